@@ -1,0 +1,32 @@
+#pragma once
+// The shared routines of the main window's module, used by the print jobs, the main window
+// and the calibration windows alike: the settings file, the printer choice, the label font
+// and the key rules of the number boxes.
+
+#include <QString>
+
+class QLineEdit;
+
+// The settings file "Bravona.ini" in the program folder.
+inline const QString kArquivoIni = QStringLiteral("Bravona.ini");
+
+// The path of the settings file, built afresh from the program folder.
+QString caminho_arquivo_ini();
+
+// One key of a settings file; `padrao` when the file, the section or the key is missing.
+// The buffer grows until the whole value fits, so long values come back whole.
+QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
+               const QString& padrao);
+
+// Makes current the first installed printer whose device name equals `nome` exactly.
+// False, and the current printer left as it was, when none does.
+bool seleciona_impressora(const QString& nome);
+
+// The name of the current label font, shared by every layout.
+extern QString fonte_etiqueta;
+
+// Select-on-focus of a text box: from the start, for the length of its trimmed text.
+void seleciona_texto(QLineEdit* caixa);
+// Key rules of number boxes: the character code to keep, or 0 to cancel the key.
+int filtra_inteiro(int tecla);
+int filtra_decimal(int tecla);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Asks the operator for a folder. Returns the chosen path, or an empty text when the
+// operator cancels. Tests install a picker that answers without a dialog.
+class FolderPicker {
+ public:
+  virtual ~FolderPicker() = default;
+  virtual QString pick(QWidget* parent, const QString& title) = 0;
+};
+
+// Qt's own (non-native) folder dialog.
+class QtFolderPicker : public FolderPicker {
+ public:
+  QString pick(QWidget* parent, const QString& title) override;
+};
+
+void setFolderPicker(FolderPicker* picker);  // not owned; nullptr restores the Qt dialog
+FolderPicker& folderPicker();

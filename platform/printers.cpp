@@ -1,0 +1,120 @@
+#include "printers.h"
+
+#include "qt_printer.h"
+
+#include <QPrinterInfo>
+
+#include <map>
+
+namespace {
+
+// Stands in for the printer when none is installed: every drawing raises the printer error.
+class NoPrinter : public PrinterDevice {
+ public:
+  NoPrinter() : PrinterDevice(QString()) {}
+  QStringList fontNames() const override { return {}; }
+  double dotsPerInch() const override { return 96; }
+
+ protected:
+  bool beginDocument(QSizeF) override { return false; }
+  void beginPage(QSizeF) override {}
+  void drawText(QPointF, const FontState&, const QString&) override {}
+  double measureTextTwips(const FontState& font, const QString& text) const override {
+    return font.sizePt * 10 * text.size();
+  }
+  double lineHeightTwips(const FontState& font) const override { return font.sizePt * 24; }
+  void drawPicture(const QRectF&, const Picture&, const QRectF&) override {}
+  void drawFilledRect(const QRectF&) override {}
+  void finishDocument() override {}
+};
+
+struct State {
+  std::unique_ptr<PrinterBackend> backend;
+  std::map<int, std::unique_ptr<PrinterDevice>> devices;
+  NoPrinter none;
+  int current = -1;
+  bool started = false;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void start() {
+  State& s = state();
+  if (s.started) return;
+  s.started = true;
+  if (!s.backend) s.backend = std::make_unique<SystemPrinterBackend>();
+  const QStringList names = s.backend->printerNames();
+  s.current = names.isEmpty() ? -1 : 0;
+  if (const auto def = s.backend->defaultPrinterName()) {
+    const int at = static_cast<int>(names.indexOf(*def));
+    if (at >= 0) s.current = at;
+  }
+}
+
+}  // namespace
+
+QStringList SystemPrinterBackend::printerNames() const {
+  return QPrinterInfo::availablePrinterNames();
+}
+
+std::optional<QString> SystemPrinterBackend::defaultPrinterName() const {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+std::unique_ptr<PrinterDevice> SystemPrinterBackend::createDevice(int, const QString& name) {
+  return std::make_unique<QtPrinter>(name);
+}
+
+namespace printers {
+
+void installBackend(std::unique_ptr<PrinterBackend> backend) {
+  State& s = state();
+  s.devices.clear();
+  s.backend = std::move(backend);
+  s.started = false;
+  start();
+}
+
+PrinterBackend& backend() {
+  start();
+  return *state().backend;
+}
+
+QStringList installed() { return backend().printerNames(); }
+
+std::optional<QString> defaultName() { return backend().defaultPrinterName(); }
+
+PrinterDevice* device(int index) {
+  start();
+  State& s = state();
+  const QStringList names = s.backend->printerNames();
+  if (index < 0 || index >= names.size()) return nullptr;
+  auto& slot = s.devices[index];
+  if (!slot) slot = s.backend->createDevice(index, names.at(index));
+  return slot.get();
+}
+
+PrinterDevice& current() {
+  start();
+  PrinterDevice* d = device(state().current);
+  return d ? *d : state().none;
+}
+
+int currentIndex() {
+  start();
+  return state().current;
+}
+
+bool makeCurrent(int index) {
+  start();
+  if (!device(index)) return false;
+  state().current = index;
+  return true;
+}
+
+}  // namespace printers

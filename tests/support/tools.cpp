@@ -1,0 +1,94 @@
+#include "tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace testtools {
+
+QString findTool(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+bool requireTool(const QString& name) {
+  if (!findTool(name).isEmpty()) return true;
+  ADD_FAILURE() << "The tool '" << name.toStdString()
+                << "' is not installed; run scripts/setup.sh (it installs every test tool).";
+  return false;
+}
+
+std::optional<QByteArray> run(const QString& program, const QStringList& args, int timeoutMs) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished();
+    return std::nullopt;
+  }
+  return p.readAllStandardOutput();
+}
+
+QStringList decodeBarcodesInFile(const QString& path) {
+  if (!requireTool(QStringLiteral("zbarimg"))) return {};
+  const auto out = run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), path});
+  if (!out) return {};
+  QStringList lines = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
+  for (QString& l : lines) l = l.trimmed();
+  return lines;
+}
+
+QStringList decodeBarcodes(const QImage& image, int scale, int quietPx) {
+  QImage canvas(image.width() * scale + 2 * quietPx, image.height() * scale + 2 * quietPx,
+                QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(quietPx, quietPx, image.width() * scale, image.height() * scale), image);
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("code.png"));
+  canvas.save(path);
+  return decodeBarcodesInFile(path);
+}
+
+std::vector<QSizeF> pdfPageSizesPt(const QString& pdfPath) {
+  std::vector<QSizeF> sizes;
+  if (!requireTool(QStringLiteral("pdfinfo"))) return sizes;
+  const auto out =
+      run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                      QStringLiteral("-l"), QStringLiteral("9999"), pdfPath});
+  if (!out) return sizes;
+  static const QRegularExpression re(
+      QStringLiteral(R"(Page\s+\d+\s+size:\s+([\d.]+)\s+x\s+([\d.]+)\s+pts)"));
+  auto it = re.globalMatch(QString::fromUtf8(*out));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return sizes;
+}
+
+QImage renderPdfPage(const QString& pdfPath, int page, int dpi) {
+  if (!requireTool(QStringLiteral("pdftoppm"))) return {};
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath(QStringLiteral("page"));
+  run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+       QString::number(page), QStringLiteral("-l"), QString::number(page),
+       QStringLiteral("-singlefile"), pdfPath, prefix});
+  return QImage(prefix + QStringLiteral(".png"));
+}
+
+QString pdfText(const QString& pdfPath) {
+  if (!requireTool(QStringLiteral("pdftotext"))) return {};
+  const auto out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath,
+                                                     QStringLiteral("-")});
+  return out ? QString::fromUtf8(*out) : QString();
+}
+
+}  // namespace testtools

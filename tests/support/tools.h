@@ -1,0 +1,33 @@
+#pragma once
+// Independent checks of what reaches paper: tools we did not write (zbarimg, pdfinfo,
+// pdftoppm). A missing tool fails the test with a clear message.
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace testtools {
+
+// The full path of a program on PATH, or empty; `requireTool` also records a test failure.
+QString findTool(const QString& name);
+bool requireTool(const QString& name);
+
+// Runs a program and returns its standard output; empty when it failed to run.
+std::optional<QByteArray> run(const QString& program, const QStringList& args, int timeoutMs = 60000);
+
+// Decodes the barcodes of a picture with zbarimg, after scaling it `scale` times without
+// smoothing and adding a white quiet zone. Each result as "TYPE:data".
+QStringList decodeBarcodes(const QImage& image, int scale = 4, int quietPx = 40);
+QStringList decodeBarcodesInFile(const QString& path);
+
+// Page sizes of a PDF in points, from pdfinfo.
+std::vector<QSizeF> pdfPageSizesPt(const QString& pdfPath);
+// One page of a PDF rendered at `dpi` with pdftoppm.
+QImage renderPdfPage(const QString& pdfPath, int page, int dpi);
+// The text of a PDF with pdftotext (layout kept).
+QString pdfText(const QString& pdfPath);
+
+}  // namespace testtools
