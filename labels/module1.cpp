@@ -1,6 +1,8 @@
 #include "module1.h"
 
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -56,4 +58,60 @@ int filtra_inteiro(int tecla) {
 int filtra_decimal(int tecla) {
   if (tecla == kFullStop) return kComma;
   return (isDigit(tecla) || tecla == kBackspace || tecla == kComma || tecla == kMinus) ? tecla : 0;
+}
+
+void gera_ini_base() {
+  const QString arquivo = caminho_arquivo_ini();
+  const QString impressora = QStringLiteral("Impressora");
+  const QString margens = QStringLiteral("MargemOcultaZebra");
+  const std::pair<QString, QString> chavesImpressora[] = {
+      {QStringLiteral("Linguagem"), QStringLiteral("ZPL")},
+      {QStringLiteral("Porta"), QStringLiteral("Paralela")},
+      {QStringLiteral("PortaSerial"), QStringLiteral("Com1")},
+      {QStringLiteral("ConfiguracaoPortaSerial"), QStringLiteral("9800,N,8,1")},
+      {QStringLiteral("PortaParalela"), QStringLiteral("LPT1")},
+      {QStringLiteral("PortaParalelaUSB"), QStringLiteral("LPT1")},
+      {QStringLiteral("NomeCompartilhamento"), QStringLiteral("Zebra")},
+      {QStringLiteral("Path"), files::programFolder()},
+      {QStringLiteral("TipoOculta"), QStringLiteral("3")},
+  };
+  const std::pair<QString, QString> chavesMargens[] = {
+      {QStringLiteral("Margem_oculta1"), QStringLiteral("0")},
+      {QStringLiteral("Margem_oculta11"), QStringLiteral("40")},
+      {QStringLiteral("Margem_oculta2"), QStringLiteral("2,2")},
+      {QStringLiteral("Mx4045_1"), QStringLiteral("0")},
+      {QStringLiteral("Mx4045_2"), QStringLiteral("40")},
+      {QStringLiteral("Mx4045"), QStringLiteral("2,2")},
+      {QStringLiteral("PackX"), QStringLiteral("2,2")},
+      {QStringLiteral("PackY"), QStringLiteral("2,1")},
+  };
+  // Each write stands alone: one that fails (a read-only folder) does not stop the others.
+  for (const auto& [chave, valor] : chavesImpressora) profile::writeString(impressora, chave, valor, arquivo);
+  for (const auto& [chave, valor] : chavesMargens) profile::writeString(margens, chave, valor, arquivo);
+  const QString lote = files::findNoCase(files::programFolder(), QStringLiteral("IMPRIMIR.BAT"));
+  if (!lote.isEmpty()) files::removeFile(lote);
+}
+
+void verifica_fontes() {
+  static const QString requeridas[] = {
+      QStringLiteral("Estrangelo Edessa"), QStringLiteral("Franklin Gothic Medium"),
+      QStringLiteral("Calibri"), QStringLiteral("Malgun Gothic Semilight")};
+  bool achou[4] = {false, false, false, false};
+  QString faltando;
+  {
+    BusyCursor ampulheta;
+    const QStringList fontes = printers::current().fontNames();
+    for (const QString& fonte : fontes) {
+      const QString nome = text::upper(text::trim(fonte));
+      for (int i = 0; i < 4; ++i) {
+        if (!achou[i] && nome == text::upper(requeridas[i])) achou[i] = true;
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (!achou[i]) faltando += requeridas[i] + u',';
+    }
+  }
+  if (!text::isBlank(faltando)) {
+    msgBox(QStringLiteral("Atenção: Instale as seguintes fontes: ") + faltando);
+  }
 }

@@ -30,3 +30,11 @@ void seleciona_texto(QLineEdit* caixa);
 // Key rules of number boxes: the character code to keep, or 0 to cancel the key.
 int filtra_inteiro(int tecla);
 int filtra_decimal(int tecla);
+
+// Writes a new settings file with its default keys and deletes the batch file of the older
+// raw printer output.
+void gera_ini_base();
+
+// Checks that the current printer knows the fonts the layouts use, and names the missing ones
+// in one message.
+void verifica_fontes();
