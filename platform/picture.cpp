@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kDefaultDpi = 96.0;
@@ -11,7 +13,11 @@ constexpr double kDefaultDpi = 96.0;
 double dpiOf(int dotsPerMeter) {
   // Qt reports 3780 dots per metre (96 dpi) for a picture that gives no density.
   if (dotsPerMeter <= 0) return kDefaultDpi;
-  return dotsPerMeter * 0.0254;
+  // Qt keeps the density in whole dots per metre; a whole number of dots per inch (what
+  // nearly every JPEG carries) is recovered exactly.
+  const double dpi = dotsPerMeter * 0.0254;
+  const double whole = std::round(dpi);
+  return std::abs(dpi - whole) < 0.05 ? whole : dpi;
 }
 
 }  // namespace

@@ -1,1 +1,164 @@
+#include "labels/module1.h"
+#include "labels/print_job_state.h"
+
+#include "platform/printers.h"
+#include "platform/recording_printer.h"
+#include "platform/units.h"
+
+#include "tests/support/program_folder.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+class TwoPrinters : public PrinterBackend {
+ public:
+  QStringList printerNames() const override { return {"Padrao", "Etiquetadora"}; }
+  std::optional<QString> defaultPrinterName() const override { return QString("Padrao"); }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
+    return std::make_unique<RecordingPrinter>(name);
+  }
+};
+
+struct Janela : JanelaPrincipal {
+  QString escolhida = "Etiquetadora";
+  QString padrao = "Padrao";
+  QString bandeira = "MARBETA";
+  QString impressoraEscolhida() const override { return escolhida; }
+  QString impressoraPadrao() const override { return padrao; }
+  QString bandeiraLoja() const override { return bandeira; }
+};
+
+class PrintJobStateTest : public ::testing::Test {
+ protected:
+  ProgramFolder folder;
+  Janela janela;
+  void SetUp() override {
+    reinicia_variaveis_publicas();
+    printers::installBackend(std::make_unique<TwoPrinters>());
+  }
+  void writeSettings(const QByteArray& bytes) { folder.writeBytes("Bravona.ini", bytes); }
+  RecordingPrinter& etiquetadora() { return static_cast<RecordingPrinter&>(*printers::device(1)); }
+};
+
+TEST_F(PrintJobStateTest, WithoutSettingsFileEveryFamilyTakesItsBuiltInValues) {
+  carrega_margens(FamiliaMargens::FrenteCaixa);
+  carrega_margens(FamiliaMargens::OcultaAcessorio);
+  carrega_margens(FamiliaMargens::Pack);
+  const QString altura = carrega_margens(FamiliaMargens::Tag);
+  EXPECT_EQ((std::vector<float>{margem_fc_col1, margem_fc_col2, margem_fc_topo}),
+            (std::vector<float>{0, 40, 3}));
+  EXPECT_EQ((std::vector<float>{margem_oculta_col1, margem_oculta_col2, margem_oculta_topo}),
+            (std::vector<float>{3, 45, 3}));
+  EXPECT_EQ((std::vector<float>{margem_pack_x, margem_pack_y}), (std::vector<float>{3, 3}));
+  EXPECT_EQ((std::vector<float>{margem_tag_topo, margem_tag_picto_topo, margem_tag_col1,
+                                margem_tag_col2, margem_tag_picto_col1, margem_tag_picto_col2}),
+            (std::vector<float>{10, 30, 5, 45, 25, 70}));
+  EXPECT_EQ(altura, QString());
+}
+
+TEST_F(PrintJobStateTest, BlankKeysTakeBuiltInValuesAndNonNumbersKeepTheLastValue) {
+  writeSettings(
+      "[MargemOcultaZebra]\r\nMargem_oculta1=2,5\r\nMargem_oculta11=\r\nMargem_oculta2=4\r\n"
+      "Mx4045_1=1\r\nMx4045_2=abc\r\nPackX=x\r\nPackY=\r\n");
+  carrega_margens(FamiliaMargens::OcultaAcessorio);
+  EXPECT_FLOAT_EQ(margem_oculta_col1, 2.5f);
+  EXPECT_FLOAT_EQ(margem_oculta_col2, 45);
+  EXPECT_FLOAT_EQ(margem_oculta_topo, 4);
+
+  carrega_margens(FamiliaMargens::FrenteCaixa);
+  EXPECT_FLOAT_EQ(margem_fc_col2, 0);  // first job of the run: not a number keeps 0
+  EXPECT_FLOAT_EQ(margem_fc_topo, 3);  // missing key reads as blank
+  margem_fc_col2 = 40;                 // as an earlier job left it
+  carrega_margens(FamiliaMargens::FrenteCaixa);
+  EXPECT_FLOAT_EQ(margem_fc_col2, 40);
+
+  margem_pack_x = 9;
+  carrega_margens(FamiliaMargens::Pack);
+  EXPECT_FLOAT_EQ(margem_pack_x, 3);  // the carton set starts from 3 on every job
+  EXPECT_FLOAT_EQ(margem_pack_y, 3);
+}
+
+TEST_F(PrintJobStateTest, HangTagMarginsKeepTheirValueUnlessItIsZero) {
+  writeSettings("[MargemSuperiorTag]\r\nmsTag=\r\nmgColuna1=0\r\nmgColuna2=50,5\r\n"
+                "msPictograma=x\r\n[AlturaTag]\r\nalturatag=8500\r\n");
+  margem_tag_topo = 12;  // an earlier hang-tag test print
+  const QString altura = carrega_margens(FamiliaMargens::Tag);
+  EXPECT_EQ(altura, QStringLiteral("8500"));
+  EXPECT_FLOAT_EQ(margem_tag_topo, 12);
+  EXPECT_FLOAT_EQ(margem_tag_col1, 5);
+  EXPECT_FLOAT_EQ(margem_tag_col2, 50.5f);
+  EXPECT_FLOAT_EQ(margem_tag_picto_topo, 30);
+}
+
+TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
+  struct Case {
+    QString tipo;
+    QString altura;
+    double widthTwips, heightTwips;
+  } cases[] = {
+      {kTipoFrenteCaixa, "", 9000, 2660}, {kTipoOculta, "", 9000, 1200},
+      {kTipoAcessorio, "", 9000, 1200},   {kTipoCorrugado, "", 9000, 9000},
+      {kTipoTag, "", 12000, 8000},        {kTipoTag, "8500", 12000, 8500},
+      {kTipoTag, "8500,5", 12000, 8500},  // halves to the even number
+      {kTipoTag, "abc", 12000, 8500},     // not a number: the height as it was
+  };
+  fonte_etiqueta = "Franklin Gothic Medium";
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.tipo + " " + c.altura).toStdString());
+    prepara_pagina(janela, c.tipo, c.altura);
+    EXPECT_EQ(printers::currentIndex(), 1);
+    RecordingPrinter& p = etiquetadora();
+    EXPECT_EQ(p.paperSize(), kPaperUserDefined);
+    EXPECT_EQ(p.scaleMode(), ScaleMode::Millimeters);
+    EXPECT_DOUBLE_EQ(p.widthTwips(), c.widthTwips);
+    EXPECT_DOUBLE_EQ(p.heightTwips(), c.heightTwips);
+    EXPECT_EQ(p.font().name, "Franklin Gothic Medium");
+  }
+}
+
+TEST_F(PrintJobStateTest, UnknownPrinterPrintsOnTheCurrentOne) {
+  janela.escolhida = "Removida";
+  prepara_pagina(janela, kTipoOculta);
+  EXPECT_EQ(printers::currentIndex(), 0);
+  EXPECT_DOUBLE_EQ(printers::current().heightTwips(), 1200);
+}
+
+TEST_F(PrintJobStateTest, BannerCodeIsMOnlyForACaptionStartingWithCapitalM) {
+  for (const auto& [caption, code] : std::vector<std::pair<QString, QString>>{
+           {"MARBETA", "M"}, {"TORNEL Z", "Z"}, {"", "Z"}, {"marbeta", "Z"}}) {
+    janela.bandeira = caption;
+    define_bandeira(janela);
+    EXPECT_EQ(letra_bandeira, code) << caption.toStdString();
+  }
+}
+
+TEST_F(PrintJobStateTest, ColumnsFillRowsAcrossLayoutCallsAndTheJobEndsOnTheDefault) {
+  prepara_pagina(janela, kTipoOculta);
+  coluna_atual = 1;
+  PrinterDevice& p = printers::current();
+  auto label = [&](const QString& text) {
+    p.setCurrentX(coluna_margem(3, 45));
+    p.setCurrentY(3);
+    p.print(text);
+    fecha_coluna();
+  };
+  for (const char* t : {"a", "b", "c"}) label(t);  // three labels of one size
+  EXPECT_EQ(coluna_atual, 2);
+  label("d");                                      // the next size fills the row
+  encerra_impressao(janela);
+
+  const auto texts = etiquetadora().texts();
+  ASSERT_EQ(texts.size(), 4u);
+  const std::pair<double, int> where[] = {{3, 1}, {45, 1}, {3, 2}, {45, 2}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(texts[i].xMm, where[i].first, 1e-6);
+    EXPECT_EQ(texts[i].page, where[i].second);
+  }
+  // The last row ended with a new page, which feeds no blank label.
+  EXPECT_EQ(etiquetadora().ops().back().kind, PrintOp::Kind::EndDocument);
+  EXPECT_EQ(etiquetadora().ops(PrintOp::Kind::NewPage).size(), 1u);
+  EXPECT_EQ(printers::currentIndex(), 0);
+}
+
+}  // namespace

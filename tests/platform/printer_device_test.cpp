@@ -1,1 +1,272 @@
+#include "platform/error.h"
+#include "platform/printers.h"
+#include "platform/qt_printer.h"
+#include "platform/recording_printer.h"
+#include "platform/units.h"
+
+#include "tests/support/tools.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using Kind = PrintOp::Kind;
+
+std::vector<Kind> kinds(const RecordingPrinter& p) {
+  std::vector<Kind> out;
+  for (const PrintOp& o : p.ops()) out.push_back(o.kind);
+  return out;
+}
+
+TEST(RecordingPrinter, PrintsTextByItsTopLeftThenMovesToTheNextLine) {
+  RecordingPrinter p("Etiquetadora");
+  p.setScaleMode(ScaleMode::Millimeters);
+  p.setFontName("Calibri");
+  p.setFontSize(8.5);
+  p.setFontBold(true);
+  p.setCurrentX(12.5);
+  p.setCurrentY(4);
+  p.print("REF 123");
+
+  const auto texts = p.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(texts[0].xMm, 12.5, 1e-9);
+  EXPECT_NEAR(texts[0].yMm, 4, 1e-9);
+  EXPECT_EQ(texts[0].font.name, "Calibri");
+  EXPECT_DOUBLE_EQ(texts[0].font.sizePt, 8.5);
+  EXPECT_TRUE(texts[0].font.bold);
+  EXPECT_DOUBLE_EQ(p.currentX(), 0);
+  EXPECT_NEAR(p.currentY(), 4 + p.textHeight("X"), 1e-9);
+  // Width in the current scale: 7 characters of half the size, bold a tenth wider.
+  EXPECT_NEAR(p.textWidth("REF 123"), units::pointsToMm(8.5) * 0.5 * 1.1 * 7, 1e-9);
+}
+
+TEST(RecordingPrinter, StateStaysFromOneCallToTheNextAndAcrossScales) {
+  RecordingPrinter p("Etiquetadora", {}, 300);
+  p.setScaleMode(ScaleMode::Millimeters);
+  p.setCurrentX(25.4);
+  p.setScaleMode(ScaleMode::Pixels);
+  EXPECT_NEAR(p.currentX(), 300, 1e-9);
+  p.setScaleMode(ScaleMode::Twips);
+  EXPECT_NEAR(p.currentX(), 1440, 1e-9);
+  p.setFontSize(7.05);
+  p.print("a");
+  EXPECT_DOUBLE_EQ(p.texts()[0].font.sizePt, 7.05);
+}
+
+TEST(RecordingPrinter, NewPageIsHeldBackUntilSomethingIsDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingPrinter&)> job;
+    std::vector<Kind> expected;
+  } cases[] = {
+      {"row ends with a new page, then the document ends",
+       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.endDoc(); },
+       {Kind::BeginDocument, Kind::Text, Kind::EndDocument}},
+      {"a new page with something drawn on it",
+       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.print("b"); p.endDoc(); },
+       {Kind::BeginDocument, Kind::Text, Kind::NewPage, Kind::Text, Kind::EndDocument}},
+      {"two new pages in a row give one page",
+       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.newPage(); p.print("b"); },
+       {Kind::BeginDocument, Kind::Text, Kind::NewPage, Kind::Text}},
+      {"nothing drawn: no document", [](RecordingPrinter& p) { p.newPage(); p.endDoc(); }, {}},
+      {"the next drawing after the end starts a new document",
+       [](RecordingPrinter& p) { p.print("a"); p.endDoc(); p.fillBox(0, 0, 1, 1); },
+       {Kind::BeginDocument, Kind::Text, Kind::EndDocument, Kind::BeginDocument, Kind::Box}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPrinter p("Etiquetadora");
+    c.job(p);
+    EXPECT_EQ(kinds(p), c.expected);
+  }
+}
+
+TEST(RecordingPrinter, PageSizeAppliesFromTheNextPageAndRefusedValuesAreKept) {
+  RecordingPrinter p("Etiquetadora");
+  EXPECT_TRUE(p.setPaperSize(kPaperUserDefined));
+  EXPECT_TRUE(p.setWidthTwips(9000));
+  EXPECT_TRUE(p.setHeightTwips(1200));
+  EXPECT_FALSE(p.setHeightTwips(0));
+  EXPECT_FALSE(p.setWidthTwips(-5));
+  EXPECT_DOUBLE_EQ(p.widthTwips(), 9000);
+  EXPECT_DOUBLE_EQ(p.heightTwips(), 1200);
+  p.print("a");
+  p.setHeightTwips(2660);
+  p.newPage();
+  p.print("b");
+  const auto& ops = p.ops();
+  EXPECT_NEAR(ops[0].pageMm.width(), 158.75, 1e-9);
+  EXPECT_NEAR(ops[0].pageMm.height(), 1200 / units::kTwipsPerMm, 1e-9);
+  EXPECT_NEAR(ops[2].pageMm.height(), 2660 / units::kTwipsPerMm, 1e-9);
+}
+
+TEST(RecordingPrinter, PaintsPicturesWholeOrFromARegion) {
+  QImage image(100, 50, QImage::Format_RGB32);  // 96 dpi: 1500 x 750 twips
+  image.fill(Qt::black);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  const Picture picture(image);
+  ASSERT_NEAR(picture.naturalSizeTwips().width(), 1500, 1);
+
+  RecordingPrinter p("Etiquetadora");
+  p.setScaleMode(ScaleMode::Millimeters);
+  p.paintPicture(picture, 5, 6, 20, 10);
+  // A region twice as wide as the picture: only its left half is painted, the rest blank.
+  const double naturalWidthMm = units::twipsToMm(1500);
+  const double naturalHeightMm = units::twipsToMm(750);
+  p.paintPicture(picture, 0, 0, 40, 10, 0, 0, 2 * naturalWidthMm, naturalHeightMm);
+  // The left half of the picture only.
+  p.paintPicture(picture, 0, 20, 10, 10, 0, 0, naturalWidthMm / 2, naturalHeightMm);
+
+  const auto pics = p.ops(Kind::Picture);
+  ASSERT_EQ(pics.size(), 3u);
+  EXPECT_EQ(pics[0].sourcePx, QRectF(0, 0, 100, 50));
+  EXPECT_NEAR(pics[0].xMm, 5, 1e-9);
+  EXPECT_NEAR(pics[0].wMm, 20, 1e-9);
+  EXPECT_NEAR(pics[1].wMm, 20, 1e-6);
+  EXPECT_NEAR(pics[1].sourcePx.width(), 100, 1e-6);
+  EXPECT_NEAR(pics[2].sourcePx.width(), 50, 1e-6);
+  EXPECT_NEAR(pics[2].wMm, 10, 1e-6);
+}
+
+TEST(RecordingPrinter, FilledBoxFromTwoCornersMovesThePosition) {
+  RecordingPrinter p("Etiquetadora");
+  p.setScaleMode(ScaleMode::Millimeters);
+  p.fillBox(10, 20, 5, 20.3);
+  const auto boxes = p.ops(Kind::Box);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NEAR(boxes[0].xMm, 5, 1e-9);
+  EXPECT_NEAR(boxes[0].wMm, 5, 1e-9);
+  EXPECT_NEAR(boxes[0].hMm, 0.3, 1e-9);
+  EXPECT_NEAR(p.currentX(), 5, 1e-9);
+  EXPECT_NEAR(p.currentY(), 20.3, 1e-9);
+}
+
+// A list of printers the test controls.
+class ListBackend : public PrinterBackend {
+ public:
+  ListBackend(QStringList names, std::optional<QString> def) : names_(names), def_(def) {}
+  QStringList printerNames() const override { return names_; }
+  std::optional<QString> defaultPrinterName() const override { return def_; }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
+    return std::make_unique<RecordingPrinter>(name);
+  }
+
+ private:
+  QStringList names_;
+  std::optional<QString> def_;
+};
+
+TEST(Printers, TheDefaultIsCurrentAtStartAndEachPrinterKeepsItsState) {
+  printers::installBackend(std::make_unique<ListBackend>(QStringList{"A", "B"}, "B"));
+  EXPECT_EQ(printers::current().deviceName(), "B");
+  printers::current().setFontName("Calibri");
+  ASSERT_TRUE(printers::makeCurrent(0));
+  EXPECT_EQ(printers::current().deviceName(), "A");
+  EXPECT_FALSE(printers::makeCurrent(2));
+  EXPECT_EQ(printers::current().deviceName(), "A");
+  printers::makeCurrent(1);
+  EXPECT_EQ(printers::current().font().name, "Calibri");
+}
+
+TEST(Printers, WithoutPrintersDrawingRaisesThePrinterError) {
+  printers::installBackend(std::make_unique<ListBackend>(QStringList{}, std::nullopt));
+  EXPECT_EQ(printers::currentIndex(), -1);
+  try {
+    printers::current().print("x");
+    FAIL() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), 482);
+  }
+  printers::current().endDoc();  // nothing to end, nothing raised
+}
+
+// The real device, writing a PDF: what a CUPS queue receives too.
+class PdfPrinterTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("job.pdf");
+  std::unique_ptr<QtPrinter> printer = QtPrinter::toPdf("PDF", pdf);
+};
+
+TEST_F(PdfPrinterTest, EveryLabelPageHasItsExactSize) {
+  struct Case {
+    const char* kind;
+    double widthTwips, heightTwips;
+  } cases[] = {{"box front", 9000, 2660}, {"hidden and accessory", 9000, 1200},
+               {"carton", 9000, 9000},    {"hang tag", 12000, 8000},
+               {"hang tag 8500", 12000, 8500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto p = QtPrinter::toPdf("PDF", pdf);
+    p->setPaperSize(kPaperUserDefined);
+    p->setWidthTwips(c.widthTwips);
+    p->setHeightTwips(c.heightTwips);
+    p->setScaleMode(ScaleMode::Millimeters);
+    p->fillBox(1, 1, 3, 3);
+    p->newPage();
+    p->endDoc();
+    const auto sizes = testtools::pdfPageSizesPt(pdf);
+    ASSERT_EQ(sizes.size(), 1u) << "the new page at the end must not feed a blank label";
+    EXPECT_NEAR(sizes[0].width(), c.widthTwips / 20, 0.01);
+    EXPECT_NEAR(sizes[0].height(), c.heightTwips / 20, 0.01);
+  }
+}
+
+// The box around the dark pixels of an image.
+QRect inkBox(const QImage& image, QRect within) {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    for (int x = within.left(); x <= within.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST_F(PdfPrinterTest, TextSitsBelowAndRightOfItsPositionWithThePrintersMetrics) {
+  printer->setPaperSize(kPaperUserDefined);
+  printer->setWidthTwips(9000);
+  printer->setHeightTwips(2660);
+  printer->setScaleMode(ScaleMode::Millimeters);
+  printer->setFontName("Liberation Sans");
+  printer->setFontSize(20);
+  printer->setCurrentX(10);
+  printer->setCurrentY(5);
+  const QString text = "HHHHHHHHHH";
+  const double widthMm = printer->textWidth(text);
+  printer->print(text);
+  printer->fillBox(100, 30, 110, 40);
+  printer->endDoc();
+
+  const int dpi = 600;
+  const QImage page = testtools::renderPdfPage(pdf, 1, dpi);
+  ASSERT_FALSE(page.isNull());
+  const double pxPerMm = dpi / 25.4;
+  const QRect text_ink = inkBox(page, QRect(0, 0, int(90 * pxPerMm), int(25 * pxPerMm)));
+  ASSERT_TRUE(text_ink.isValid());
+  // The cap height of a 20 pt font starts a little below the top of its cell, never above.
+  EXPECT_GE(text_ink.top(), 5 * pxPerMm - 1);
+  EXPECT_LE(text_ink.top(), (5 + units::pointsToMm(20) * 0.4) * pxPerMm);
+  EXPECT_GE(text_ink.left(), 10 * pxPerMm - 1);
+  EXPECT_LE(text_ink.left(), (10 + 1.0) * pxPerMm);
+  // Measured and printed widths agree (the side bearings of the first and last H aside).
+  EXPECT_NEAR(text_ink.width() / pxPerMm, widthMm, widthMm * 0.03);
+  // The box is exactly where it was put.
+  const QRect box_ink = inkBox(page, QRect(int(95 * pxPerMm), int(25 * pxPerMm),
+                                           int(20 * pxPerMm), int(20 * pxPerMm)));
+  EXPECT_NEAR(box_ink.left() / pxPerMm, 100, 0.1);
+  EXPECT_NEAR(box_ink.top() / pxPerMm, 30, 0.1);
+  EXPECT_NEAR(box_ink.width() / pxPerMm, 10, 0.1);
+}
+
+}  // namespace

@@ -1,1 +1,91 @@
+#include "platform/profile.h"
+
+#include "tests/support/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  ProgramFolder folder;
+  QString ini = folder.file(QStringLiteral("Bravona.ini"));
+};
+
+TEST_F(ProfileTest, NamesCompareWithoutRegardToCaseAndValuesAreTrimmed) {
+  folder.writeBytes(QStringLiteral("Bravona.ini"),
+                    "[impressora]\r\n  path =  /dados/pedidos  \r\nJava=\"/usr/bin\"\r\n"
+                    "Vazio=\r\n");
+  EXPECT_EQ(profile::readString(ini, "Impressora", "Path"), QStringLiteral("/dados/pedidos"));
+  EXPECT_EQ(profile::readString(ini, "IMPRESSORA", "JAVA"), QStringLiteral("/usr/bin"));
+  // A key present with an empty value is not a missing key.
+  EXPECT_EQ(profile::readString(ini, "Impressora", "Vazio", "padrao"), QString());
+  EXPECT_EQ(profile::readString(ini, "Impressora", "Falta", "padrao"), QStringLiteral("padrao"));
+  EXPECT_EQ(profile::readString(ini, "Outra", "Path", "padrao"), QStringLiteral("padrao"));
+  EXPECT_EQ(profile::readString(folder.file("nenhum.ini"), "A", "B", "d"), QStringLiteral("d"));
+}
+
+TEST_F(ProfileTest, ReadsFilesWrittenWithOtherLineEnds) {
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\narquivo=123\r[Tipo]\rX=1");
+  EXPECT_EQ(profile::readString(ini, "Config", "arquivo"), QStringLiteral("123"));
+  EXPECT_EQ(profile::readString(ini, "Tipo", "X"), QStringLiteral("1"));
+}
+
+TEST_F(ProfileTest, BufferKeepsOneCharacterLessThanItsSize) {
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[A]\r\nK=abcdef\r\n");
+  QString buffer;
+  EXPECT_EQ(profile::getString("A", "K", "", &buffer, 4, ini), 3);
+  EXPECT_EQ(buffer, QStringLiteral("abc"));
+  EXPECT_EQ(profile::getString("A", "K", "", &buffer, 256, ini), 6);
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesTheFileWithCrLf) {
+  ASSERT_TRUE(profile::writeString("Impressora", "Linguagem", "ZPL", ini));
+  ASSERT_TRUE(profile::writeString("Impressora", "Porta", "Paralela", ini));
+  ASSERT_TRUE(profile::writeString("MargemOcultaZebra", "PackX", "2,2", ini));
+  EXPECT_EQ(folder.readBytes("Bravona.ini"),
+            QByteArray("[Impressora]\r\nLinguagem=ZPL\r\nPorta=Paralela\r\n"
+                       "[MargemOcultaZebra]\r\nPackX=2,2\r\n"));
+}
+
+TEST_F(ProfileTest, WriteKeepsEveryOtherLineByteForByte) {
+  // Comments, blank lines, odd spacing, an LF-only line and an accented value all stay.
+  const QByteArray before =
+      "; comentário\r\n[Config]\r\narquivo = 100\r\nTipo=Acess\xF3rio\n\r\n"
+      "[Composicao]\r\nCabedal=1\r\n\r\n[MargemOcultaZebra]\r\nPackX=3";
+  folder.writeBytes(QStringLiteral("Bravona.ini"), before);
+
+  ASSERT_TRUE(profile::writeString("config", "ARQUIVO", "200", ini));  // replaced in place
+  ASSERT_TRUE(profile::writeString("Composicao", "Forro", "2", ini));  // added at section end
+  ASSERT_TRUE(profile::writeString("MargemOcultaZebra", "PackY", "2,1", ini));  // after last line
+  ASSERT_TRUE(profile::writeString("AlturaTag", "alturatag", "8000", ini));     // new section
+
+  EXPECT_EQ(folder.readBytes("Bravona.ini"),
+            QByteArray("; comentário\r\n[Config]\r\narquivo=200\r\nTipo=Acess\xF3rio\n\r\n"
+                       "[Composicao]\r\nCabedal=1\r\nForro=2\r\n\r\n[MargemOcultaZebra]\r\n"
+                       "PackX=3\r\nPackY=2,1\r\n[AlturaTag]\r\nalturatag=8000\r\n"));
+  EXPECT_EQ(profile::readString(ini, "Config", "Tipo"), QStringLiteral("Acessório"));
+}
+
+TEST_F(ProfileTest, ValueWithBlanksComesBackWithoutThem) {
+  ASSERT_TRUE(profile::writeString("Config", "arquivo", "  1400050831 ", ini));
+  EXPECT_EQ(folder.readBytes("Bravona.ini"), QByteArray("[Config]\r\narquivo=  1400050831 \r\n"));
+  EXPECT_EQ(profile::readString(ini, "Config", "arquivo"), QStringLiteral("1400050831"));
+}
+
+TEST_F(ProfileTest, WriteGoesThroughATemporaryFileAndReportsFailure) {
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
+  ASSERT_TRUE(profile::writeString("Config", "arquivo", "2", ini));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Bravona.ini"});
+
+  // A folder that cannot hold the file: the write says so and leaves nothing.
+  folder.writeBytes(QStringLiteral("naopasta"), "x");
+  EXPECT_FALSE(profile::writeString("Config", "arquivo", "3", folder.file("naopasta/Bravona.ini")));
+  EXPECT_EQ(folder.readBytes("naopasta"), QByteArray("x"));
+}
+
+}  // namespace
