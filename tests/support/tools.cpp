@@ -1,6 +1,8 @@
 #include "tools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -89,6 +91,51 @@ QString pdfText(const QString& pdfPath) {
   const auto out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath,
                                                      QStringLiteral("-")});
   return out ? QString::fromUtf8(*out) : QString();
+}
+
+}  // namespace testtools
+
+namespace testtools {
+
+QString cupsQueue() {
+  const QString queue = qEnvironmentVariable("ETIQUETAS_CUPS_QUEUE");
+  if (queue.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty()) {
+    ADD_FAILURE() << "No test print queue: run the tests with scripts/test.sh, which starts a "
+                     "private CUPS scheduler with a cups-pdf queue.";
+  }
+  return queue;
+}
+
+std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs) {
+  const QDir spool(qEnvironmentVariable("ETIQUETAS_CUPS_SPOOL"));
+  const QDir out(qEnvironmentVariable("ETIQUETAS_CUPS_PDF_OUT"));
+  QElapsedTimer timer;
+  timer.start();
+  QString jobId;
+  while (timer.elapsed() < timeoutMs) {
+    // The scheduler's control file of a job holds its name among the job's attributes.
+    if (jobId.isEmpty()) {
+      for (const QString& c : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
+        QFile f(spool.filePath(c));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(documentName.toUtf8())) {
+          jobId = c.mid(1);
+        }
+      }
+    }
+    if (!jobId.isEmpty()) {
+      const QString kept = spool.filePath(QStringLiteral("d%1-001").arg(jobId));
+      const QStringList outputs =
+          out.entryList({documentName + QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+      if (QFile::exists(kept) && !outputs.isEmpty()) {
+        // cups-pdf writes its file in one go once ghostscript is done; give it a moment.
+        QThread::msleep(300);
+        return CupsJob{kept, out.filePath(outputs.first())};
+      }
+    }
+    QThread::msleep(100);
+  }
+  ADD_FAILURE() << "The job '" << documentName.toStdString() << "' was not printed in time.";
+  return std::nullopt;
 }
 
 }  // namespace testtools

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace testtools {
 
@@ -29,5 +30,21 @@ std::vector<QSizeF> pdfPageSizesPt(const QString& pdfPath);
 QImage renderPdfPage(const QString& pdfPath, int page, int dpi);
 // The text of a PDF with pdftotext (layout kept).
 QString pdfText(const QString& pdfPath);
+
+}  // namespace testtools
+
+namespace testtools {
+
+// The private cups-pdf queue that the test command starts (scripts/cups-test-queue.sh);
+// empty, with a test failure that says how to start it, when it is not running.
+QString cupsQueue();
+
+// One printed job: the PDF that Qt sent, as the scheduler keeps it, and cups-pdf's output.
+struct CupsJob {
+  QString keptPdf;
+  QString outputPdf;
+};
+// Waits until the job of that document name has been printed.
+std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs = 60000);
 
 }  // namespace testtools

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program and every test with AddressSanitizer and UndefinedBehaviorSanitizer, starts
+# a private CUPS scheduler with a cups-pdf queue for the tests that print, runs every test, and
+# stops the scheduler again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+build=${BUILD_DIR:-build-tests}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DETIQUETAS_SANITIZE=ON -DETIQUETAS_TESTS=ON
+cmake --build "$build" -j "$(nproc)"
+
+queue_dir="$root/$build/cups"
+trap 'bash scripts/cups-test-queue.sh stop "$queue_dir"' EXIT
+bash scripts/cups-test-queue.sh start "$queue_dir"
+# shellcheck disable=SC1091
+source "$queue_dir/env"
+
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
