@@ -1,6 +1,29 @@
+#include "app/frm_padrao.h"
+#include "app/janelas_auxiliares.h"
+
+#include "platform/files.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("etiquetas"));
+
+  // The program folder is the executable's; one given here takes its place, for trying the
+  // program on another folder.
+  QCommandLineParser opcoes;
+  const QCommandLineOption pasta(QStringLiteral("program-folder"),
+                                 QStringLiteral("Use DIR as the program folder."),
+                                 QStringLiteral("DIR"));
+  opcoes.addOption(pasta);
+  opcoes.addHelpOption();
+  opcoes.process(app);
+  if (opcoes.isSet(pasta)) files::setProgramFolder(QDir(opcoes.value(pasta)).absolutePath());
+
+  registra_janelas_auxiliares();
+  FrmPadrao janela;
+  janela.show();
+  return QApplication::exec();
 }

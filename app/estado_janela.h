@@ -1,0 +1,51 @@
+#pragma once
+// What the main window keeps besides its visible controls: the hidden lists and labels
+// that hold state for the loader, the panels, the print jobs and the other windows, and
+// the pictures loaded at start-up.
+
+#include "platform/picture.h"
+#include "platform/picture_box.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+struct EstadoJanela {
+  // The open order's data lines, and one carton entry per carton data line.
+  QStringList List1;
+  QStringList lsteanpack;
+
+  // Hidden mirrors of settings and printer state.
+  QString lblpath;  // the order folder
+  QString lbljava;  // the folder that holds the Java runtime
+  QString lbloculta = QStringLiteral("3");
+  QString lblcompartilhamento;
+  QString lblporta;
+  QString LBLPORTAPARELELA;
+  QString lbllinguagem;
+  QString frentecaixa;
+  QString lblprinterdefault;  // the default printer noted at start-up
+  QString lblbarra;           // EAN of the current size or accessory
+  QString lblmaster;          // full master code of the current size
+  QString lblpacknovo = QStringLiteral("F");
+  QString txtbarra;
+  QString cmbintensidade;  // texts of two lists that stay empty
+  QString cmbvelocidade;
+
+  QString caminho_ini;
+  QChar letra_tipo;
+  bool tem_departamento = false;
+  bool tem_foto_produto = false;
+
+  // Pictures loaded at start-up; the print layouts paint them.
+  Picture pctlogo1;      // "tornelz.jpg"
+  Picture pctlogo2;      // "marbeta.jpg"
+  Picture pctbase;       // "composicao.jpg"
+  Picture pctcouro;      // "couro.jpg"
+  Picture pctsintetico;  // "sintetico.jpg"
+  Picture pcttecido;     // "tecido.jpg"
+
+  // Drawing boxes of the barcode and QR pictures.
+  PictureBox Picture1;
+  PictureBox pictqrcode;
+};

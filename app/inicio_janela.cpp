@@ -1,0 +1,181 @@
+#include "inicio_janela.h"
+
+#include "aviso.h"
+#include "painel_frente.h"
+
+#include "barcode/ean13and8.h"
+#include "labels/module1.h"
+#include "labels/print_job_state.h"
+#include "platform/files.h"
+#include "platform/printers.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kComposicao = QStringLiteral("Composicao");
+const QString kImpressora = QStringLiteral("Impressora");
+const QString kCrLf = QStringLiteral("\r\n");
+
+void preenche_materiais(Controles& c) {
+  for (QComboBox* lista : {c.cmbforro, c.cmbcabedal, c.cmbsola}) lista->clear();
+  for (QComboBox* lista : {c.cmbcabedal, c.cmbforro, c.cmbsola}) {
+    lista->addItems(
+        {QStringLiteral("Couro"), QStringLiteral("Sintético"), QStringLiteral("Tecido")});
+    lista->setCurrentIndex(-1);
+  }
+}
+
+void lista_impressoras(Controles& c, EstadoJanela& e) {
+  c.CMBPRINTER->clear();
+  const auto padrao = printers::defaultName();
+  int indice = 0;
+  int contador = 0;
+  for (const QString& nome : printers::installed()) {
+    // A default that cannot be read matches every printer, so the last one is noted.
+    if (!padrao || nome == *padrao) indice = contador;
+    c.CMBPRINTER->addItem(nome);
+    ++contador;
+  }
+  if (c.CMBPRINTER->count() > 0) c.CMBPRINTER->setCurrentIndex(indice);
+  e.lblprinterdefault = c.CMBPRINTER->currentText();
+}
+
+void cria_pasta(const QString& nome) {
+  if (files::findNoCase(files::programFolder(), nome).isEmpty())
+    files::makeFolder(files::join(files::programFolder(), nome));
+}
+
+struct Figura {
+  const char* arquivo;
+  Picture EstadoJanela::*imagem;
+  bool* achada;
+  const char* nome_na_mensagem;
+};
+
+void carrega_figuras(Controles& c, EstadoJanela& e) {
+  const Figura figuras[] = {
+      {"tornelz.jpg", &EstadoJanela::pctlogo1, &tem_logo1, " TornelZ.jpg"},
+      {"composicao.jpg", &EstadoJanela::pctbase, &tem_composicao, " Composicao.jpg"},
+      {"couro.jpg", &EstadoJanela::pctcouro, &tem_couro, " Couro.jpg"},
+      {"sintetico.jpg", &EstadoJanela::pctsintetico, &tem_sintetico, " Sintetico.jpg"},
+      {"tecido.jpg", &EstadoJanela::pcttecido, &tem_tecido, " Tecido.jpg"},
+      {"marbeta.jpg", &EstadoJanela::pctlogo2, &tem_logo2, " Marbeta.jpg"},
+  };
+  QString faltando;
+  for (const Figura& f : figuras) {
+    const QString caminho =
+        files::findNoCase(files::programFolder(), QString::fromLatin1(f.arquivo));
+    Picture figura = caminho.isEmpty() ? Picture() : Picture::load(caminho);
+    // A picture that cannot be read is as good as missing: no job may count on it.
+    if (figura.isNull()) {
+      faltando += kCrLf + QString::fromLatin1(f.nome_na_mensagem);
+      continue;
+    }
+    e.*f.imagem = std::move(figura);
+    *f.achada = true;
+  }
+  if (!e.pctlogo1.isNull()) c.pctlogo1->setPixmap(QPixmap::fromImage(e.pctlogo1.image()));
+  if (!faltando.isEmpty()) {
+    avisa(QStringLiteral("O(s) arquivo(s): ") + faltando + kCrLf +
+              QStringLiteral("Não foi(ram) localizado(s)!"),
+          MsgButtons::Ok, MsgIcon::Critical);
+  }
+}
+
+void seleciona_material(QComboBox* lista, const QString& valor) {
+  if (text::isBlank(valor)) return;
+  const auto indice = text::parseInt16(valor);
+  if (indice && *indice >= 0 && *indice < lista->count()) lista->setCurrentIndex(*indice);
+}
+
+void le_configuracao(Controles& c, EstadoJanela& e) {
+  const QString& ini = e.caminho_ini;
+  if (!files::fileExists(ini)) return;
+  c.txtcliente->setText(le_ini(ini, kConfig, QStringLiteral("Referencia"), QString()));
+  c.txtlote->setText(le_ini(ini, kConfig, QStringLiteral("Lote"), QString()));
+  c.txtarquivo->setText(le_ini(ini, kConfig, QStringLiteral("arquivo"), QString()));
+  e.lbloculta = le_ini(ini, kImpressora, QStringLiteral("TipoOculta"), QString());
+  if (text::isBlank(e.lbloculta)) e.lbloculta = QStringLiteral("3");
+  e.lblcompartilhamento =
+      le_ini(ini, kImpressora, QStringLiteral("NomeCompartilhamento"), QString());
+  e.lblpath = le_ini(ini, kImpressora, QStringLiteral("Path"), QString());
+  e.lbljava = le_ini(ini, kImpressora, QStringLiteral("Java"), QString());
+  const QString cabedal = le_ini(ini, kComposicao, QStringLiteral("Cabedal"), QString());
+  const QString forro = le_ini(ini, kComposicao, QStringLiteral("Forro"), QString());
+  const QString sola = le_ini(ini, kComposicao, QStringLiteral("Sola"), QString());
+  seleciona_material(c.cmbcabedal, cabedal);
+  seleciona_material(c.cmbforro, forro);
+  seleciona_material(c.cmbsola, sola);
+  const QString correcao = le_ini(ini, kImpressora, QStringLiteral("Correcao"), QString());
+  if (const auto fator = text::parseDecimal(correcao)) fator_correcao = static_cast<float>(*fator);
+}
+
+QString versao() {
+  return QStringLiteral(" [Versão: %1.%2.%3]")
+      .arg(ETIQUETAS_VERSAO_MAIOR)
+      .arg(ETIQUETAS_VERSAO_MENOR)
+      .arg(ETIQUETAS_VERSAO_REVISAO);
+}
+
+void grava_materiais(const Controles& c, const QString& ini) {
+  profile::writeString(kComposicao, QStringLiteral("Cabedal"),
+                       QString::number(c.cmbcabedal->currentIndex()), ini);
+  profile::writeString(kComposicao, QStringLiteral("Forro"),
+                       QString::number(c.cmbforro->currentIndex()), ini);
+  profile::writeString(kComposicao, QStringLiteral("Sola"),
+                       QString::number(c.cmbsola->currentIndex()), ini);
+}
+
+bool tipo_tag(const Controles& c) { return text::upper(c.cmbtipo->currentText()) == u"TAG"; }
+
+}  // namespace
+
+void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
+  tem_composicao = tem_sintetico = tem_couro = tem_tecido = false;
+  c.frmtag->hide();
+  preenche_materiais(c);
+  c.Label9->hide();
+  c.txtpromocao->hide();
+  lista_impressoras(c, e);
+  cria_pasta(QStringLiteral("imagens"));
+  cria_pasta(QStringLiteral("tmp"));
+  e.tem_foto_produto = false;
+  fator_correcao = 1.1f;
+  OCULTA_ITENS(c);
+  tem_logo1 = tem_logo2 = false;
+  carrega_figuras(c, e);
+  c.Frame3->move(c.Frame1->pos());
+  c.cmbtipo->clear();
+  c.cmbtipo->addItems({kTipoFrenteCaixa, kTipoCorrugado, kTipoAcessorio, kTipoOculta, kTipoTag});
+  c.cmbtipo->setCurrentIndex(0);
+  e.lblpath = files::programFolder();
+  if (!files::fileExists(caminho_arquivo_ini())) gera_ini_base();
+  OCULTA_ITENS(c);
+  c.cmb_referencia->clear();
+  e.caminho_ini = caminho_arquivo_ini();
+  le_configuracao(c, e);
+  janela->setWindowTitle(janela->windowTitle() + versao());
+  verifica_fontes();
+  fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+}
+
+void grava_estado_saida(const Controles& c, const EstadoJanela& e) {
+  const QString ini = caminho_arquivo_ini();
+  profile::writeString(kConfig, QStringLiteral("Referencia"), c.txtcliente->text(), ini);
+  profile::writeString(kConfig, QStringLiteral("arquivo"), c.txtarquivo->text(), ini);
+  profile::writeString(kConfig, QStringLiteral("Lote"), c.txtlote->text(), ini);
+  profile::writeString(kConfig, QStringLiteral("Intensidade"), e.cmbintensidade, ini);
+  profile::writeString(kConfig, QStringLiteral("Velocidade"), e.cmbvelocidade, ini);
+  profile::writeString(kConfig, QStringLiteral("Tipo"), c.cmbtipo->currentText(), ini);
+  if (tipo_tag(c)) grava_materiais(c, ini);
+}
+
+void grava_materiais_ao_fechar(const Controles& c) {
+  const QString ini = caminho_arquivo_ini();
+  if (tipo_tag(c) && files::fileExists(ini)) grava_materiais(c, ini);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The order file: how its lines are normalised and recognised, the product key and the
+// carton entry built from a data line, and the reading of a whole file into the order model
+// that the panels and the size lookup work from. No widgets here.
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace pedido {
+
+// The kind letter of a label kind: "A" box front, hidden and hang tags, "B" carton,
+// "C" accessory.
+QChar letra_do_tipo(const QString& tipo);
+// The word a file name must hold for that kind: "FRENTE", "CORRUGADO", "ACESSORIO".
+QString palavra_do_tipo(QChar letra);
+
+// Runs of blanks collapsed the way the order files have always been read: five passes,
+// runs of 5, 4, 3, 2 and 2 blanks each replaced by one.
+QString normaliza_linha(const QString& linha);
+// Field 0 of a data line: a number with blanks around it (sign and decimal comma allowed).
+bool campo_numerico(const QString& campo);
+// The store banner named by line 1: "TORNEL Z" or "MARBETA".
+QString bandeira_da_linha(const QString& linha1);
+
+// The three parts of a product key, as taken from the line (untrimmed).
+struct ChaveProduto {
+  QString codigo;
+  QString descricao;
+  QString cor;
+  // The text the product list shows: the parts joined by " | ".
+  QString texto() const;
+  bool operator==(const ChaveProduto&) const = default;
+};
+
+ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_departamento);
+// The carton entry of a carton data line: master code, pack code and volume text, joined by "|".
+QString item_eanpack(const QStringList& campos, bool tem_departamento);
+
+// Fields a data line of the kind must carry for the loader to read it.
+int campos_minimos(QChar letra);
+
+// The field that holds the volume text in a carton line of that many fields; -1 when the
+// line is not a carton line the panel reads.
+int campo_volume(int quantidade_campos, bool tem_departamento);
+
+// The volume range of a volume text such as "3/10".
+struct FaixaVolumes {
+  std::int16_t primeiro = 0;
+  std::int16_t ultimo = 0;
+};
+enum class LeituraVolume { SemFaixa, Faixa, Ilegivel };
+// SemFaixa for a blank text or one without "/"; Ilegivel when a side of the "/" is not a
+// whole number within 16 bits.
+LeituraVolume le_volume(const QString& texto, FaixaVolumes* faixa = nullptr);
+
+// A quantity as a whole number (decimal comma allowed, halves to even), wide enough that no
+// sum of quantities overflows; empty when the text is not a number of a sane size.
+std::optional<std::int64_t> quantidade(const QString& texto);
+
+// One order file as the loader keeps it.
+struct PedidoLido {
+  QString bandeira;  // "TORNEL Z" or "MARBETA"
+  bool tem_departamento = false;
+  QStringList linhas;            // the normalised data lines (List1)
+  QList<ChaveProduto> produtos;  // each distinct key once, in first-line order
+  QStringList eanpack;           // carton entries, one per carton data line
+  QList<int> linhas_ignoradas;   // file line numbers (from 1) of unreadable data lines
+};
+
+// Reads the lines of an order file of the kind. Data lines that lack a field the kind reads,
+// and carton lines whose volume text is not a number, are left out and named in
+// `linhas_ignoradas`.
+PedidoLido le_pedido(const QStringList& linhas_arquivo, QChar letra);
+
+}  // namespace pedido
