@@ -11,9 +11,11 @@
 class JanelaEtiquetas {
  public:
   virtual ~JanelaEtiquetas() = default;
-  virtual QString& txtbarra() = 0;          // hidden text box
-  virtual PictureBox& Picture1() = 0;       // hidden picture box
+  virtual QString& txtbarra() = 0;              // hidden text box
+  virtual PictureBox& Picture1() = 0;           // hidden picture box
   virtual const Picture& pctlogo1() const = 0;  // "tornelz.jpg"
   virtual const Picture& pctlogo2() const = 0;  // "marbeta.jpg"
-  virtual QString txtarquivo() const = 0;   // the order number as typed
+  virtual QString txtarquivo() const = 0;       // the order number as typed
+  virtual QString txtsubsegmento() const = 0;   // product panel: subsegment
+  virtual QString txtcomplemento() const = 0;   // product panel: complement
 };
