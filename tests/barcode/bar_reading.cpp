@@ -37,6 +37,14 @@ QRect blackBounds(const QImage& image) {
   return bounds;
 }
 
+QRect inkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != kWhite) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
 bool hasInk(const QImage& image, const QRect& area) {
   const QRect clipped = area & image.rect();
   for (int y = clipped.top(); y <= clipped.bottom(); ++y)

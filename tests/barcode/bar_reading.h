@@ -9,6 +9,11 @@
 #include <QRect>
 #include <QString>
 
+#include <ostream>
+
+// Module strings and texts shown as text when an expectation fails.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace bartest {
 
 // "1" for a black pixel, "0" for a white one, "?" for anything else, along one row.
@@ -19,6 +24,9 @@ int blackRunPx(const QImage& image, int columnPx, int topRowPx);
 
 // The smallest rectangle holding every black pixel; empty when there is none.
 QRect blackBounds(const QImage& image);
+
+// The smallest rectangle holding every pixel that is not white (text is smoothed).
+QRect inkBounds(const QImage& image);
 
 // True when some pixel inside `area` is not white.
 bool hasInk(const QImage& image, const QRect& area);

@@ -137,6 +137,14 @@ TEST_F(Ean13Drawer, CaptionLineFitsUnderTheBars) {
   EXPECT_GE(picture.height(), 20 + static_cast<int>(textHeightPx));
 }
 
+TEST_F(Ean13Drawer, AZeroWidthFactorGivesAnEmptyPicture) {
+  fator_correcao = 0.0f;
+  PictureBox box;
+  DrawEAN13(box, 1, QStringLiteral("590123412345"), true);
+  EXPECT_EQ(box.outerWidthTwips(), 0);
+  EXPECT_TRUE(box.picture().isNull());
+}
+
 TEST_F(Ean13Drawer, AnImpossibleSizeIsRefusedNotDrawn) {
   struct Row {
     float factor;
