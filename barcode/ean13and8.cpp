@@ -23,7 +23,7 @@ constexpr int kEan13IdleHeightTwips = 2340;
 // The EAN-13 picture is drawn a tenth shorter than the others; the labels were laid out so.
 constexpr double kEan13HeightFactor = 0.9;
 constexpr int kGuardExtraPx = 5;
-constexpr int kTwipsPerDigitWidth = 8 * 20;
+constexpr int kWidthTwipsPerDigit = 8 * 20;  // 8 modules of 20 twips, before the factor
 
 void DrawEANPattern(BarDrawing& drawing, const EanPattern& pattern) {
   drawing.drawModules(pattern.modules, pattern.guard ? kGuardExtraPx : 0);
@@ -80,7 +80,7 @@ void DrawEAN13(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, boo
   if (!HasCaption) boxHeightTwips *= kEan13HeightFactor;
   barcode::setOuterHeightTwips(zObj, boxHeightTwips, kEan13Source);
   const float boxWidthTwips =
-      fator_correcao * static_cast<float>(BarText.size() * kTwipsPerDigitWidth);
+      fator_correcao * static_cast<float>(BarText.size() * kWidthTwipsPerDigit);
   barcode::setOuterWidthTwips(zObj, boxWidthTwips, kEan13Source);
 
   BarDrawing drawing(zObj, kTopRowPx, barHeightPx, 0);
