@@ -28,8 +28,8 @@ void DrawCode39Symbols(barcode::BarDrawing& drawing, const QString& cleaned, boo
 
 }  // namespace
 
-void DrawCode39(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, bool HasCaption,
-                bool zWithCheckSum) {
+void DrawCode39(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, bool zWithCheckSum,
+                bool HasCaption) {
   zObj.clearPicture();
   const QString cleaned = barcode::CheckCode39(BarText);
 

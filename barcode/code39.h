@@ -13,5 +13,5 @@
 // under the bars. zWithCheckSum: add the modulo-43 check character.
 // A character outside the Code 39 set raises AppError with source "Bar 39" before anything
 // is drawn; the box is then left with no picture.
-void DrawCode39(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, bool HasCaption,
-                bool zWithCheckSum);
+void DrawCode39(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, bool zWithCheckSum,
+                bool HasCaption);

@@ -11,7 +11,7 @@ void omexBarcode::Code128(PictureBox& zObj, std::int16_t zBarH, const QString& B
 
 void omexBarcode::Code39(PictureBox& zObj, std::int16_t zBarH, const QString& BarText,
                          bool zWithCheckSum, bool HasCaption) {
-  DrawCode39(zObj, zBarH, BarText, HasCaption, zWithCheckSum);
+  DrawCode39(zObj, zBarH, BarText, zWithCheckSum, HasCaption);
 }
 
 void omexBarcode::EAN13(PictureBox& zObj, std::int16_t zBarH, const QString& BarText,

@@ -81,7 +81,7 @@ TEST(Code39Drawer, BarsReadBackFromThePictureAreThePublishedSymbol) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.text.toStdString() << " " << r.withCheck);
     PictureBox box;
-    DrawCode39(box, 1, r.text, false, r.withCheck);
+    DrawCode39(box, 1, r.text, r.withCheck, false);
     EXPECT_EQ(box.outerWidthTwips(), r.widthTwips);
     EXPECT_EQ(box.outerHeightTwips(), 450);  // 15 x (10 + 20)
     const QImage& picture = box.picture().image();
@@ -108,7 +108,7 @@ TEST(Code39Drawer, AScannerReadsWhatIsDrawn) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text.toStdString());
     PictureBox box;
-    DrawCode39(box, 1, r.text, false, r.withCheck);
+    DrawCode39(box, 1, r.text, r.withCheck, false);
     EXPECT_EQ(testtools::decodeBarcodes(box.picture().image()), QStringList{r.decoded});
   }
 }
@@ -137,7 +137,7 @@ TEST(Code39Drawer, ACharacterOutsideTheSetLeavesNoPictureAndTheSizeUnchanged) {
 TEST(Code39Drawer, CaptionIsTheCleanedTextCentredUnderTheBars) {
   PictureBox box;
   const double textHeightPx = box.textHeightPx(QStringLiteral("ABC"));
-  DrawCode39(box, 1, QStringLiteral("*abc*"), true, false);
+  DrawCode39(box, 1, QStringLiteral("*abc*"), false, true);
   EXPECT_EQ(box.outerHeightTwips(), std::lround(15 * (textHeightPx + 10 + 25)));
   const QImage& picture = box.picture().image();
   EXPECT_EQ(readModules(picture, kTopRowPx, kFirstModuleColumnPx, 65), published::kCode39ABC);

@@ -23,7 +23,7 @@ TEST(OmexBarcode, EachMethodDrawsWhatItsDrawerDraws) {
        [](PictureBox& b) { DrawCode128(b, 1, "A1234", true); }},
       // Check character and no caption, so the two flags cannot be taken for one another.
       {"Code39", [](PictureBox& b) { omexBarcode().Code39(b, 1, "ABC", true, false); },
-       [](PictureBox& b) { DrawCode39(b, 1, "ABC", false, true); }},
+       [](PictureBox& b) { DrawCode39(b, 1, "ABC", true, false); }},
       {"EAN13", [](PictureBox& b) { omexBarcode().EAN13(b, 2, "590123412345", false); },
        [](PictureBox& b) { DrawEAN13(b, 2, "590123412345", false); }},
       {"EAN8", [](PictureBox& b) { omexBarcode().EAN8(b, 1, "9638507", true); },
