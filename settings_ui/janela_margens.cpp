@@ -1,0 +1,104 @@
+#include "janela_margens.h"
+
+#include "caixa_margem.h"
+#include "montagem.h"
+
+#include "labels/module1.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSecao = QStringLiteral("MargemOcultaZebra");
+const QString kPadraoSuperior = QStringLiteral("3");
+constexpr int kTamanhoColuna = 4;
+
+}  // namespace
+
+JanelaMargens::JanelaMargens(const Desenho& d)
+    : chaveSuperior_(d.chaveSuperior), limpaSuperior_(d.limpaSuperiorAoCarregar) {
+  using namespace montagem;
+  janela_fixa(this, d.titulo, d.larguraTwips, d.alturaTwips);
+
+  QGroupBox* frame = moldura(this, QStringLiteral("Frame1"), d.tituloMoldura, d.lugarMoldura);
+  QLabel* label1 =
+      rotulo(frame, QStringLiteral("Label1"), QStringLiteral("Margem Padrão"), d.lugarLabel1);
+  label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  for (const Coluna& c : d.colunas) {
+    area_branca(frame, c.nomeFigura, c.lugarFigura);
+    CaixaColuna col;
+    col.chave = c.chave;
+    col.padrao = rotulo(frame, c.nomePadrao, c.padrao, c.lugarPadrao);
+    col.caixa = caixa(frame, c.nomeCaixa, c.lugarCaixa);
+    colunas_.push_back(col);
+  }
+  txtmargem1_ = colunas_.at(0).caixa;
+  if (colunas_.size() > 1) txtmargem2_ = colunas_.at(1).caixa;
+
+  rotulo(frame, QStringLiteral("Label5"), QStringLiteral("Novo Valor"), d.lugarLabel5);
+  rotulo(frame, QStringLiteral("Label6"), d.textoLabel6, d.lugarLabel6);
+  txtmargemsuperior_ = caixa(frame, QStringLiteral("txtmargemsuperior"), d.lugarSuperior);
+  txtmargemsuperior_->setText(kPadraoSuperior);
+
+  // Column boxes take four typed characters; the top box any number.
+  for (QLineEdit* c : caixas_margem()) {
+    c->setAlignment(Qt::AlignRight);
+    aplica_regras_margem(c, c == txtmargemsuperior_ ? 0 : kTamanhoColuna);
+  }
+
+  const int topo = d.topoBotoesTwips;
+  QPushButton* gravar = botao(frame, QStringLiteral("cmd_gravar"),
+                              QStringLiteral("&Gravar Margens"), twips(120, topo, 1815, 495));
+  QPushButton* teste = botao(frame, QStringLiteral("cmd_teste"),
+                             QStringLiteral("&Impressão de Teste"), twips(2160, topo, 1815, 495));
+  QPushButton* sair = botao(frame, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
+                            twips(4200, topo, 1815, 495));
+  connect(gravar, &QPushButton::clicked, this,
+          [this] { trata_evento([this] { cmd_gravar_Click(); }); });
+  connect(teste, &QPushButton::clicked, this,
+          [this] { trata_evento([this] { impressao_teste(); }); });
+  connect(sair, &QPushButton::clicked, this, [this] { trata_evento([this] { close(); }); });
+
+  carrega();
+}
+
+QList<QLineEdit*> JanelaMargens::caixas_margem() const {
+  QList<QLineEdit*> caixas;
+  for (const CaixaColuna& c : colunas_) caixas.append(c.caixa);
+  caixas.append(txtmargemsuperior_);
+  return caixas;
+}
+
+void JanelaMargens::carrega() {
+  for (const CaixaColuna& c : colunas_) c.caixa->clear();
+  if (limpaSuperior_) txtmargemsuperior_->clear();
+  const QString arquivo = caminho_arquivo_ini();
+  if (files::fileExists(arquivo)) {
+    for (const CaixaColuna& c : colunas_)
+      c.caixa->setText(le_ini(arquivo, kSecao, c.chave, QString()));
+    txtmargemsuperior_->setText(le_ini(arquivo, kSecao, chaveSuperior_, QString()));
+  }
+  for (const CaixaColuna& c : colunas_) {
+    if (text::isBlank(c.caixa->text())) c.caixa->setText(c.padrao->text());
+  }
+  if (text::isBlank(txtmargemsuperior_->text())) txtmargemsuperior_->setText(kPadraoSuperior);
+}
+
+void JanelaMargens::cmd_gravar_Click() {
+  const QString arquivo = caminho_arquivo_ini();
+  // A blank column box saves its standard and stays blank; a blank top box shows "3".
+  for (const CaixaColuna& c : colunas_) {
+    const QString valor = text::isBlank(c.caixa->text()) ? c.padrao->text() : c.caixa->text();
+    profile::writeString(kSecao, c.chave, valor, arquivo);
+  }
+  if (text::isBlank(txtmargemsuperior_->text())) txtmargemsuperior_->setText(kPadraoSuperior);
+  profile::writeString(kSecao, chaveSuperior_, txtmargemsuperior_->text(), arquivo);
+  close();
+}
