@@ -235,7 +235,6 @@ void FrmParametroImpressora::load_parametros() {
   }
   txtjava->setText(le("Java"));
   TXTPATH->setText(le("Path"));
-  TXTPATH->setToolTip(TXTPATH->text());
   seleciona_item(cmbserial, le("PortaSerial"));
   txtserialconfiguracao->setText(le("ConfiguracaoPortaSerial"));
   seleciona_item(cmbparalela2, le("PortaParalelaUSB"));

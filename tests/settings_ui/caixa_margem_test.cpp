@@ -23,16 +23,20 @@ TEST(LeMargem, NumbersWithADecimalCommaAndNothingElse) {
     const char* texto;
     std::optional<float> margem;
   } casos[] = {
-      {"2,5", 2.5f},                                // two and a half with the decimal comma
-      {"-1", -1.0f},                                // a minus sign is a key the boxes take
-      {"40", 40.0f},          {" 3 ", 3.0f},        // blanks around a number do not count
-      {"2,", 2.0f},                                 // a trailing comma converts
-      {",5", 0.5f},           {"", std::nullopt},   // blank: the test print's own message
-      {"   ", std::nullopt},  {"-", std::nullopt},  // a lone minus sign does not convert: treated
-                                                    // like blank
-      {"2,,5", std::nullopt},                       // two commas neither
-      {",", std::nullopt},    {"--1", std::nullopt}, {"1-", std::nullopt},
-      {"1.5", std::nullopt},  // the boxes never hold a point; a hand-edited file might
+      {"2,5", 2.5f},           // two and a half with the decimal comma
+      {"-1", -1.0f},           // a minus sign is a key the boxes take
+      {"40", 40.0f},           // a whole number
+      {" 3 ", 3.0f},           // blanks around a number do not count
+      {"2,", 2.0f},            // a trailing comma converts
+      {",5", 0.5f},            // so does a leading one
+      {"", std::nullopt},      // blank: the test print's own message
+      {"   ", std::nullopt},   // blanks only: the same
+      {"-", std::nullopt},     // a lone minus sign does not convert: treated like blank
+      {"2,,5", std::nullopt},  // two commas neither
+      {",", std::nullopt},     // nor a lone comma
+      {"--1", std::nullopt},   // nor two signs
+      {"1-", std::nullopt},    // nor a sign after the digits
+      {"1.5", std::nullopt},   // the boxes never hold a point; a hand-edited file might
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);

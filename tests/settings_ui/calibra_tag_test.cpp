@@ -104,11 +104,16 @@ TEST_F(CalibraTagTest, RotacaoLoadsIntoTheHiddenBoxWhateverItHolds) {
     int rotacao;
     const char* gravado;
   } casos[] = {
-      {nullptr, Qt::Unchecked, 0, "0"},         {"rotacao=0", Qt::Unchecked, 0, "0"},
-      {"rotacao=1", Qt::Checked, 1, "1"},       {"rotacao=2", Qt::PartiallyChecked, 2, "2"},
-      {"rotacao=3", Qt::Unchecked, 0, "0"},     {"rotacao=-1", Qt::Unchecked, 0, "0"},
-      {"rotacao=sim", Qt::Unchecked, 0, "0"},   {"rotacao=", Qt::Unchecked, 0, "0"},
-      {"rotacao=99999", Qt::Unchecked, 0, "0"}, {"rotacao= 1 ", Qt::Checked, 1, "1"},
+      {nullptr, Qt::Unchecked, 0, "0"},             // missing: read as "0"
+      {"rotacao=0", Qt::Unchecked, 0, "0"},         // unticked
+      {"rotacao=1", Qt::Checked, 1, "1"},           // ticked: the second tag layout
+      {"rotacao=2", Qt::PartiallyChecked, 2, "2"},  // the third state, kept as it is
+      {"rotacao= 1 ", Qt::Checked, 1, "1"},         // blanks around the value do not count
+      {"rotacao=3", Qt::Unchecked, 0, "0"},         // from here on: hand-edited values
+      {"rotacao=-1", Qt::Unchecked, 0, "0"},        // negative
+      {"rotacao=sim", Qt::Unchecked, 0, "0"},       // not a number
+      {"rotacao=", Qt::Unchecked, 0, "0"},          // present but blank
+      {"rotacao=99999", Qt::Unchecked, 0, "0"},     // beyond a 16-bit whole number
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.linha ? c.linha : "(no rotacao)");

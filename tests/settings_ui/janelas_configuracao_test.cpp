@@ -23,24 +23,22 @@ namespace {
 
 class JanelasConfiguracaoTest : public JanelaTest {};
 
+template <class T>
+bool eh(QWidget* w) {
+  return dynamic_cast<T*>(w) != nullptr;
+}
+
 TEST_F(JanelasConfiguracaoTest, EachNameOpensItsWindowOnceAsAModelessDialog) {
   struct Caso {
     QString nome;
     bool (*eh)(QWidget*);
     QSize tamanhoPx;  // client area in twips over 15
   } casos[] = {
-      {kJanelaParametroImpressora,
-       [](QWidget* w) { return dynamic_cast<FrmParametroImpressora*>(w) != nullptr; },
-       QSize(356, 294)},
-      {kJanelaMargensCxZPL45,
-       [](QWidget* w) { return dynamic_cast<FrmMargensCxZPL45*>(w) != nullptr; }, QSize(619, 545)},
-      {kJanelaMargensOcultaZPL2,
-       [](QWidget* w) { return dynamic_cast<FrmMargensOcultaZPL2*>(w) != nullptr; },
-       QSize(441, 269)},
-      {kJanelaMargensPackZPL,
-       [](QWidget* w) { return dynamic_cast<FrmMargensPackZPL*>(w) != nullptr; }, QSize(454, 340)},
-      {kJanelaCalibraTag, [](QWidget* w) { return dynamic_cast<FrmCalibraTag*>(w) != nullptr; },
-       QSize(576, 486)},
+      {kJanelaParametroImpressora, &eh<FrmParametroImpressora>, QSize(356, 294)},
+      {kJanelaMargensCxZPL45, &eh<FrmMargensCxZPL45>, QSize(619, 545)},
+      {kJanelaMargensOcultaZPL2, &eh<FrmMargensOcultaZPL2>, QSize(441, 269)},
+      {kJanelaMargensPackZPL, &eh<FrmMargensPackZPL>, QSize(454, 340)},
+      {kJanelaCalibraTag, &eh<FrmCalibraTag>, QSize(576, 486)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome.toStdString());
