@@ -1,0 +1,46 @@
+#include "volume_pack.h"
+
+#include "platform/text.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A whole number with at least `digitos` digits, zeros in front.
+QString com_digitos(int numero, int digitos) {
+  const QString corpo = QString::number(std::abs(numero)).rightJustified(digitos, u'0');
+  return numero < 0 ? u'-' + corpo : corpo;
+}
+
+}  // namespace
+
+QString chave_volume(int volume, const QString& lblmax) {
+  return QString::number(volume) + u'/' + text::trim(lblmax);
+}
+
+QString texto_volume(int volume, const QString& lblmax, int m_fim) {
+  switch (lblmax.size()) {
+    case 1:
+      return com_digitos(volume, 1) + u'/' + lblmax;
+    case 2:
+      return com_digitos(volume, 2) + u'/' + lblmax;
+    // A last volume of four digits still pads to three.
+    case 3:
+    case 4:
+      return com_digitos(volume, 3) + u'/' + lblmax;
+    default:
+      return QString::number(volume) + u'/' + QString::number(m_fim);
+  }
+}
+
+QString codigo_pack(const QStringList& lsteanpack, const QString& master, const QString& chave) {
+  const QString masterAparado = text::trim(master);
+  for (const QString& item : lsteanpack) {
+    const QStringList partes = item.split(u'|');
+    if (partes.size() < 3) continue;
+    if (text::trim(partes.at(0)) == masterAparado && text::trim(partes.at(2)) == chave) {
+      return text::trim(partes.at(1));
+    }
+  }
+  return {};
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The volume of a carton as its label prints it and as the order's pack codes name it.
+
+#include <QString>
+#include <QStringList>
+
+// The volume as the pack-code entries name it: "3/12" (i, "/", the trimmed last volume).
+QString chave_volume(int volume, const QString& lblmax);
+
+// The volume as the label prints it, padded by the length of the last volume's caption:
+// "3/7", "03/12", "003/120", "003/1200"; with any other length the volume and `m_fim`.
+QString texto_volume(int volume, const QString& lblmax, int m_fim);
+
+// The pack code of the first entry of `lsteanpack` ("master|pack code|volume") whose trimmed
+// master code and trimmed volume equal the given ones; empty when there is none.
+QString codigo_pack(const QStringList& lsteanpack, const QString& master, const QString& chave);

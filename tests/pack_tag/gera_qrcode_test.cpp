@@ -1,0 +1,304 @@
+#include "pack_tag_fixture.h"
+
+#include "pack_tag/gera_qrcode.h"
+#include "pack_tag/requisicao_qrcode.h"
+
+#include "labels/print_job_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+const QString kSemJava = QStringLiteral("O Caminho do arquivo Java.exe não foi definido!");
+
+class GeraQrCodeTest : public PackTagTest {
+ protected:
+  void SetUp() override {
+    PackTagTest::SetUp();
+    janela.codigo1 = QStringLiteral(" 1234567 ");
+  }
+  void TearDown() override {
+    espera_qrcode_ms = kEsperaQrcodePadraoMs;
+    PackTagTest::TearDown();
+  }
+
+  // Three volumes of the product and one line of another product.
+  void pedidoSemDepartamento() {
+    janela.comDepartamento = false;
+    janela.eanpack = {QStringLiteral("1234567|111|1/3"), QStringLiteral("7654321|999|1/1"),
+                      QStringLiteral("1234567| 222 |2/3"), QStringLiteral("1234567|333|3/3")};
+    janela.vol1 = janela.vol2 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+  }
+
+  // Volume v is the entry at position v - 1; volumes 2 to 4 reach a line of another product.
+  void pedidoComDepartamento() {
+    janela.comDepartamento = true;
+    janela.eanpack = {QStringLiteral("1234567|111|1/5"), QStringLiteral("1234567|222|2/5"),
+                      QStringLiteral("7654321|999|1/1"), QStringLiteral("1234567|333|3/5"),
+                      QStringLiteral("1234567|444|4/5")};
+    janela.vol1 = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    janela.vol2 = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+  }
+
+  QStringList codigosDaRequisicao() const {
+    QStringList codigos;
+    const QString xml = QString::fromLatin1(pasta.readBytes(QStringLiteral("tmp/qr.xml")));
+    for (const QString& linha : xml.split(QStringLiteral("\r\n"))) {
+      if (linha.startsWith(QStringLiteral("   <codigo>"))) {
+        codigos << linha.mid(11).chopped(9);
+      }
+    }
+    return codigos;
+  }
+  bool temRequisicao() const { return files::fileExists(emTmp(QStringLiteral("qr.xml"))); }
+  void imagemAntiga() { pasta.writeBytes(QStringLiteral("tmp/antiga.jpg"), "velha"); }
+  bool temImagemAntiga() const { return files::fileExists(emTmp(QStringLiteral("antiga.jpg"))); }
+};
+
+TEST_F(GeraQrCodeTest, WithoutTheJavaRuntimeSaysSoAndTouchesNothing) {
+  // The Java folder must hold the runtime; a blank folder counts as one without it.
+  for (const bool pastaEmBranco : {true, false}) {
+    SCOPED_TRACE(pastaEmBranco ? "blank Java folder" : "folder without java");
+    mensagens.clear();
+    janela.java = pastaEmBranco ? QStringLiteral("  ") : pastaExterna.path();
+    pedidoSemDepartamento();
+    imagemAntiga();
+    imprime_qrcode = true;
+
+    EXPECT_FALSE(Gera_QrCode(janela));
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].text, kSemJava);
+    EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(mensagens.messages()[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(mensagens.messages()[0].title, kDefaultMessageTitle);
+    EXPECT_TRUE(temImagemAntiga());
+    EXPECT_FALSE(temRequisicao());
+    EXPECT_TRUE(imprime_qrcode);
+  }
+}
+
+TEST_F(GeraQrCodeTest, DepartmentProductWithABlankPackCodePrintsWithoutQr) {
+  preparaJavaQueGeraImagens();
+  pedidoComDepartamento();
+  janela.eanpack[1] = QStringLiteral("1234567|  |2/5");  // volume 2, met before any missing picture
+  imagemAntiga();
+  imprime_qrcode = true;
+
+  EXPECT_TRUE(Gera_QrCode(janela));
+  EXPECT_FALSE(imprime_qrcode);
+  EXPECT_TRUE(temImagemAntiga());
+  EXPECT_FALSE(temRequisicao());
+  EXPECT_FALSE(javaRodou());
+  EXPECT_TRUE(mensagens.messages().empty());
+}
+
+TEST_F(GeraQrCodeTest, DepartmentProductWhosePicturesExistUsesThem) {
+  preparaJavaQueGeraImagens();
+  pedidoComDepartamento();
+  struct Caso {
+    const char* porque;
+    QString master;
+  };
+  // Only the product's own entries of the range are tested: 222 and 333, not 999.
+  for (const Caso& c :
+       {Caso{"every picture of the product exists", QStringLiteral("1234567")},
+        Caso{"no entry of the range is the product's", QStringLiteral("5555555")}}) {
+    SCOPED_TRACE(c.porque);
+    janela.codigo1 = c.master;
+    pasta.writeBytes(QStringLiteral("tmp/222.jpg"), "222");
+    pasta.writeBytes(QStringLiteral("tmp/333.jpg"), "333");
+    imprime_qrcode = true;
+
+    EXPECT_TRUE(Gera_QrCode(janela));
+    EXPECT_TRUE(imprime_qrcode);
+    EXPECT_EQ(pasta.readBytes(QStringLiteral("tmp/222.jpg")), "222");
+    EXPECT_FALSE(temRequisicao());
+    EXPECT_FALSE(javaRodou());
+  }
+}
+
+TEST_F(GeraQrCodeTest, WithoutQrJarTheRequestIsWrittenAndTheResultIsFalse) {
+  preparaJava(QString());
+  pedidoSemDepartamento();
+  imagemAntiga();
+
+  EXPECT_FALSE(Gera_QrCode(janela));
+  ASSERT_EQ(mensagens.messages().size(), 1u);
+  EXPECT_EQ(mensagens.messages()[0].text,
+            QStringLiteral("O arquivo Qr.jar não foi localizado na pasta do programa [") +
+                pasta.path() + u']');
+  EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::None);
+  EXPECT_EQ(mensagens.messages()[0].buttons, MsgButtons::Ok);
+  EXPECT_FALSE(temImagemAntiga());
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"111", "222", "333"}));
+  EXPECT_FALSE(javaRodou());
+}
+
+TEST_F(GeraQrCodeTest, RunsJavaDirectlyInTheProgramFolderAndRemakesEveryPicture) {
+  preparaJavaQueGeraImagens();
+  pedidoSemDepartamento();
+  pasta.writeBytes(QStringLiteral("tmp/111.jpg"), "velha");  // made by an earlier job
+  imagemAntiga();
+  imprime_qrcode = true;
+
+  EXPECT_TRUE(Gera_QrCode(janela));
+  // Fixed arguments, no shell: the folder's ";" and "$(id)" ran nothing.
+  EXPECT_EQ(argumentosJava(), (QStringList{"-jar", "Qr.jar"}));
+  EXPECT_EQ(pastaDeTrabalhoJava(), QDir(pasta.path()).canonicalPath());
+  EXPECT_FALSE(QFile::exists(QDir(pastaExterna.path()).filePath("INVADIDO")));
+  EXPECT_FALSE(QFile::exists(pasta.file("INVADIDO")));
+  // Without the department column the product's lines, all of them, in list order.
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"111", "222", "333"}));
+  EXPECT_NE(pasta.readBytes(QStringLiteral("tmp/111.jpg")), "velha");
+  EXPECT_FALSE(temImagemAntiga());
+  EXPECT_TRUE(imprime_qrcode);
+  EXPECT_TRUE(mensagens.messages().empty());
+}
+
+TEST_F(GeraQrCodeTest, DepartmentRequestHoldsTheWholeRangeOnce) {
+  preparaJavaQueGeraImagens();
+  pedidoComDepartamento();
+  pasta.writeBytes(QStringLiteral("tmp/333.jpg"), "333");
+
+  EXPECT_TRUE(Gera_QrCode(janela));
+  // Volumes 2 to 4: another product's line inside the range is in the request too.
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "999", "333"}));
+  EXPECT_TRUE(javaRodou());
+}
+
+TEST_F(GeraQrCodeTest, DepartmentBlankCodeAfterAMissingPictureIsWrittenEmpty) {
+  preparaJavaQueGeraImagens();
+  pedidoComDepartamento();
+  janela.eanpack[3] = QStringLiteral("1234567||3/5");  // volume 4, after the missing 222
+
+  EXPECT_TRUE(Gera_QrCode(janela));
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "999", ""}));
+}
+
+TEST_F(GeraQrCodeTest, OnlyTheTestCodesPictureDecides) {
+  struct Caso {
+    const char* porque;
+    const char* corpo;  // what the stand-in does
+    bool semDepartamento;
+    bool produtoNoPedido;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"the first picture made, the later ones not", "cp tmp/qr.xml tmp/111.jpg", true, true, true},
+      {"the program made nothing", "true", true, true, false},
+      {"the program failed", "exit 3", true, true, false},
+      {"a later picture only", "cp tmp/qr.xml tmp/333.jpg", true, true, false},
+      // An empty request, "<qrcode>" and "</qrcode>": the program still runs, the test code
+      // is blank and names no picture.
+      {"no line of the product", "cp tmp/qr.xml tmp/.jpg", true, false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.porque);
+    preparaJava(QString::fromUtf8(c.corpo));
+    preparaQrJar();
+    pedidoSemDepartamento();
+    if (!c.produtoNoPedido) janela.codigo1 = QStringLiteral("5555555");
+
+    EXPECT_EQ(Gera_QrCode(janela), c.esperado);
+    EXPECT_TRUE(javaRodou());
+    if (!c.produtoNoPedido) {
+      EXPECT_EQ(pasta.readBytes(QStringLiteral("tmp/qr.xml")), "<qrcode>\r\n</qrcode>\r\n");
+    }
+    QFile::remove(pastaJava + QStringLiteral("/java.args"));
+  }
+}
+
+TEST_F(GeraQrCodeTest, AProgramThatDoesNotEndIsStoppedAndTheResultIsFalse) {
+  const QString pid = pastaExterna.filePath(QStringLiteral("pid"));
+  // It even writes the picture first: a program that had to be stopped is not trusted.
+  preparaJava(QStringLiteral("cp tmp/qr.xml tmp/111.jpg; echo $$ > '%1'; exec sleep 60").arg(pid));
+  preparaQrJar();
+  pedidoSemDepartamento();
+  espera_qrcode_ms = 500;
+
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_FALSE(Gera_QrCode(janela));
+  EXPECT_LT(relogio.elapsed(), 10000);
+  EXPECT_TRUE(mensagens.messages().empty());  // the carton label reports it
+
+  QFile f(pid);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const pid_t processo = static_cast<pid_t>(f.readAll().trimmed().toInt());
+  ASSERT_GT(processo, 0);
+  errno = 0;
+  EXPECT_EQ(::kill(processo, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(GeraQrCodeTest, TheRequestIsExactlyTheAgreedFormat) {
+  ASSERT_TRUE(grava_requisicao({QStringLiteral("123"), QString()}));
+  const QByteArray destino = (pasta.path() + QStringLiteral("/tmp/")).toUtf8();
+  // Windows-1252 without mark or declaration, CR LF after every line, three blanks before the
+  // inner lines; a blank code is an empty element.
+  EXPECT_EQ(pasta.readBytes(QStringLiteral("tmp/qr.xml")),
+            "<qrcode>\r\n"
+            "<pack>\r\n"
+            "   <codigo>123</codigo>\r\n"
+            "   <destino>" +
+                destino +
+                "</destino>\r\n"
+                "</pack>\r\n"
+                "<pack>\r\n"
+                "   <codigo></codigo>\r\n"
+                "   <destino>" +
+                destino +
+                "</destino>\r\n"
+                "</pack>\r\n"
+                "</qrcode>\r\n");
+}
+
+TEST_F(GeraQrCodeTest, TheDestinationDoublesBackslashesAndKeepsEverythingElse) {
+  files::setProgramFolder(QStringLiteral("/opt/Etiquetas Lojas\\Ação"));
+  const QString destino = destino_requisicao();
+  const QByteArray linha = text::toCp1252(linhas_requisicao({QStringLiteral("1")}).at(3));
+  files::setProgramFolder(pasta.path());
+  EXPECT_EQ(destino, QStringLiteral("/opt/Etiquetas Lojas\\\\Ação/tmp/"));
+  EXPECT_EQ(linha, QByteArray("   <destino>/opt/Etiquetas Lojas\\\\A\xe7\xe3o/tmp/</destino>"));
+}
+
+TEST_F(GeraQrCodeTest, CodesThatCouldLeaveTmpOrBreakTheRequestNameNoPicture) {
+  struct Caso {
+    QString codigo;
+    bool valido;
+  };
+  const Caso casos[] = {
+      {QStringLiteral("17890000000031"), true},
+      {QStringLiteral("PACK-01_A €"), true},  // any text Windows-1252 holds
+      {QStringLiteral("../../etc/x"), false},
+      {QStringLiteral("a/b"), false},
+      {QStringLiteral("a\\b"), false},
+      {QStringLiteral(".."), false},
+      {QStringLiteral("."), false},
+      {QStringLiteral("x</codigo><destino>/tmp/</destino><codigo>y"), false},
+      {QStringLiteral("a&b"), false},
+      {QStringLiteral("a\tb"), false},
+      {QStringLiteral("包"), false},  // would be written as "?"
+      {QString(), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo.toStdString());
+    EXPECT_EQ(codigo_tem_imagem(c.codigo), c.valido);
+    EXPECT_EQ(imagem_qrcode(c.codigo).isEmpty(), !c.valido);
+    if (c.valido) {
+      EXPECT_EQ(imagem_qrcode(c.codigo), emTmp(c.codigo + QStringLiteral(".jpg")));
+    }
+    const QStringList linhas = linhas_requisicao({c.codigo});
+    // Left out of the request, except the blank code, which stays an empty element.
+    EXPECT_EQ(linhas.size(), c.valido || c.codigo.isEmpty() ? 6 : 2);
+  }
+}
+
+}  // namespace
