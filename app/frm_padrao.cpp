@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -114,6 +115,15 @@ void FrmPadrao::carrega() {
   carregando_ = false;
 }
 
+void FrmPadrao::recarrega_mantendo_foco(const std::function<void()>& recarga) {
+  // The control getting the focus is already the focus widget while the old one loses it.
+  const QPointer<QWidget> destino = QApplication::focusWidget();
+  recarga();
+  if (destino && destino != QApplication::focusWidget() && destino->isVisible() &&
+      destino->isEnabled())
+    destino->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmPadrao::liga_eventos() {
   keyPreview_ = new KeyPreview(this, [](QKeyEvent* e) { proximo(codigo_tecla(e)); });
   liga_caixas();
@@ -170,6 +180,8 @@ void FrmPadrao::liga_listas() {
     FocusEvents::watch(
         lista, [this] { keyPreview_->setEnabled(false); },
         [this, aoSair] {
+          // The list's own popup taking the focus is no leaving of the list.
+          if (QApplication::activePopupWidget()) return;
           keyPreview_->setEnabled(true);
           (this->*aoSair)();
         });
@@ -204,7 +216,7 @@ void FrmPadrao::txtarquivo_LostFocus() {
   sai1(c.txtarquivo);
   if (!carregando_ && !encerrado_ && !text::isBlank(c.txtarquivo->text())) {
     c.cmb_referencia->clear();
-    carrega();
+    recarrega_mantendo_foco([this] { carrega(); });
   }
   c.txtpromocao->clear();
 }
@@ -213,7 +225,7 @@ void FrmPadrao::cmbtipo_LostFocus() {
   Controles& c = controles_;
   if (text::isBlank(c.txtarquivo->text()) || carregando_ || encerrado_) return;
   c.cmb_referencia->clear();
-  carrega();
+  recarrega_mantendo_foco([this] { carrega(); });
   const bool acessorio = c.cmbtipo->currentText() == kTipoAcessorio;
   c.Label71->setText(acessorio ? QStringLiteral("Total de Itens")
                                : QStringLiteral("Total de Pares"));
@@ -224,12 +236,12 @@ void FrmPadrao::cmbtipo_LostFocus() {
 
 void FrmPadrao::cmb_referencia_LostFocus() {
   if (text::isBlank(controles_.cmb_referencia->currentText()) || carregando_ || encerrado_) return;
-  carrega_produto(controles_, estado_);
+  recarrega_mantendo_foco([this] { carrega_produto(controles_, estado_); });
 }
 
 void FrmPadrao::cmb_referencia1_LostFocus() {
   if (text::isBlank(controles_.cmb_referencia1->currentText()) || carregando_ || encerrado_) return;
-  ::carrega_corrugado(controles_, estado_);
+  recarrega_mantendo_foco([this] { ::carrega_corrugado(controles_, estado_); });
 }
 
 void FrmPadrao::cmd_sair_Click() {

@@ -68,6 +68,9 @@ class FrmPadrao : public QWidget, public JanelaPrincipal {
   // Runs a load unless one is already running (a message box or a popup mid-load must not
   // start a second one).
   void carrega();
+  // Runs a reload started by leaving a control, then gives the focus back to the control
+  // the operator moved to, should the reload's hiding and showing of cells have taken it.
+  void recarrega_mantendo_foco(const std::function<void()>& recarga);
 
   void txtarquivo_Enter();
   void txtarquivo_LostFocus();

@@ -1,0 +1,298 @@
+// Loading an order through the real window: which file is found, every message with its
+// icon and title, the banner, the lists the loader leaves, and the settings file after a load.
+
+#include "janela_teste.h"
+
+#include "labels/module1.h"
+#include "platform/forms.h"
+#include "platform/profile.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class Carga : public JanelaTeste {
+ protected:
+  void SetUp() override {
+    JanelaTeste::SetUp();
+    escreve_figuras();
+  }
+  // The order number as the settings file holds it, blanks and all.
+  QString arquivo_salvo() const {
+    for (const QString& linha : ini().split("\r\n")) {
+      if (linha.startsWith("arquivo=")) return linha.mid(8);
+    }
+    return "<none>";
+  }
+};
+
+const QStringList kFrente123 = {
+    "LOJA TORNELZ 15",
+    "3;AZUL;37;1;BOTA CANO CURTO;789123456789;1234567890;23;A;N;2;0",
+    "5;AZUL;38;2;BOTA CANO CURTO;789123456790;1234567891;23;A;N;2;0",
+};
+
+TEST_F(Carga, ArquivoEscolhidoPeloNumeroEPeloTipo) {
+  struct Caso {
+    const char* nome;
+    QStringList arquivos;
+    QString numero;
+    QString tipo;
+    QString mensagem;  // empty: the order loads
+    bool imprimir_visivel;
+    QString salvo;  // the order number in the settings file afterwards
+  } casos[] = {
+      {"kind word in any case",
+       {"123 CORRUGADO.txt", "123 frente.txt"},
+       "123",
+       "Oculta",
+       "",
+       true,
+       "123"},
+      {"no file of the kind",
+       {"123 CORRUGADO.txt", "123 frente.txt"},
+       "123",
+       "Acessório",
+       "O arquivo não foi localizado... ",
+       false,
+       "<none>"},
+      {"no file of the number",
+       {"123 frente.txt"},
+       "456",
+       "Tag",
+       "O Pedido 456, não foi localizado em %1",
+       false,
+       "<none>"},
+      {"number with blanks: saved as typed",
+       {"1234 FRENTE.txt"},
+       " 123 ",
+       "Frente de Caixa",
+       "",
+       true,
+       " 123 "},
+      {"blank number: the first file of the kind",
+       {"777 FRENTE.txt"},
+       "",
+       "Frente de Caixa",
+       "",
+       true,
+       ""},
+      // The number is plain text: wildcards and separators find nothing and leave no folder.
+      {"wildcard",
+       {"123 FRENTE.txt"},
+       "1*3",
+       "Frente de Caixa",
+       "O Pedido 1*3, não foi localizado em %1",
+       false,
+       "<none>"},
+      {"one-character wildcard",
+       {"123 FRENTE.txt"},
+       "12?",
+       "Frente de Caixa",
+       "O Pedido 12?, não foi localizado em %1",
+       false,
+       "<none>"},
+      {"path outside",
+       {"SUB/123 FRENTE.txt"},
+       "SUB/123",
+       "Frente de Caixa",
+       "O Pedido SUB/123, não foi localizado em %1",
+       false,
+       "<none>"},
+      {"hidden file",
+       {".123 FRENTE.txt"},
+       "123",
+       "Frente de Caixa",
+       "O Pedido 123, não foi localizado em %1",
+       false,
+       "<none>"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    limpa_pasta();
+    escreve_figuras();
+    for (const QString& a : caso.arquivos) {
+      QDir().mkpath(QFileInfo(pasta_.file(a)).path());
+      escreve_pedido(a, kFrente123);
+    }
+    abre();
+    mensagens_.clear();
+    carrega(caso.numero, caso.tipo);
+    if (caso.mensagem.isEmpty()) {
+      EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join("|").toStdString();
+      EXPECT_EQ(c().cmb_referencia->currentText(), "1234567 | BOTA CANO CURTO | AZUL");
+    } else {
+      // Shown once: the pending move to the next field goes to the message box.
+      ASSERT_EQ(mensagens_.messages().size(), 1u);
+      EXPECT_EQ(mensagens_.messages()[0].text,
+                caso.mensagem.contains("%1") ? caso.mensagem.arg(pasta_.path()) : caso.mensagem);
+      EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::None);
+      EXPECT_EQ(mensagens_.messages()[0].title, kDefaultMessageTitle);
+      EXPECT_TRUE(c().txtarquivo->hasFocus());
+    }
+    EXPECT_EQ(isShown(c().cmd_printacessorio), caso.imprimir_visivel);
+    EXPECT_EQ(arquivo_salvo(), caso.salvo);
+  }
+}
+
+TEST_F(Carga, ArquivoVazioOuQueSumiuMantemOPedidoAnterior) {
+  escreve_pedido("5 FRENTE.txt", kFrente123);
+  escreve_pedido("6 FRENTE.txt", {});
+  abre();
+  carrega("5");
+  ASSERT_EQ(grade(), (QStringList{"37=3", "38=5"}));
+  mensagens_.clear();
+  carrega("6", "Oculta");
+  ASSERT_EQ(mensagens_.messages().size(), 1u);
+  EXPECT_EQ(mensagens_.messages()[0].text, "O arquivo está em branco!");
+  EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(mensagens_.messages()[0].title, "ATENÇÃO!!!");
+  EXPECT_TRUE(isShown(c().cmd_printacessorio));
+  EXPECT_FALSE(isShown(c().LBLTORNELZ));
+  EXPECT_EQ(grade(), (QStringList{"37=3", "38=5"}));
+  EXPECT_EQ(e().List1.size(), 2);
+  EXPECT_EQ(arquivo_salvo(), "6");
+}
+
+TEST_F(Carga, BandeiraEListasDoPedido) {
+  escreve_pedido("8 FRENTE.txt",
+                 {"loja tornelz 15", "2;PRETO;40;1;TENIS;789;7654321000;23;B;N;;0", "QTDE;COR",
+                  "   ", "4;PRETO;41;2;TENIS;789;7654321001;23;B;N;;0"});
+  abre();
+  carrega("8");
+  EXPECT_EQ(c().LBLTORNELZ->text(), "MARBETA");
+  EXPECT_TRUE(isShown(c().LBLTORNELZ));
+  EXPECT_EQ(janela().bandeiraLoja(), "MARBETA");
+  EXPECT_EQ(e().List1.size(), 2);
+  EXPECT_EQ(e().lblpacknovo, "T");
+  EXPECT_EQ(c().Frame1->title(), "Caixa / Oculta / Tag");
+  EXPECT_EQ(grade(), (QStringList{"40=2", "41=4"}));
+}
+
+TEST_F(Carga, CaixasComESemAMarcaDeDepartamento) {
+  escreve_pedido(
+      "30 CORRUGADO.txt",
+      {"LOJA TORNELZ",
+       "QTDE;ITEM;MASTER;FORN;COR;DESC;EAN;G1;G2;T;SEM;DEST;VOL;SUF;CAMP;Departamento;INI",
+       "12;1;111;FORN;AZUL;BOTA;7890;G1;G2;12;23;DEST;1/2;2;VERAO;FEM;05/01",
+       "12;2;111;FORN;AZUL;BOTA;7890;G1;G2;12;23;DEST;2/2;2;VERAO;FEM;05/01"});
+  escreve_pedido("31 CORRUGADO.txt", {"LOJA", "QTDE;ITEM;MASTER",
+                                      "12;1;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;1/2;x;x;x",
+                                      "12;1;222;FORN;AZUL;SAPATO;7891;P;G1;G2;12;23;DEST;1/1"});
+  abre();
+  carrega("30", "Corrugado");
+  EXPECT_TRUE(e().tem_departamento);
+  EXPECT_EQ(e().lsteanpack, (QStringList{"111|7890|1/2", "111|7890|2/2"}));
+  EXPECT_TRUE(isShown(c().Frame3));
+  EXPECT_FALSE(isShown(c().Frame1));
+  EXPECT_EQ(c().txtdepartamento->text(), "FEM");
+  carrega("31", "Corrugado");
+  EXPECT_FALSE(e().tem_departamento);
+  EXPECT_EQ(e().lsteanpack, (QStringList{"111|7890|1/2", "222|7891|1/1"}));
+  EXPECT_EQ(c().cmb_referencia1->count(), 2);
+  EXPECT_EQ(c().txtvolume->text(), "1/2");
+}
+
+TEST_F(Carga, LinhasQueNaoSeLeemSaoNomeadasUmaVez) {
+  escreve_pedido("40 CORRUGADO.txt",
+                 {"LOJA", "cabecalho", "12;1;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;1/2",
+                  "12;1;111;FORN;AZUL",                                      // line 4: too short
+                  "12;2;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;dois/2",  // line 5: volume
+                  "12;2;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;2/2"});
+  abre();
+  carrega("40", "Corrugado");
+  ASSERT_EQ(mensagens_.messages().size(), 1u);
+  EXPECT_EQ(mensagens_.messages()[0].text,
+            "Linhas do arquivo 40 CORRUGADO.txt que não foram lidas (faltam campos ou o volume "
+            "não é um número): 4, 5");
+  EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(mensagens_.messages()[0].title, "ATENÇÃO!!!");
+  // The rest of the order is all there.
+  EXPECT_EQ(e().List1.size(), 2);
+  EXPECT_EQ(e().lsteanpack.size(), 2);
+  EXPECT_EQ(c().txtcodigo1->text(), "111");
+}
+
+TEST_F(Carga, ProdutoComBarraNaDescricaoMostraSeusProprioscampos) {
+  escreve_pedido("50 FRENTE.txt", {"LOJA", "1;AZUL;37;1;BOTA A|B;789;1111111000;23;A;N;;0",
+                                   "2;VERDE|ESCURO;38;1;BOTA;789;2222222000;24;B;N;;0"});
+  abre();
+  carrega("50");
+  EXPECT_EQ(c().txtdescricao->text(), "BOTA A|B");
+  escolhe(c().cmb_referencia, 1);
+  EXPECT_EQ(c().txtcodigo->text(), "2222222");
+  EXPECT_EQ(c().txtcor->text(), "VERDE|ESCURO");
+  EXPECT_EQ(grade(), QStringList{"38=2"});
+  escolhe(c().cmb_referencia, 0);
+  EXPECT_EQ(c().txtcodigo->text(), "1111111");
+  EXPECT_EQ(grade(), QStringList{"37=1"});
+}
+
+TEST_F(Carga, SairDoTipoRecarregaETrocaOsTotais) {
+  escreve_pedido("60 ACESSORIO.txt",
+                 {"LOJA", "10;PRETO;U;BOLSA;23;A;789111222333;4567890001;249,90;2;N;0"});
+  escreve_pedido("60 FRENTE.txt", kFrente123);
+  abre();
+  carrega("60");
+  foca(c().cmbtipo);
+  c().cmbtipo->setCurrentText("Acessório");
+  foca(c().cmd_sair);
+  EXPECT_EQ(c().Frame1->title(), "Acessório");
+  EXPECT_EQ(c().Label71->text(), "Total de Itens");
+  EXPECT_FALSE(isShown(c().TXTOCULTAS));
+  EXPECT_FALSE(isShown(c().Label72));
+  EXPECT_EQ(c().TXTPARES->text(), "10");
+  foca(c().cmbtipo);
+  c().cmbtipo->setCurrentText("Oculta");
+  foca(c().cmd_sair);
+  EXPECT_EQ(c().Label71->text(), "Total de Pares");
+  EXPECT_TRUE(isShown(c().TXTOCULTAS));
+  EXPECT_EQ(c().TXTOCULTAS->text(), "16");
+  // Leaving the kind list with a blank order number loads nothing.
+  c().txtarquivo->setText("  ");
+  mensagens_.clear();
+  foca(c().cmbtipo);
+  foca(c().cmd_sair);
+  EXPECT_TRUE(mensagens_.messages().empty());
+}
+
+// A message service whose boxes take the focus away, as a real box may while it opens.
+class MensagemQueMudaOFoco : public MessageService {
+ public:
+  explicit MensagemQueMudaOFoco(QWidget* destino) : destino_(destino) {}
+  MsgResult show(const QString& text, MsgButtons, MsgIcon, const QString&) override {
+    textos.append(text);
+    destino_->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    return MsgResult::Ok;
+  }
+  QStringList textos;
+
+ private:
+  QWidget* destino_;
+};
+
+TEST_F(Carga, MensagemDuranteACargaNaoDisparaOutraCarga) {
+  abre();
+  MensagemQueMudaOFoco caixa(c().TXTOCULTAS);
+  setMessageService(&caixa);
+  carrega("404");
+  EXPECT_EQ(caixa.textos, QStringList{"O Pedido 404, não foi localizado em " + pasta_.path()});
+  setMessageService(&mensagens_);
+}
+
+TEST_F(Carga, ListaAbertaNaoRecarregaOProduto) {
+  escreve_pedido("70 FRENTE.txt", kFrente123);
+  abre();
+  carrega("70");
+  foca(c().cmb_referencia);
+  c().txtnumero[0]->setText("9");
+  c().cmb_referencia->showPopup();
+  processa();
+  c().cmb_referencia->hidePopup();
+  processa();
+  EXPECT_EQ(c().txtnumero[0]->text(), "9");
+}
+
+}  // namespace
