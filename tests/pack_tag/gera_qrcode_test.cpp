@@ -24,10 +24,6 @@ class GeraQrCodeTest : public PackTagTest {
     PackTagTest::SetUp();
     janela.codigo1 = QStringLiteral(" 1234567 ");
   }
-  void TearDown() override {
-    espera_qrcode_ms = kEsperaQrcodePadraoMs;
-    PackTagTest::TearDown();
-  }
 
   // Three volumes of the product and one line of another product.
   void pedidoSemDepartamento() {

@@ -255,7 +255,6 @@ TEST_F(NovoEtiPackTest, WhenTheQrPicturesCannotBeMadeNothingIsDrawn) {
     EXPECT_EQ(mensagens.messages().back().buttons, MsgButtons::Ok);
     EXPECT_TRUE(impressora().ops().empty());
   }
-  espera_qrcode_ms = kEsperaQrcodePadraoMs;
 }
 
 TEST_F(NovoEtiPackTest, AProductWithoutQrStillPrintsItsPackCode) {

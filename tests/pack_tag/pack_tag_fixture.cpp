@@ -1,5 +1,7 @@
 #include "pack_tag_fixture.h"
 
+#include "pack_tag/gera_qrcode.h"
+
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
 #include "platform/files.h"
@@ -43,7 +45,10 @@ void PackTagTest::SetUp() {
   files::makeFolder(tmp());
 }
 
-void PackTagTest::TearDown() { setMessageService(nullptr); }
+void PackTagTest::TearDown() {
+  espera_qrcode_ms = kEsperaQrcodePadraoMs;
+  setMessageService(nullptr);
+}
 
 RecordingPrinter& PackTagTest::impressora() {
   return static_cast<RecordingPrinter&>(printers::current());
