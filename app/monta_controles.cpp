@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QString>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
 
 namespace {
@@ -64,9 +66,27 @@ QGroupBox* moldura(QWidget* pai, const QString& nome, const QString& titulo, int
   return g;
 }
 
+// A button whose caption wraps onto a second line when it is wider than the button, as
+// the long captions of this form need.
+class BotaoQuebra : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opcao;
+    initStyleOption(&opcao);
+    opcao.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opcao);
+    p.drawText(rect().adjusted(4, 2, -4, -2),
+               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+  }
+};
+
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, int esquerda, int topo,
                    int largura, int altura) {
-  auto* b = new QPushButton(texto, pai);
+  auto* b = new BotaoQuebra(texto, pai);
   b->setObjectName(nome);
   b->setGeometry(caixa(esquerda, topo, largura, altura));
   b->setFont(fonte(9.75, true));
@@ -232,7 +252,6 @@ Controles monta_controles(QWidget* janela) {
                         QStringLiteral("&Calibrar Etiquetas"), 8880, 5280, 1815, 615);
   c.cmd_parametro = botao(janela, QStringLiteral("cmd_parametro"),
                           QStringLiteral("&Parâmetro de Impressão"), 8880, 6240, 1815, 615);
-  c.cmd_parametro->setStyleSheet(QStringLiteral("text-align: center"));
   c.cmd_sair =
       botao(janela, QStringLiteral("cmd_sair"), QStringLiteral("&Sair"), 8880, 7800, 1815, 735);
   rotulo(janela, QStringLiteral("Impressora"), 120, 8640, 2000);

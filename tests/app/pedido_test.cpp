@@ -34,9 +34,12 @@ TEST(Pedido, BandeiraDaPrimeiraLinha) {
     QString linha;
     QString bandeira;
   } casos[] = {
-      {"LOJA TORNELZ 15", "TORNEL Z"}, {"loja tornelz 15", "MARBETA"},  // the search is
-                                                                        // case-sensitive
-      {"loja tornel z 15", "MARBETA"}, {"FILIAL TORNEL", "TORNEL Z"},  {"", "MARBETA"},
+      {"LOJA TORNELZ 15", "TORNEL Z"},
+      {"loja tornelz 15", "MARBETA"},  // the search is
+                                       // case-sensitive
+      {"loja tornel z 15", "MARBETA"},
+      {"FILIAL TORNEL", "TORNEL Z"},
+      {"", "MARBETA"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.linha.toStdString());
