@@ -5,7 +5,6 @@
 
 #include "labels/module1.h"
 #include "platform/forms.h"
-#include "platform/profile.h"
 
 #include <QFile>
 #include <QTest>

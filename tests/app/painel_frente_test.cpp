@@ -107,6 +107,20 @@ TEST_F(Painel, QuantidadesETotais) {
   }
 }
 
+TEST_F(Painel, AdicionarQueNaoCabeEm16BitsNaoSomaNada) {
+  escreve_pedido("2 FRENTE.txt", {"LOJA", linha12("3", "37")});
+  pasta_.writeLines("Bravona.ini", {"[Config]", "Lote=70000"});
+  abre();
+  c().Frame2->show();
+  carrega("2");
+  EXPECT_EQ(grade(), QStringList{"37=3"});
+  ASSERT_EQ(mensagens_.messages().size(), 1u);
+  EXPECT_EQ(mensagens_.messages()[0].text,
+            "O valor de Adicionar (70000) não é um número inteiro até 32767: nada foi adicionado "
+            "às quantidades.");
+  EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::Exclamation);
+}
+
 TEST_F(Painel, CamposPorQuantidadeDeCampos) {
   struct Caso {
     QString linha;
