@@ -79,6 +79,8 @@ bool FocusEvents::eventFilter(QObject*, QEvent* event) {
   if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+  // A list's popup takes the focus with an ordinary reason when it opens.
+  if (event->type() == QEvent::FocusOut && QApplication::activePopupWidget()) return false;
   const auto& handler = event->type() == QEvent::FocusIn ? got_ : lost_;
   if (handler) {
     try {

@@ -13,7 +13,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DETIQUETAS_SANITIZE=ON -DETIQUE
 cmake --build "$build" -j "$(nproc)"
 
 queue_dir="$root/$build/cups"
-trap 'bash scripts/cups-test-queue.sh stop "$queue_dir"' EXIT
+trap 'bash "$root/scripts/cups-test-queue.sh" stop "$queue_dir"' EXIT
 bash scripts/cups-test-queue.sh start "$queue_dir"
 # shellcheck disable=SC1091
 source "$queue_dir/env"
