@@ -45,7 +45,7 @@ struct EstadoJanela {
   Picture pctsintetico;  // "sintetico.jpg"
   Picture pcttecido;     // "tecido.jpg"
 
-  // Drawing boxes of the barcode and QR pictures.
+  // The barcode drawer's box, and the QR picture of the carton label being drawn.
   PictureBox Picture1;
-  PictureBox pictqrcode;
+  Picture pictqrcode;
 };

@@ -11,6 +11,9 @@
 #include "painel_frente.h"
 #include "regras_entrada.h"
 
+#include "labels/imprime_etiquetas.h"
+#include "settings_ui/janelas_configuracao.h"
+
 #include "platform/forms.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -54,7 +57,7 @@ template <typename F>
 void protegido(F&& rotina) {
   try {
     rotina();
-  } catch (const std::exception&) {
+  } catch (...) {
   }
 }
 
@@ -84,19 +87,20 @@ FrmPadrao::FrmPadrao(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     QCoreApplication::exit(0);
   };
+  imprimir_ = [this] { cmd_printacessorio_Click(); };
   liga_eventos();
   protegido([this] { inicia_janela(this, controles_, estado_); });
   controles_.txtarquivo->setFocus();
+  setJanelaImpressao(this);
+  setRotinasPackTag(this);
+  setEspelhosParametros(this);
 }
 
-FrmPadrao::~FrmPadrao() = default;
-
-QString FrmPadrao::impressoraEscolhida() const { return controles_.CMBPRINTER->currentText(); }
-QString FrmPadrao::impressoraPadrao() const { return estado_.lblprinterdefault; }
-QString FrmPadrao::bandeiraLoja() const { return controles_.LBLTORNELZ->text(); }
-QString FrmPadrao::txtarquivo() const { return controles_.txtarquivo->text(); }
-QString FrmPadrao::txtsubsegmento() const { return controles_.txtsubsegmento->text(); }
-QString FrmPadrao::txtcomplemento() const { return controles_.txtcomplemento->text(); }
+FrmPadrao::~FrmPadrao() {
+  if (janelaImpressao() == this) setJanelaImpressao(nullptr);
+  if (rotinasPackTag() == this) setRotinasPackTag(nullptr);
+  if (espelhosParametros() == this) setEspelhosParametros(nullptr);
+}
 
 void FrmPadrao::carrega_pedido() { ::carrega_pedido(controles_, estado_); }
 void FrmPadrao::carrega_gradeFc() { ::carrega_gradeFc(controles_, estado_); }
@@ -244,6 +248,8 @@ void FrmPadrao::cmb_referencia1_LostFocus() {
   recarrega_mantendo_foco([this] { ::carrega_corrugado(controles_, estado_); });
 }
 
+void FrmPadrao::cmd_printacessorio_Click() { imprime_etiquetas(*this, *this); }
+
 void FrmPadrao::cmd_sair_Click() {
   grava_estado_saida(controles_, estado_);
   encerra_();
@@ -260,14 +266,15 @@ void FrmPadrao::cmd_calibra_Click() {
   if (!janela.isEmpty()) windows::show(janela);
 }
 
-void FrmPadrao::cmd_parametro_Click() { windows::show(kFrmParametroImpressora); }
+void FrmPadrao::cmd_parametro_Click() { windows::show(kJanelaParametroImpressora); }
 
 void FrmPadrao::Frame4_DblClick() { controles_.Frame2->setVisible(!isShown(controles_.Frame2)); }
 
 void FrmPadrao::closeEvent(QCloseEvent* event) {
   if (!encerrado_) {
     protegido([this] { grava_materiais_ao_fechar(controles_); });
-    for (const QString& nome : {kFrmMargensOcultaZPL2, kFrmMargensCxZPL45, kFrmMargensPackZPL})
+    for (const QString& nome :
+         {kJanelaMargensOcultaZPL2, kJanelaMargensCxZPL45, kJanelaMargensPackZPL})
       protegido([&nome] { windows::close(nome); });
   }
   event->accept();

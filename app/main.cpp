@@ -1,7 +1,7 @@
 #include "app/frm_padrao.h"
-#include "app/janelas_auxiliares.h"
 
 #include "platform/files.h"
+#include "settings_ui/janelas_configuracao.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   opcoes.process(app);
   if (opcoes.isSet(pasta)) files::setProgramFolder(QDir(opcoes.value(pasta)).absolutePath());
 
-  registra_janelas_auxiliares();
+  registra_janelas_configuracao();
   FrmPadrao janela;
   janela.show();
   return QApplication::exec();

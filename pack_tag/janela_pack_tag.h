@@ -20,7 +20,8 @@ class JanelaPackTag {
   // Carton panel.
   virtual QString txtdestino1() const = 0;
   virtual QString txtsemana1() const = 0;
-  virtual QString& txtdepartamento() = 0;  // the carton label fills and empties it
+  virtual QString txtdepartamento() const = 0;  // the carton label fills and empties it
+  virtual void set_txtdepartamento(const QString& departamento) = 0;
   virtual QString txtcampanha() const = 0;
   virtual QString txtiniciopromocao() const = 0;
   virtual QString txtfornecedor1() const = 0;

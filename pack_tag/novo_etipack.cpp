@@ -35,10 +35,11 @@ DuasLinhas linhas_campanha(const QString& campanha) {
 // The department, always "ACESSÓRIOS" when the order has no department column; the box is
 // filled just for the print.
 void departamento(JanelaPackTag& janela) {
-  if (!janela.tem_departamento()) janela.txtdepartamento() = kAcessorios;
-  fonte_arial_ajustada(janela.txtdepartamento(), kAjusteDepartamento, false);
-  texto_centrado_pack(21.5, 39, janela.txtdepartamento());
-  if (!janela.tem_departamento()) janela.txtdepartamento().clear();
+  if (!janela.tem_departamento()) janela.set_txtdepartamento(kAcessorios);
+  const QString departamento = janela.txtdepartamento();
+  fonte_arial_ajustada(departamento, kAjusteDepartamento, false);
+  texto_centrado_pack(21.5, 39, departamento);
+  if (!janela.tem_departamento()) janela.set_txtdepartamento(QString());
 }
 
 void campanha(const DuasLinhas& linhas) {

@@ -3,7 +3,7 @@
 
 #include "janela_teste.h"
 
-#include "app/janelas_auxiliares.h"
+#include "settings_ui/janelas_configuracao.h"
 
 #include "barcode/ean13and8.h"
 #include "labels/module1.h"
@@ -254,17 +254,17 @@ TEST_F(Inicio, FecharAJanelaGravaSoOsMateriaisDaTag) {
   c().cmbtipo->setCurrentText("Tag");
   c().cmbsola->setCurrentIndex(2);
   c().txtarquivo->setText("999");
-  for (const QString& nome :
-       {kFrmMargensCxZPL45, kFrmMargensPackZPL, kFrmCalibraTag, kFrmParametroImpressora})
+  for (const QString& nome : {kJanelaMargensCxZPL45, kJanelaMargensPackZPL, kJanelaCalibraTag,
+                              kJanelaParametroImpressora})
     windows::show(nome);
   janela().close();
   EXPECT_EQ(pasta_.readBytes(kArquivoIni),
             ini_padrao(pasta_.path()) + "[Composicao]\r\nCabedal=-1\r\nForro=-1\r\nSola=2\r\n");
   // The box-front and carton margin windows close; the hang-tag and parameter windows stay.
-  EXPECT_FALSE(windows::isOpen(kFrmMargensCxZPL45));
-  EXPECT_FALSE(windows::isOpen(kFrmMargensPackZPL));
-  EXPECT_TRUE(windows::isOpen(kFrmCalibraTag));
-  EXPECT_TRUE(windows::isOpen(kFrmParametroImpressora));
+  EXPECT_FALSE(windows::isOpen(kJanelaMargensCxZPL45));
+  EXPECT_FALSE(windows::isOpen(kJanelaMargensPackZPL));
+  EXPECT_TRUE(windows::isOpen(kJanelaCalibraTag));
+  EXPECT_TRUE(windows::isOpen(kJanelaParametroImpressora));
 }
 
 TEST_F(Inicio, FecharSemArquivoDeConfiguracaoNaoGravaNada) {
@@ -283,10 +283,10 @@ TEST_F(Inicio, CalibrarPedeUmPedidoAntes) {
   ASSERT_EQ(mensagens_.texts(), QStringList{"Selecione um Pedido para realizar a Calibragem..."});
   EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::None);
   for (const QString& nome :
-       {kFrmMargensOcultaZPL2, kFrmMargensCxZPL45, kFrmMargensPackZPL, kFrmCalibraTag})
+       {kJanelaMargensOcultaZPL2, kJanelaMargensCxZPL45, kJanelaMargensPackZPL, kJanelaCalibraTag})
     EXPECT_FALSE(windows::isOpen(nome));
   c().cmd_parametro->click();
-  EXPECT_TRUE(windows::isOpen(kFrmParametroImpressora));
+  EXPECT_TRUE(windows::isOpen(kJanelaParametroImpressora));
 }
 
 TEST_F(Inicio, CalibrarAbreAJanelaDoTipo) {
@@ -296,11 +296,11 @@ TEST_F(Inicio, CalibrarAbreAJanelaDoTipo) {
   carrega("9", "Corrugado");
   janela().activateWindow();
   c().cmd_calibra->click();
-  EXPECT_TRUE(windows::isOpen(kFrmMargensPackZPL));
-  EXPECT_FALSE(windows::isOpen(kFrmMargensCxZPL45));
+  EXPECT_TRUE(windows::isOpen(kJanelaMargensPackZPL));
+  EXPECT_FALSE(windows::isOpen(kJanelaMargensCxZPL45));
   c().cmbtipo->setCurrentText("Acessório");
   c().cmd_calibra->click();
-  EXPECT_TRUE(windows::isOpen(kFrmMargensOcultaZPL2));
+  EXPECT_TRUE(windows::isOpen(kJanelaMargensOcultaZPL2));
 }
 
 TEST_F(Inicio, DuploCliqueNaMolduraDoPedidoMostraOCabecalho) {

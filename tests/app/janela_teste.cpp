@@ -1,6 +1,6 @@
 #include "janela_teste.h"
 
-#include "app/janelas_auxiliares.h"
+#include "settings_ui/janelas_configuracao.h"
 
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
@@ -27,7 +27,7 @@ void JanelaTeste::SetUp() {
   define_impressoras({"Zebra ZT230", "PDF"}, QStringLiteral("Zebra ZT230"));
   reinicia_variaveis_publicas();
   windows::reset();
-  registra_janelas_auxiliares();
+  registra_janelas_configuracao();
 }
 
 void JanelaTeste::TearDown() {

@@ -33,7 +33,8 @@ struct JanelaFalsa : JanelaPackTag {
   QString txtcliente() const override { return cliente; }
   QString txtdestino1() const override { return destino1; }
   QString txtsemana1() const override { return semana1; }
-  QString& txtdepartamento() override { return departamento; }
+  QString txtdepartamento() const override { return departamento; }
+  void set_txtdepartamento(const QString& v) override { departamento = v; }
   QString txtcampanha() const override { return campanha; }
   QString txtiniciopromocao() const override { return iniciopromocao; }
   QString txtfornecedor1() const override { return fornecedor1; }
