@@ -28,8 +28,8 @@ class FrmCalibraTag : public QWidget {
   // state. The test print uses the second hang-tag layout for any state but 0.
   int rotacao() const;
 
-  // The test print ("&Impressão de Teste"): empty until the tag layouts are wired in. The
-  // button calls it with the window, whose boxes it reads (`le_margem`).
+  // The test print ("&Impressão de Teste"), installed by `instala_impressoes_teste`; the
+  // button does nothing without one. It is called with the window, whose boxes it reads.
   using ImpressaoTeste = std::function<void(FrmCalibraTag&)>;
   static void setImpressaoTeste(ImpressaoTeste teste);
 

@@ -9,8 +9,8 @@ class FrmMargensCxZPL45 : public JanelaMargens {
  public:
   FrmMargensCxZPL45();
 
-  // The test print ("&Impressão de Teste"): empty until the label layouts are wired in.
-  // The button calls it with the window, whose boxes it reads (`le_margem`).
+  // The test print ("&Impressão de Teste"), installed by `instala_impressoes_teste`; the
+  // button does nothing without one. It is called with the window, whose boxes it reads.
   using ImpressaoTeste = std::function<void(FrmMargensCxZPL45&)>;
   static void setImpressaoTeste(ImpressaoTeste teste);
 

@@ -10,8 +10,8 @@ class FrmMargensOcultaZPL2 : public JanelaMargens {
  public:
   FrmMargensOcultaZPL2();
 
-  // The test print ("&Impressão de Teste"): empty until the label layouts are wired in.
-  // The button calls it with the window, whose boxes it reads (`le_margem`).
+  // The test print ("&Impressão de Teste"), installed by `instala_impressoes_teste`; the
+  // button does nothing without one. It is called with the window, whose boxes it reads.
   using ImpressaoTeste = std::function<void(FrmMargensOcultaZPL2&)>;
   static void setImpressaoTeste(ImpressaoTeste teste);
 
