@@ -1,4 +1,5 @@
 #include "app/frm_padrao.h"
+#include "app/liga_impressoes_teste.h"
 
 #include "platform/files.h"
 #include "settings_ui/janelas_configuracao.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
   registra_janelas_configuracao();
   FrmPadrao janela;
+  const LigaImpressoesTeste impressoesTeste(janela);
   janela.show();
   return QApplication::exec();
 }
