@@ -16,8 +16,8 @@ class JanelaImpressaoTeste;
 // before the main window goes.
 void instala_impressoes_teste(JanelaImpressaoTeste* janela);
 
-// A box that is blank or does not give a number stops a test print with the window's message,
-// as a blank box always did: a label is never calibrated at a margin other than the one shown.
+// A box that is blank or does not give a number stops a test print with the window's message
+// and nothing printed: a label is never calibrated at a margin other than the one shown.
 void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& principal);
 void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& principal);
 void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principal);

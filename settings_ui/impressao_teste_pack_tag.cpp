@@ -1,12 +1,11 @@
 // The test prints of carton labels and hang tags.
 
+#include "caixa_margem.h"
 #include "frm_calibra_tag.h"
 #include "frm_margens_pack_zpl.h"
 #include "impressao_teste.h"
 #include "janela_impressao_teste.h"
 #include "passos_impressao_teste.h"
-
-#include "caixa_margem.h"
 
 #include "labels/janela_impressao.h"
 #include "labels/module1.h"
