@@ -91,7 +91,8 @@ RecordingPrinter& ImpressaoTeste::impressora(const QString& nome) {
 }
 
 bool ImpressaoTeste::impressora_padrao_atual() const {
-  return printers::currentIndex() == printers::installed().indexOf(kPadrao);
+  const int atual = printers::currentIndex();
+  return atual >= 0 && printers::installed().at(atual) == janela_->estado().lblprinterdefault;
 }
 
 QStringList ImpressaoTeste::etiquetas(const RecordingPrinter& p, const DigitosEan& digitos,

@@ -49,6 +49,7 @@ class ImpressaoTeste : public JanelaTeste {
 
   RecordingPrinter& impressora(const QString& nome);
   RecordingPrinter& etiquetadora() { return impressora(kEtiquetadora); }
+  // The printer noted as the default at start-up is the current one.
   bool impressora_padrao_atual() const;
 
   // Each label of a document, in order, as "page/column EAN".
