@@ -91,14 +91,10 @@ FrmPadrao::FrmPadrao(QWidget* parent) : QWidget(parent) {
   liga_eventos();
   protegido([this] { inicia_janela(this, controles_, estado_); });
   controles_.txtarquivo->setFocus();
-  setJanelaImpressao(this);
-  setRotinasPackTag(this);
   setEspelhosParametros(this);
 }
 
 FrmPadrao::~FrmPadrao() {
-  if (janelaImpressao() == this) setJanelaImpressao(nullptr);
-  if (rotinasPackTag() == this) setRotinasPackTag(nullptr);
   if (espelhosParametros() == this) setEspelhosParametros(nullptr);
 }
 

@@ -28,7 +28,7 @@ class FrmPadrao : public QWidget,
 
  public:
   // Runs the start-up before returning: its messages come before the window shows. The
-  // window becomes the one the other windows print through and set their mirrors on.
+  // window becomes the one whose mirrors the printer-parameter window sets.
   explicit FrmPadrao(QWidget* parent = nullptr);
   ~FrmPadrao() override;
 

@@ -54,8 +54,3 @@ class JanelaImpressao : public JanelaPrincipal, public JanelaEtiquetas {
   virtual QString texto_cmb_vol1() const = 0;
   virtual QString texto_cmb_vol2() const = 0;
 };
-
-// The main window in use, for the windows that print through it (the calibration windows'
-// test prints); nullptr when there is none. Not owned.
-void setJanelaImpressao(JanelaImpressao* janela);
-JanelaImpressao* janelaImpressao();

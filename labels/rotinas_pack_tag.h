@@ -27,8 +27,3 @@ class RotinasPackTag {
   // The header tags (order and company in both columns) that open a hang-tag job.
   virtual void Imprime_CabecalhoTag() = 0;
 };
-
-// The routines of the main window in use, for the calibration windows' test prints; nullptr
-// when there is none. Not owned.
-void setRotinasPackTag(RotinasPackTag* rotinas);
-RotinasPackTag* rotinasPackTag();
