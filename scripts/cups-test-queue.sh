@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A private CUPS scheduler with one cups-pdf queue, for the tests that print on a real queue.
-#   cups-test-queue.sh start DIR   starts it (unless it runs already) and writes DIR/env
+#   cups-test-queue.sh start DIR   starts it afresh and writes DIR/env
 #   cups-test-queue.sh stop DIR    stops the scheduler this script started, by its pid
 # The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool and
 # configuration under DIR, and keeps every job's file, so a test can read the PDF that Qt
@@ -9,7 +9,9 @@ set -euo pipefail
 
 cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?state folder}")
-queue=etiquetas-pdf
+# cups-pdf reads a queue's own settings from /etc/cups/cups-pdf-<queue>.conf: a name of this
+# folder's own keeps two test runs on one machine from taking each other's output folder.
+queue=etiquetas-pdf-$(printf '%s' "$dir" | md5sum | cut -c1-8)
 
 stop() {
   if [[ -f $dir/cupsd.pid ]]; then
@@ -21,14 +23,14 @@ stop() {
     rm -f "$dir/cupsd.pid"
   fi
   rm -f "/etc/cups/cups-pdf-$queue.conf"
+  return 0
 }
 
 if [[ $cmd == stop ]]; then stop; exit 0; fi
 [[ $cmd == start ]] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
-if [[ -f $dir/cupsd.pid ]] && kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
-  exit 0
-fi
+# A scheduler left from an earlier run of this folder is stopped: its queue may be stale.
+stop
 for tool in cupsd lpadmin lpstat; do
   command -v "$tool" >/dev/null || [[ -x /usr/sbin/$tool ]] ||
     { echo "cups-test-queue: $tool is missing (apt-get install cups)" >&2; exit 1; }

@@ -15,12 +15,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <optional>
 
@@ -30,36 +27,6 @@ namespace {
 constexpr int kDpi = 600;
 // Twips to PDF points.
 constexpr double kPtPorTwip = 1.0 / 20;
-
-// The job of a document once the queue has printed it. The scheduler rewrites a job's control
-// file through a temporary "cNNNNN.N" beside it, so only control files named "c" and digits
-// count: a temporary one read at the wrong moment would name a job file that never comes.
-std::optional<testtools::CupsJob> espera_impressao(const QString& documento) {
-  const QDir fila(qEnvironmentVariable("ETIQUETAS_CUPS_SPOOL"));
-  const QDir saida(qEnvironmentVariable("ETIQUETAS_CUPS_PDF_OUT"));
-  static const QRegularExpression controle(QStringLiteral("^c(\\d+)$"));
-  QElapsedTimer relogio;
-  relogio.start();
-  while (relogio.elapsed() < 180000) {
-    for (const QString& nome : fila.entryList({QStringLiteral("c*")}, QDir::Files)) {
-      const auto m = controle.match(nome);
-      QFile f(fila.filePath(nome));
-      if (!m.hasMatch() || !f.open(QIODevice::ReadOnly) ||
-          !f.readAll().contains(documento.toUtf8()))
-        continue;
-      const QString guardado = fila.filePath(QStringLiteral("d%1-001").arg(m.captured(1)));
-      const QStringList saidas =
-          saida.entryList({documento + QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-      if (QFile::exists(guardado) && !saidas.isEmpty()) {
-        QThread::msleep(300);  // cups-pdf's file is whole once its converter has ended
-        return testtools::CupsJob{guardado, saida.filePath(saidas.first())};
-      }
-    }
-    QThread::msleep(100);
-  }
-  ADD_FAILURE() << "The job '" << documento.toStdString() << "' was not printed in time.";
-  return std::nullopt;
-}
 
 class Papel : public ImpressaoTeste {
  protected:
@@ -103,7 +70,7 @@ class Papel : public ImpressaoTeste {
   QStringList imprime_e_le(const QSizeF& paginaTwips, int paginas, double coluna2Mm) {
     imprime();
     EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
-    const auto trabalho = espera_impressao(documento_);
+    const auto trabalho = testtools::waitForCupsJob(documento_);
     if (!trabalho) return {};
     const auto tamanhos = testtools::pdfPageSizesPt(trabalho->keptPdf);
     EXPECT_EQ(tamanhos.size(), static_cast<size_t>(paginas));

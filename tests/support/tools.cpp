@@ -109,26 +109,24 @@ QString cupsQueue() {
 std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs) {
   const QDir spool(qEnvironmentVariable("ETIQUETAS_CUPS_SPOOL"));
   const QDir out(qEnvironmentVariable("ETIQUETAS_CUPS_PDF_OUT"));
+  // The scheduler rewrites a job's control file through a temporary "cNNNNN.N" beside it, so
+  // only control files named "c" and digits count: a temporary one read at the wrong moment
+  // would name a job file that never comes.
+  static const QRegularExpression control(QStringLiteral("^c(\\d+)$"));
   QElapsedTimer timer;
   timer.start();
-  QString jobId;
   while (timer.elapsed() < timeoutMs) {
-    // The scheduler's control file of a job holds its name among the job's attributes.
-    if (jobId.isEmpty()) {
-      for (const QString& c : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
-        QFile f(spool.filePath(c));
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(documentName.toUtf8())) {
-          jobId = c.mid(1);
-        }
-      }
-    }
-    if (!jobId.isEmpty()) {
-      const QString kept = spool.filePath(QStringLiteral("d%1-001").arg(jobId));
+    for (const QString& name : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
+      const auto m = control.match(name);
+      QFile f(spool.filePath(name));
+      if (!m.hasMatch() || !f.open(QIODevice::ReadOnly) ||
+          !f.readAll().contains(documentName.toUtf8()))
+        continue;
+      const QString kept = spool.filePath(QStringLiteral("d%1-001").arg(m.captured(1)));
       const QStringList outputs =
           out.entryList({documentName + QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
       if (QFile::exists(kept) && !outputs.isEmpty()) {
-        // cups-pdf writes its file in one go once ghostscript is done; give it a moment.
-        QThread::msleep(300);
+        QThread::msleep(300);  // cups-pdf's file is whole once its converter has ended
         return CupsJob{kept, out.filePath(outputs.first())};
       }
     }

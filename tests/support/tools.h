@@ -45,6 +45,6 @@ struct CupsJob {
   QString outputPdf;
 };
 // Waits until the job of that document name has been printed.
-std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs = 60000);
+std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs = 180000);
 
 }  // namespace testtools
