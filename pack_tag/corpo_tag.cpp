@@ -106,3 +106,37 @@ const Picture& pictograma(const JanelaPackTag& janela, const QString& material) 
   if (nome == u"TECIDO") return janela.pcttecido();
   return janela.pctsintetico();
 }
+
+void desenha_tags(JanelaPackTag& janela, const QString& m_descricao, const QString& m_referencia,
+                  const QString& m_codigo, const QString& m_codbar, const QString& m_tamanho,
+                  std::int16_t m_qte, const QString& m_cor, const BlocoFiguras& bloco,
+                  bool negritoAposReferencia) {
+  const LinhasTag linhas = divide_descricao_tag(m_descricao, m_cor);
+  for (int i = 1; i <= m_qte; ++i) {
+    printers::current().setScaleMode(ScaleMode::Millimeters);
+    const OrigemTag o = ocupa_coluna_tag();
+    try {
+      referencia_tag(o, m_referencia);
+      if (!negritoAposReferencia) printers::current().setFontBold(false);
+      codigo_barras_tag(janela, o, m_codbar);
+    } catch (...) {
+      // A spoilt tag still fills its place, so the next one lands where it belongs.
+      fecha_coluna();
+      throw;
+    }
+    codigo_produto_tag(o, m_codigo);
+    digitos_tag(o, janela.txtbarra());
+    if (!text::isBlank(m_tamanho)) {
+      tamanho_tag(o, m_tamanho);
+      linhas_tag(o, linhas);
+    }
+    figura_tag(janela.pctbase(), o.px, o.py, 58, bloco.alturaBase);
+    figura_tag(pictograma(janela, janela.cmbcabedal()), o.px + 12, o.py + bloco.topoCabedal, 70,
+               bloco.alturaPictograma);
+    figura_tag(pictograma(janela, janela.cmbforro()), o.px + 12, o.py + bloco.topoForro, 70,
+               bloco.alturaPictograma);
+    figura_tag(pictograma(janela, janela.cmbsola()), o.px + 12, o.py + bloco.topoSola, 70,
+               bloco.alturaPictograma);
+    fecha_coluna();
+  }
+}

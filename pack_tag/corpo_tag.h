@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // The tag's origin (X, Y) and its picture block's origin (PX, PY), in millimetres.
 struct OrigemTag {
   double x;
@@ -53,3 +55,21 @@ void figura_tag(const Picture& figura, double xMm, double yMm, double larguraMm,
 // The pictogram of a material list's text: "COURO" leather, "TECIDO" fabric, anything else
 // synthetic (compared trimmed, in capitals).
 const Picture& pictograma(const JanelaPackTag& janela, const QString& material);
+
+// Where a layout puts its picture block: the composition picture's height, and each
+// pictogram row's offset from PY with the rows' common height.
+struct BlocoFiguras {
+  double alturaBase;
+  double topoCabedal;
+  double topoForro;
+  double topoSola;
+  double alturaPictograma;
+};
+
+// The body both layouts share: m_qte tags two across by the column protocol, each with its
+// reference, barcode, code, digits, size and lines, and the picture block. `negritoAposReferencia`
+// false turns bold off after the reference, before the barcode.
+void desenha_tags(JanelaPackTag& janela, const QString& m_descricao, const QString& m_referencia,
+                  const QString& m_codigo, const QString& m_codbar, const QString& m_tamanho,
+                  std::int16_t m_qte, const QString& m_cor, const BlocoFiguras& bloco,
+                  bool negritoAposReferencia);
