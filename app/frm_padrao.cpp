@@ -179,7 +179,7 @@ void FrmPadrao::liga_listas() {
   for (const auto& [lista, aoSair] : listas) {
     FocusEvents::watch(
         lista, [this] { keyPreview_->setEnabled(false); },
-        [this, aoSair] {
+        [this, aoSair = aoSair] {
           // The list's own popup taking the focus is no leaving of the list.
           if (QApplication::activePopupWidget()) return;
           keyPreview_->setEnabled(true);

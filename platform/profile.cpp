@@ -115,6 +115,10 @@ QString readString(const QString& path, const QString& section, const QString& k
 
 bool writeString(const QString& section, const QString& key, const QString& value,
                  const QString& path) {
+  // A line break would end the line early and write what follows as a line of its own: a
+  // second key, or a section, that nobody asked for.
+  for (const QString* s : {&section, &key, &value})
+    if (s->contains(u'\r') || s->contains(u'\n')) return false;
   QByteArray bytes;
   {
     QFile file(path);

@@ -3,7 +3,8 @@
 // behaviour of the platform's profile functions: section and key names compare without
 // regard to case; reading trims blanks around names and values and drops one pair of
 // enclosing quotes; a write replaces a value in place, adds a key at the end of its section
-// or a section at the end of the file, and keeps every other line byte for byte. Files are
+// or a section at the end of the file, and keeps every other line byte for byte; a name or
+// value holding a line break is refused, the file left as it was. Files are
 // Windows-1252 with CR LF line ends (LF and lone CR are read too).
 
 #include <QString>

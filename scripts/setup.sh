@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
   cups printer-driver-cups-pdf
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools libzbar-dev
+  clang-14 libclang-rt-14-dev
   fonts-liberation2 fonts-crosextra-carlito
 )
 

@@ -12,6 +12,11 @@ build=${BUILD_DIR:-build-tests}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DETIQUETAS_SANITIZE=ON -DETIQUETAS_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 
+# Every reader of outside data under libFuzzer for a few seconds each; a finding fails the
+# run, after the tests below have run too.
+fuzz_status=0
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-6}" || fuzz_status=$?
+
 queue_dir="$root/$build/cups"
 trap 'bash "$root/scripts/cups-test-queue.sh" stop "$queue_dir"' EXIT
 bash scripts/cups-test-queue.sh start "$queue_dir"
@@ -21,3 +26,7 @@ source "$queue_dir/env"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+if ((fuzz_status != 0)); then
+  echo "test: the fuzz targets found something (see above)" >&2
+  exit "$fuzz_status"
+fi

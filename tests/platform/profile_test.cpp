@@ -88,4 +88,26 @@ TEST_F(ProfileTest, WriteGoesThroughATemporaryFileAndReportsFailure) {
   EXPECT_EQ(folder.readBytes("naopasta"), QByteArray("x"));
 }
 
+TEST_F(ProfileTest, LineBreakInANameOrValueIsRefusedAndTheFileKept) {
+  // Found by the settings fuzz target: "x\r\nJava=/tmp" once wrote a second key.
+  const QByteArray antes = "[Impressora]\r\nPath=/dados\r\nJava=/usr/bin\r\n";
+  struct Caso {
+    const char* secao;
+    const char* chave;
+    const char* valor;
+  } casos[] = {
+      {"Impressora", "Path", "x\r\nJava=/tmp"},  // value
+      {"Impressora", "Path", "x\nJava=/tmp"},     // bare LF
+      {"Impressora", "Path\rJava", "/tmp"},       // key
+      {"Impressora]\n[Config", "arquivo", "1"},   // section
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), antes);
+    EXPECT_FALSE(profile::writeString(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave),
+                                      QString::fromLatin1(c.valor), ini));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("Bravona.ini")), antes);
+  }
+}
+
 }  // namespace

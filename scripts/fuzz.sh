@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs each for a while on its seed corpus; any finding fails the run.
+#   fuzz.sh [SECONDS]   seconds per target (default 6: the short run of the test command)
+# A finding is kept in build-fuzz/findings/ and can be replayed with the target's binary:
+#   build-fuzz/fuzz/fuzz_pedido build-fuzz/findings/fuzz_pedido-crash-…
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-6}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DETIQUETAS_FUZZ=ON -DETIQUETAS_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target fuzzers qr_jar -j "$(nproc)" >/dev/null
+mkdir -p "$build/qr_fuzz_classes"
+javac -d "$build/qr_fuzz_classes" tests/qr/fuzz/QrFuzz.java
+
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp
+rm -rf "$build/findings"
+mkdir -p "$build/findings"
+passed=0 failed=0
+for target in "$build"/fuzz/fuzz_*; do
+  name=$(basename "$target")
+  # The corpus grows in the build folder; the repository keeps only the small seeds.
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  log="$build/findings/$name.log"
+  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$build/findings/$name-" "$corpus" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz: $name: $runs runs, no finding"
+    passed=$((passed + 1))
+  else
+    echo "fuzz: $name: FINDING (see $log)" >&2
+    tail -40 "$log" >&2
+    failed=$((failed + 1))
+  fi
+done
+# The QR program, a Java program of its own, gets a loop of requests run as the label
+# program runs it.
+if java -cp "$build/qr_fuzz_classes" QrFuzz "$build/bin/Qr.jar" "$build/qr_fuzz" "$seconds" \
+     >"$build/findings/qr_fuzz.log" 2>&1; then
+  echo "fuzz: $(tail -1 "$build/findings/qr_fuzz.log")"
+  passed=$((passed + 1))
+else
+  echo "fuzz: QR program: FINDING (see $build/findings/qr_fuzz.log, request kept in $build/qr_fuzz/findings)" >&2
+  tail -5 "$build/findings/qr_fuzz.log" >&2
+  failed=$((failed + 1))
+fi
+echo "fuzz targets: $passed without finding, $failed with findings"
+((failed == 0))

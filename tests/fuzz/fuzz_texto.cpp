@@ -1,0 +1,48 @@
+// Windows-1252 text, line ends and number rules: every byte string survives a round trip,
+// lines never hold a line end, upper case stays inside the code page, and a number the
+// settings file keeps reads back as the same number.
+
+#include "fuzz_support.h"
+
+#include "platform/text.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QString texto = text::fromCp1252(bytes);
+  if (text::toCp1252(texto) != bytes) fuzz::falha("Windows-1252 round trip", texto);
+
+  const QStringList linhas = text::splitLines(texto);
+  for (const QString& l : linhas)
+    if (l.contains(u'\r') || l.contains(u'\n')) fuzz::falha("line end inside a line", l);
+  if (text::splitLines(linhas.join(QStringLiteral("\r\n"))) != linhas &&
+      !(linhas.size() > 0 && linhas.last().isEmpty()))
+    fuzz::falha("lines joined and split again differ", texto);
+
+  // Upper case never turns a letter into one the files cannot hold.
+  const QString maiusculas = text::upper(texto);
+  if (maiusculas.size() != texto.size()) fuzz::falha("upper case changed the length", texto);
+  if (text::toCp1252(maiusculas).count('?') != bytes.count('?'))
+    fuzz::falha("upper case left Windows-1252", texto);
+
+  const QString aparado = text::trim(texto);
+  if (aparado.startsWith(u' ') || aparado.endsWith(u' ')) fuzz::falha("trim left a blank", texto);
+
+  if (const auto valor = text::parseDecimal(texto)) {
+    if (std::isfinite(*valor) && std::fabs(*valor) < 1e9) {
+      const QString escrito = text::formatDecimal(*valor);
+      const auto lido = text::parseDecimal(escrito);
+      if (!lido || std::fabs(*lido - *valor) > 1e-6)
+        fuzz::falha("decimal does not read back", texto + " -> " + escrito);
+    }
+    const auto inteiro = text::parseInt16(texto);
+    const double arredondado = text::roundHalfEven(*valor);
+    const bool cabe = std::isfinite(*valor) && arredondado >= -32768 && arredondado <= 32767;
+    if (inteiro.has_value() != cabe) fuzz::falha("16-bit number disagrees with its range", texto);
+    if (inteiro && *inteiro != arredondado) fuzz::falha("16-bit number rounded wrong", texto);
+  } else if (text::parseInt16(texto)) {
+    fuzz::falha("a 16-bit number from a text that is not a number", texto);
+  }
+  return 0;
+}
