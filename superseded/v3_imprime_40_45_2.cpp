@@ -1,5 +1,7 @@
 #include "v3_imprime_40_45_2.h"
 
+#include "corte_no_branco.h"
+
 #include "labels/desenho_etiqueta.h"
 #include "labels/janela_etiquetas.h"
 #include "labels/module1.h"
@@ -12,22 +14,6 @@ namespace {
 // A description wider than this at 9 pt prints at 7 pt.
 constexpr double kLarguraReducao = 45;
 constexpr double kLarguraLinha = 35;
-
-// Cuts at the first prefix that reaches the line width, moved back to the last blank before
-// it; a text without a blank there is cut inside the word. Line 2 is not measured.
-LinhasDescricao divide_descricao(const QString& d) {
-  if (largura(d) <= kLarguraLinha) return {d, QString()};
-  qsizetype n = 1;
-  while (n < d.size() && largura(d.left(n)) < kLarguraLinha) ++n;
-  qsizetype corte = n;
-  for (qsizetype k = n; k >= 1; --k) {
-    if (d.at(k - 1) == u' ') {
-      corte = k;
-      break;
-    }
-  }
-  return {d.left(corte), d.mid(corte)};
-}
 
 // Reais large, cents small and "R$" and "À VISTA" to their left, all ending at 35 mm.
 void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco) {
@@ -64,7 +50,7 @@ void V3Imprime_40_45_2(JanelaEtiquetas& janela, QString& M_TIPO, const QString& 
     impressora.setFontSize(7);
     d = 7;
   }
-  const LinhasDescricao descricao = divide_descricao(m_descricao);
+  const LinhasDescricao descricao = corta_no_branco(m_descricao, kLarguraLinha);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
   impressora.setScaleMode(ScaleMode::Millimeters);
 
