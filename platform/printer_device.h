@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -21,6 +22,7 @@ struct FontState {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  QColor color = Qt::black;  // the text colour
 };
 
 // One printer as the program draws on it: a page size, a scale, a font and a current
@@ -62,6 +64,8 @@ class PrinterDevice {
   void setFontBold(bool on) { font_.bold = on; }
   void setFontItalic(bool on) { font_.italic = on; }
   void setFontUnderline(bool on) { font_.underline = on; }
+  // The colour of the texts printed from now on; text is drawn without a background.
+  void setForeColor(const QColor& color) { font_.color = color; }
   const FontState& font() const { return font_; }
 
   void setCurrentX(double x) { xTwips_ = toTwips(x); }

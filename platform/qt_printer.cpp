@@ -79,7 +79,7 @@ void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QStr
   const QFont f = qtFont(font);
   const QFontMetricsF fm(f, printer_.get());
   painter_->setFont(f);
-  painter_->setPen(Qt::black);
+  painter_->setPen(font.color);
   painter_->drawText(QPointF(topLeftTwips.x(), topLeftTwips.y() + fm.ascent()), text);
 }
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
+  qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
   cups printer-driver-cups-pdf
