@@ -10,10 +10,20 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace corrugado_antigo {
 
 // The size a shrinking text never goes below: a text still too wide there is printed at it.
 inline constexpr double kMenorTamanhoPt = 1.0;
+
+// The fits of the Code 39 label; the QR label fits as the live carton label does. The
+// department and the supplier may stand at 96 mm only as they come, once shrunk they must go
+// below it; the description likewise at 94 mm. The first grid line has no step limit of its
+// own and stops at the smallest size.
+inline constexpr Ajuste kAjuste96{18, 0.2, 96, 12, true};
+inline constexpr Ajuste kAjuste94{17, 0.2, 94, 15, true};
+inline constexpr Ajuste kAjusteGrade40{17, 0.3, 40, std::numeric_limits<int>::max()};
 
 // Runs the live QR request for the carton product on screen; whatever it shows, it shows.
 // False when it says the pictures were not made, or fails.

@@ -8,20 +8,12 @@
 #include "platform/text.h"
 
 #include <cmath>
-#include <limits>
 
 using namespace corrugado_antigo;
 
 namespace {
 
 constexpr int kMaxCaracteres = 26;  // supplier and description
-
-// The department and the supplier may stand at 96 mm only as they come; once shrunk they
-// must go below it.
-constexpr Ajuste kAjuste96{18, 0.2, 96, 12, true};
-constexpr Ajuste kAjuste94{17, 0.2, 94, 15, true};
-// The first grid line has no step limit of its own: it stops at the smallest size.
-constexpr Ajuste kAjusteGrade40{17, 0.3, 40, std::numeric_limits<int>::max()};
 
 // Steps 1 to 6 of the barcode: the code in Code 39, the whole code while the EAN box shows,
 // else its first 12 characters, painted into 70 x 35 mm; the whole code printed under it,
