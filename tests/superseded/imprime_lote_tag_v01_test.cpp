@@ -12,9 +12,11 @@
 #include "labels/print_job_state.h"
 #include "platform/error.h"
 #include "platform/printers.h"
+#include "platform/qt_printer.h"
 
 #include <QHash>
 #include <QPair>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -367,6 +369,56 @@ TEST_F(TagV01Test, AnErrorInsideEndsTheJobAndReachesTheCaller) {
     EXPECT_EQ(etiquetadora().ops(Kind::Picture).size(), c.figuras);
     EXPECT_EQ(etiquetadora().documentsEnded(), 1);
     EXPECT_TRUE(padrao_atual());
+  }
+}
+
+// The real Qt device writing a PDF, with the fonts the set-up installs: a page of two tags
+// of size 37 and one of size 38, every EAN-13 read back by zbarimg from the rendered page.
+class PdfNaEtiquetadora : public PrinterBackend {
+ public:
+  explicit PdfNaEtiquetadora(QString pdf) : pdf_(std::move(pdf)) {}
+  QStringList printerNames() const override { return {"Padrao", "Etiquetadora"}; }
+  std::optional<QString> defaultPrinterName() const override { return QStringLiteral("Padrao"); }
+  std::unique_ptr<PrinterDevice> createDevice(int indice, const QString& nome) override {
+    if (indice == 0) return std::make_unique<RecordingPrinter>(nome);
+    return QtPrinter::toPdf(nome, pdf_);
+  }
+
+ private:
+  QString pdf_;
+};
+
+TEST_F(TagV01Test, OnTheRealDeviceEveryTagsBarcodeReadsBack) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("tags.pdf");
+  printers::installBackend(std::make_unique<PdfNaEtiquetadora>(pdf));
+  principal.quantidades[3] = "1";
+  principal.quantidades[4] = "0,5";
+  imprime();
+  EXPECT_TRUE(padrao_atual());
+  EXPECT_TRUE(mensagens.messages().empty());
+
+  const auto tamanhos = testtools::pdfPageSizesPt(pdf);
+  ASSERT_EQ(tamanhos.size(), 2u);
+  for (const QSizeF& t : tamanhos) {
+    EXPECT_NEAR(t.width(), 9000 / 20.0, 0.01);
+    EXPECT_NEAR(t.height(), 1200 / 20.0, 0.01);
+  }
+  // Each page read in two parts, left and right of 54 mm (column 2 starts at 50 mm, its bars
+  // at 59.3 mm).
+  constexpr int kDpi = 600;
+  const int corte = static_cast<int>(54 / 25.4 * kDpi);
+  const QStringList esperados[] = {{"EAN-13:" + kEan37, "EAN-13:" + kEan37},
+                                   {"EAN-13:" + kEan38}};
+  for (int pagina = 1; pagina <= 2; ++pagina) {
+    SCOPED_TRACE("page " + std::to_string(pagina));
+    const QImage imagem = testtools::renderPdfPage(pdf, pagina, kDpi);
+    ASSERT_FALSE(imagem.isNull());
+    QStringList lidos;
+    lidos << testtools::decodeBarcodes(imagem.copy(0, 0, corte, imagem.height()), 1);
+    lidos << testtools::decodeBarcodes(
+        imagem.copy(corte, 0, imagem.width() - corte, imagem.height()), 1);
+    EXPECT_EQ(lidos, esperados[pagina - 1]);
   }
 }
 

@@ -12,7 +12,10 @@
 #include "labels/print_job_state.h"
 #include "platform/error.h"
 #include "platform/printers.h"
+#include "platform/qt_printer.h"
 #include "platform/units.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -293,6 +296,44 @@ TEST_F(AjusteTest, EachRuleStopsWhereItsLabelSays) {
     EXPECT_NEAR(impressora().font().sizePt, c.esperado, 1e-9);
     EXPECT_EQ(impressora().font().name, QStringLiteral("ARIAL"));
     EXPECT_TRUE(impressora().font().bold);
+  }
+}
+
+// The real Qt device writing a PDF, with the fonts the set-up installs: two carton pages on
+// the carton paper, each page's Code 39 read back by zbarimg from the rendered page.
+class UmPdf : public PrinterBackend {
+ public:
+  explicit UmPdf(QString pdf) : pdf_(std::move(pdf)) {}
+  QStringList printerNames() const override { return {"PDF"}; }
+  std::optional<QString> defaultPrinterName() const override { return QStringLiteral("PDF"); }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& nome) override {
+    return QtPrinter::toPdf(nome, pdf_);
+  }
+
+ private:
+  QString pdf_;
+};
+
+TEST_F(V2020Test, OnTheRealDeviceEveryPagesBarcodeReadsBack) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("caixas.pdf");
+  printers::installBackend(std::make_unique<UmPdf>(pdf));
+  margem_pack_x = margem_pack_y = 3;
+  PrinterDevice& p = printers::current();
+  p.setPaperSize(kPaperUserDefined);
+  p.setWidthTwips(9000);
+  p.setHeightTwips(9000);
+  imprime(1, 2);
+  p.endDoc();
+
+  const auto tamanhos = testtools::pdfPageSizesPt(pdf);
+  ASSERT_EQ(tamanhos.size(), 2u);
+  for (int pagina = 1; pagina <= 2; ++pagina) {
+    SCOPED_TRACE("page " + std::to_string(pagina));
+    const QImage imagem = testtools::renderPdfPage(pdf, pagina, 300);
+    ASSERT_FALSE(imagem.isNull());
+    EXPECT_EQ(testtools::decodeBarcodes(imagem, 1),
+              QStringList{QStringLiteral("CODE-39:CX-000%1").arg(pagina)});
   }
 }
 
