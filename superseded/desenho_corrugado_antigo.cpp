@@ -72,8 +72,8 @@ void figura(const Picture& imagem, double xMm, double yMm, double larguraMm, dou
 }
 
 void regua(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
-  printers::current().fillBox(deslocamento_x + x1Mm, deslocamento_y + y1Mm,
-                              deslocamento_x + x2Mm, deslocamento_y + y2Mm);
+  printers::current().fillBox(deslocamento_x + x1Mm, deslocamento_y + y1Mm, deslocamento_x + x2Mm,
+                              deslocamento_y + y2Mm);
 }
 
 }  // namespace corrugado_antigo

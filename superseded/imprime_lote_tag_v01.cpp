@@ -37,8 +37,8 @@ std::int16_t tags_do_tamanho(const QString& quantidade) {
 }
 
 // The sizes of the grid in order. False when a size without codes stopped the job.
-bool imprime_tamanhos(JanelaImpressao& janela, JanelaPackTag& desenho,
-                      const MargensTagV01& margens, const QString& bandeira) {
+bool imprime_tamanhos(JanelaImpressao& janela, JanelaPackTag& desenho, const MargensTagV01& margens,
+                      const QString& bandeira) {
   for (int i = 0; i < kTamanhosGrade; ++i) {
     if (text::isBlank(janela.txtnumero(i))) continue;
     janela.ret_codcomplemento(janela.Label7(i));

@@ -90,23 +90,23 @@ void qrcode(JanelaPackTag& janela, const Volumes& volumes) {
 }
 
 void moldura() {
-  regua(2, 4, 2.4, 140);        // left edge
-  regua(98.6, 4, 99, 140);      // right edge
-  regua(2, 4, 99, 4.4);         // top edge
-  regua(2, 19, 99, 19.4);       // under the destination
-  regua(46, 19, 46.3, 49);      // upper column divider
-  regua(2, 34, 46.3, 34.4);     // under the order number
-  regua(2, 48.4, 99, 49);       // under the department and campaign
-  regua(2, 40, 46.3, 40.4);     // under the week
-  regua(2, 64, 99, 64.4);       // under the supplier
-  regua(46, 64, 46.3, 79.9);    // middle column divider
-  regua(2, 79.9, 99, 80.3);     // under the master code and colour
-  regua(2, 95, 99, 95.4);       // under the description
-  regua(2, 105, 46.3, 105.3);   // under grid line 1
-  regua(2, 130, 46.3, 130.3);   // above the volume text
-  regua(2, 113, 46.3, 113.3);   // under grid line 2
-  regua(46, 95, 46.3, 140);     // lower column divider
-  regua(2, 139.6, 99, 140);     // bottom edge
+  regua(2, 4, 2.4, 140);       // left edge
+  regua(98.6, 4, 99, 140);     // right edge
+  regua(2, 4, 99, 4.4);        // top edge
+  regua(2, 19, 99, 19.4);      // under the destination
+  regua(46, 19, 46.3, 49);     // upper column divider
+  regua(2, 34, 46.3, 34.4);    // under the order number
+  regua(2, 48.4, 99, 49);      // under the department and campaign
+  regua(2, 40, 46.3, 40.4);    // under the week
+  regua(2, 64, 99, 64.4);      // under the supplier
+  regua(46, 64, 46.3, 79.9);   // middle column divider
+  regua(2, 79.9, 99, 80.3);    // under the master code and colour
+  regua(2, 95, 99, 95.4);      // under the description
+  regua(2, 105, 46.3, 105.3);  // under grid line 1
+  regua(2, 130, 46.3, 130.3);  // above the volume text
+  regua(2, 113, 46.3, 113.3);  // under grid line 2
+  regua(46, 95, 46.3, 140);    // lower column divider
+  regua(2, 139.6, 99, 140);    // bottom edge
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct PrincipalFalsa : JanelaImpressao {
   QString escolhida = QStringLiteral("Etiquetadora");
   QString padrao = QStringLiteral("Padrao");
   QString bandeira = QStringLiteral("MARBETA");
-  std::array<QString, kTamanhosGrade> tamanhos{"34", "35", "36", "37", "38", "39", "40",
+  std::array<QString, kTamanhosGrade> tamanhos{"34", "35", "36", "37", "38", "39",  "40",
                                                "41", "42", "43", "44", "P",  "G/G", "36/37"};
   std::array<QString, kTamanhosGrade> quantidades;
   QHash<QString, QPair<QString, QString>> codigos;  // size -> master, EAN
@@ -121,9 +121,9 @@ class TagV01Test : public PackTagTest {
 
   // The tag margins of the settings file: column 1, column 2, top.
   void margens(const QStringList& valores) {
-    pasta.writeLines("Bravona.ini", {"[MargemOcultaZebra]", "Margem_ocultaTag1=" + valores[0],
-                                     "Margem_ocultaTag11=" + valores[1],
-                                     "Margem_ocultaTag2=" + valores[2]});
+    pasta.writeLines("Bravona.ini",
+                     {"[MargemOcultaZebra]", "Margem_ocultaTag1=" + valores[0],
+                      "Margem_ocultaTag11=" + valores[1], "Margem_ocultaTag2=" + valores[2]});
   }
 
   RecordingPrinter& etiquetadora() { return static_cast<RecordingPrinter&>(*printers::device(1)); }
@@ -221,9 +221,9 @@ TEST_F(TagV01Test, TheColumnCarriesOverFromOneSizeToTheNext) {
     int primeiraDe38Pagina;
     double primeiraDe38X;
   } casos[] = {
-      {"1", 2, 2, 5.3},    // two tags fill page 1; size 38 starts page 2 in column 1
-      {"1,5", 3, 2, 50},   // three tags: size 38 starts in column 2 of page 2
-      {"0", 1, 1, 5.3},    // no tag, but its codes are still looked up
+      {"1", 2, 2, 5.3},   // two tags fill page 1; size 38 starts page 2 in column 1
+      {"1,5", 3, 2, 50},  // three tags: size 38 starts in column 2 of page 2
+      {"0", 1, 1, 5.3},   // no tag, but its codes are still looked up
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.quantidade37);
@@ -256,9 +256,9 @@ TEST_F(TagV01Test, TheSizeAndTheLinesByBannerAndSize) {
       {"MARBETA", 11, "P", 20, 4, 8.5, true},
       {"TORNEL Z", 3, "37", 26, 1, 7, true},
       {"TORNEL Z", 12, "G/G", 20, 0.2, 7.8, true},
-      {"TORNEL Z", 13, nullptr, 0, 0, 0, true},   // four characters: no size, lines printed
-      {"MARBETA", 3, nullptr, 0, 0, 0, true},     // blank size: lines still printed
-      {"TORNEL Z", 3, nullptr, 0, 0, 0, false},   // blank size: neither
+      {"TORNEL Z", 13, nullptr, 0, 0, 0, true},  // four characters: no size, lines printed
+      {"MARBETA", 3, nullptr, 0, 0, 0, true},    // blank size: lines still printed
+      {"TORNEL Z", 3, nullptr, 0, 0, 0, false},  // blank size: neither
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.bandeira) + " cell " + std::to_string(c.celula));
@@ -408,8 +408,7 @@ TEST_F(TagV01Test, OnTheRealDeviceEveryTagsBarcodeReadsBack) {
   // at 59.3 mm).
   constexpr int kDpi = 600;
   const int corte = static_cast<int>(54 / 25.4 * kDpi);
-  const QStringList esperados[] = {{"EAN-13:" + kEan37, "EAN-13:" + kEan37},
-                                   {"EAN-13:" + kEan38}};
+  const QStringList esperados[] = {{"EAN-13:" + kEan37, "EAN-13:" + kEan37}, {"EAN-13:" + kEan38}};
   for (int pagina = 1; pagina <= 2; ++pagina) {
     SCOPED_TRACE("page " + std::to_string(pagina));
     const QImage imagem = testtools::renderPdfPage(pdf, pagina, kDpi);

@@ -6,6 +6,7 @@
 #include "superseded/v0901_novo_etipack.h"
 
 #include "tests/pack_tag/pack_tag_fixture.h"
+#include "tests/superseded/pagina_corrugado.h"
 
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
@@ -21,7 +22,7 @@
 namespace {
 
 using Kind = PrintOp::Kind;
-constexpr double kTol = 1e-4;
+using namespace pagina_corrugado;
 const QString kErroQr = QStringLiteral("Erro ao Gerar o QRcode");
 
 class V0901Test : public PackTagTest {
@@ -82,14 +83,6 @@ class V0901Test : public PackTagTest {
   QString m_cd, m_codigo;
 };
 
-struct LinhaTexto {
-  const char* texto;
-  double pontos;
-  bool negrito;
-  bool centrado;  // centred on x, else the left edge at x
-  double x, y;
-};
-
 // A page's texts in drawing order for the panel of SetUp, volume 3. Every text in "ARIAL";
 // x and y from the text origin, y the top of the line. The recording printer gives every
 // character half the size in width (a tenth more in bold): nothing here needs fitting.
@@ -117,25 +110,11 @@ const LinhaTexto kPagina[] = {
     {"PACK003", 12, false, true, 70, 130},  // after the QR picture
 };
 
-void confere(const PrintOp& o, const LinhaTexto& l) {
-  SCOPED_TRACE(l.texto);
-  EXPECT_EQ(o.text, QString::fromUtf8(l.texto));
-  EXPECT_EQ(o.font.name, QStringLiteral("ARIAL"));
-  EXPECT_NEAR(o.font.sizePt, l.pontos, 1e-9);
-  EXPECT_EQ(o.font.bold, l.negrito);
-  EXPECT_NEAR(o.xMm, l.x + 4 - (l.centrado ? o.wMm / 2 : 0), kTol);
-  EXPECT_NEAR(o.yMm, l.y + 6, kTol);
-}
-
-struct Caixa {
-  double x1, y1, x2, y2;
-};
-
 // The frame, corner to corner from the frame origin, in drawing order.
 const Caixa kMoldura[] = {
-    {2, 4, 2.4, 140},     {98.6, 4, 99, 140},    {2, 4, 99, 4.4},       {2, 19, 99, 19.4},
-    {46, 19, 46.3, 49},   {2, 34, 46.3, 34.4},   {2, 48.4, 99, 49},     {2, 40, 46.3, 40.4},
-    {2, 64, 99, 64.4},    {46, 64, 46.3, 79.9},  {2, 79.9, 99, 80.3},   {2, 95, 99, 95.4},
+    {2, 4, 2.4, 140},      {98.6, 4, 99, 140},    {2, 4, 99, 4.4},       {2, 19, 99, 19.4},
+    {46, 19, 46.3, 49},    {2, 34, 46.3, 34.4},   {2, 48.4, 99, 49},     {2, 40, 46.3, 40.4},
+    {2, 64, 99, 64.4},     {46, 64, 46.3, 79.9},  {2, 79.9, 99, 80.3},   {2, 95, 99, 95.4},
     {2, 105, 46.3, 105.3}, {2, 130, 46.3, 130.3}, {2, 113, 46.3, 113.3}, {46, 95, 46.3, 140},
     {2, 139.6, 99, 140},
 };
@@ -164,15 +143,7 @@ TEST_F(V0901Test, OneVolumeIsOnePageAsTheLabelDescribesIt) {
   EXPECT_NEAR(figuras[0].hMm, 42, kTol);
   EXPECT_EQ(figuras[0].image, Picture::load(emTmp(QStringLiteral("PACK003.jpg"))).image());
 
-  const auto caixas = impressora().ops(Kind::Box);
-  ASSERT_EQ(caixas.size(), std::size(kMoldura));
-  for (size_t i = 0; i < caixas.size(); ++i) {
-    SCOPED_TRACE("frame box " + std::to_string(i + 1));
-    EXPECT_NEAR(caixas[i].xMm, kMoldura[i].x1 + 1.3, kTol);
-    EXPECT_NEAR(caixas[i].yMm, kMoldura[i].y1 + 3, kTol);
-    EXPECT_NEAR(caixas[i].wMm, kMoldura[i].x2 - kMoldura[i].x1, kTol);
-    EXPECT_NEAR(caixas[i].hMm, kMoldura[i].y2 - kMoldura[i].y1, kTol);
-  }
+  confere_moldura(impressora().ops(Kind::Box), kMoldura);
 
   // What it leaves behind: the page ended, the document the caller's.
   EXPECT_EQ(m_cd, QStringLiteral("LOJA 0457"));
@@ -260,9 +231,7 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
       {"no Java runtime: the request fails",
        [&] { janela.java.clear(); },
        {QStringLiteral("O Caminho do arquivo Java.exe não foi definido!"), kErroQr}},
-      {"the request finds nothing to make but volume 6's picture is missing",
-       [] {},
-       {kErroQr}},
+      {"the request finds nothing to make but volume 6's picture is missing", [] {}, {kErroQr}},
       {"volume 4's picture cannot be read",
        [&] { pasta.writeBytes(QStringLiteral("tmp/PACK004.jpg"), "nada"); },
        {kErroQr}},
@@ -311,9 +280,9 @@ TEST_F(V0901Test, TheVolumeTextFollowsTheLengthOfTheLastVolumesCaption) {
     int volume, fim;
     const char* texto;
   } casos[] = {
-      {"12", 3, 3, "Volume: 03/12"},     {"5", 3, 3, "Volume: 3/5"},
-      {"120", 7, 7, "Volume: 007/120"},  {"1200", 7, 7, "Volume: 007/1200"},
-      {"", 7, 9, "Volume: 7/9"},         {"12", 123, 123, "Volume: 123/12"},
+      {"12", 3, 3, "Volume: 03/12"},    {"5", 3, 3, "Volume: 3/5"},
+      {"120", 7, 7, "Volume: 007/120"}, {"1200", 7, 7, "Volume: 007/1200"},
+      {"", 7, 9, "Volume: 7/9"},        {"12", 123, 123, "Volume: 123/12"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.max);
@@ -335,8 +304,8 @@ TEST_F(V0901Test, TheCampaignTakesOneLineOrTwo) {
       {"LIQUIDA", {{"LIQUIDA", 24, true, true, 70.5, 25}}},
       {"PROMOCAOIMPERDIVEL", {{"PROMOCAOIMPERDIVEL", 15.6, true, true, 70.5, 25}}},
       // "DO" would make line 1 nine characters, not below half the length plus one.
-      {"SEMANA DO CLIENTE", {{"SEMANA", 24, true, true, 70, 18.5},
-                             {"DO CLIENTE", 24, true, true, 70, 28.5}}},
+      {"SEMANA DO CLIENTE",
+       {{"SEMANA", 24, true, true, 70, 18.5}, {"DO CLIENTE", 24, true, true, 70, 28.5}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campanha);

@@ -5,11 +5,11 @@
 #include "superseded/v0901_novo_etipack.h"
 
 #include "tests/pack_tag/pack_tag_fixture.h"
+#include "tests/superseded/pagina_corrugado.h"
 #include "tests/support/tools.h"
 
 #include "labels/print_job_state.h"
 #include "platform/printers.h"
-#include "platform/qt_printer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,18 +17,7 @@
 
 namespace {
 
-class UmPdf : public PrinterBackend {
- public:
-  explicit UmPdf(QString pdf) : pdf_(std::move(pdf)) {}
-  QStringList printerNames() const override { return {"PDF"}; }
-  std::optional<QString> defaultPrinterName() const override { return QStringLiteral("PDF"); }
-  std::unique_ptr<PrinterDevice> createDevice(int, const QString& nome) override {
-    return QtPrinter::toPdf(nome, pdf_);
-  }
-
- private:
-  QString pdf_;
-};
+using pagina_corrugado::UmPdf;
 
 class V0901PapelTest : public PackTagTest {};
 

@@ -2,17 +2,17 @@
 // with their fonts, fits and places, the barcode read back by zbarimg, the frame, one page per
 // volume, the code a drawer refuses, and the fitting rules of both earlier carton labels.
 
-#include "superseded/desenho_corrugado_antigo.h"
 #include "superseded/v2020_novo_etipack.h"
+#include "superseded/desenho_corrugado_antigo.h"
 
 #include "tests/pack_tag/pack_tag_fixture.h"
+#include "tests/superseded/pagina_corrugado.h"
 #include "tests/support/tools.h"
 
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
 #include "platform/error.h"
 #include "platform/printers.h"
-#include "platform/qt_printer.h"
 #include "platform/units.h"
 
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@
 namespace {
 
 using Kind = PrintOp::Kind;
-constexpr double kTol = 1e-4;
+using namespace pagina_corrugado;
 
 class V2020Test : public PackTagTest {
  protected:
@@ -72,14 +72,6 @@ class V2020Test : public PackTagTest {
   QString m_cd, m_codigo;
 };
 
-struct LinhaTexto {
-  const char* texto;
-  double pontos;
-  bool negrito;
-  bool centrado;
-  double x, y;
-};
-
 // Volume 1 of the panel of SetUp, in drawing order; "ARIAL", positions from the text origin.
 // The recording printer gives every character half the size in width, a tenth more in bold.
 const LinhaTexto kAntesDoCodigo[] = {
@@ -110,24 +102,10 @@ const LinhaTexto kDepoisDoCodigo[] = {
     {"240", 36, false, false, 71, 95},
 };
 
-void confere(const PrintOp& o, const LinhaTexto& l) {
-  SCOPED_TRACE(l.texto);
-  EXPECT_EQ(o.text, QString::fromUtf8(l.texto));
-  EXPECT_EQ(o.font.name, QStringLiteral("ARIAL"));
-  EXPECT_NEAR(o.font.sizePt, l.pontos, 1e-9);
-  EXPECT_EQ(o.font.bold, l.negrito);
-  EXPECT_NEAR(o.xMm, l.x + 4 - (l.centrado ? o.wMm / 2 : 0), kTol);
-  EXPECT_NEAR(o.yMm, l.y + 6, kTol);
-}
-
-struct Caixa {
-  double x1, y1, x2, y2;
-};
-
 const Caixa kMoldura[] = {
-    {2, 4, 2.4, 140},    {98.6, 4, 99, 140},   {2, 4, 99, 4.4},      {2, 19, 99, 19.4},
-    {46, 19, 46.3, 49},  {2, 34, 99, 34.4},    {2, 48.4, 99, 49},    {46, 40.5, 99, 40.8},
-    {2, 64, 99, 64.4},   {46, 64, 46.3, 79.9}, {2, 79.9, 99, 80.3},  {2, 95, 99, 95.4},
+    {2, 4, 2.4, 140},    {98.6, 4, 99, 140},   {2, 4, 99, 4.4},       {2, 19, 99, 19.4},
+    {46, 19, 46.3, 49},  {2, 34, 99, 34.4},    {2, 48.4, 99, 49},     {46, 40.5, 99, 40.8},
+    {2, 64, 99, 64.4},   {46, 64, 46.3, 79.9}, {2, 79.9, 99, 80.3},   {2, 95, 99, 95.4},
     {2, 115, 99, 115.4}, {46, 95, 46.3, 115},  {2, 105, 46.3, 105.4}, {2, 139.6, 99, 140},
 };
 
@@ -160,15 +138,7 @@ TEST_F(V2020Test, OneVolumeIsOnePageAsTheLabelDescribesIt) {
   EXPECT_NEAR(figuras[0].hMm, 35, kTol);
   EXPECT_EQ(testtools::decodeBarcodes(figuras[0].image), QStringList{"CODE-39:CX-0001"});
 
-  const auto caixas = impressora().ops(Kind::Box);
-  ASSERT_EQ(caixas.size(), std::size(kMoldura));
-  for (size_t i = 0; i < caixas.size(); ++i) {
-    SCOPED_TRACE("frame box " + std::to_string(i + 1));
-    EXPECT_NEAR(caixas[i].xMm, kMoldura[i].x1 + 1.3, kTol);
-    EXPECT_NEAR(caixas[i].yMm, kMoldura[i].y1 + 3, kTol);
-    EXPECT_NEAR(caixas[i].wMm, kMoldura[i].x2 - kMoldura[i].x1, kTol);
-    EXPECT_NEAR(caixas[i].hMm, kMoldura[i].y2 - kMoldura[i].y1, kTol);
-  }
+  confere_moldura(impressora().ops(Kind::Box), kMoldura);
 
   EXPECT_EQ(m_cd, QStringLiteral("LOJA 0457"));
   EXPECT_EQ(m_codigo, QStringLiteral("CX-0001"));
@@ -301,19 +271,6 @@ TEST_F(AjusteTest, EachRuleStopsWhereItsLabelSays) {
 
 // The real Qt device writing a PDF, with the fonts the set-up installs: two carton pages on
 // the carton paper, each page's Code 39 read back by zbarimg from the rendered page.
-class UmPdf : public PrinterBackend {
- public:
-  explicit UmPdf(QString pdf) : pdf_(std::move(pdf)) {}
-  QStringList printerNames() const override { return {"PDF"}; }
-  std::optional<QString> defaultPrinterName() const override { return QStringLiteral("PDF"); }
-  std::unique_ptr<PrinterDevice> createDevice(int, const QString& nome) override {
-    return QtPrinter::toPdf(nome, pdf_);
-  }
-
- private:
-  QString pdf_;
-};
-
 TEST_F(V2020Test, OnTheRealDeviceEveryPagesBarcodeReadsBack) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("caixas.pdf");
