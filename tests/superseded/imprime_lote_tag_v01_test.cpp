@@ -289,6 +289,20 @@ TEST_F(TagV01Test, TheSizeAndTheLinesByBannerAndSize) {
   }
 }
 
+TEST_F(TagV01Test, ALongDescriptionTakesTwoLinesAndPushesTheColourDown) {
+  // At 7 pt a character is 1.23 mm on the recording printer: the head passes 23 mm at its
+  // 19th character, and the first blank after that cuts the description.
+  principal.descricao = QStringLiteral("SAPATO SOCIAL MASCULINO PRETO FOSCO");
+  principal.quantidades[3] = "0,5";
+  imprime();
+  const auto textos = da_pagina(Kind::Text, 1);
+  ASSERT_EQ(textos.size(), 8u);
+  EXPECT_EQ(textos[5].text, QStringLiteral("SAPATO SOCIAL MASCULINO"));
+  EXPECT_EQ(textos[6].text, QStringLiteral("PRETO FOSCO"));
+  EXPECT_EQ(textos[7].text, QStringLiteral("PRETO"));
+  EXPECT_NEAR(textos[7].yMm, 3 + 4.7, kTol);
+}
+
 TEST_F(TagV01Test, TheTagMarginsComeFromTheSettingsFile) {
   struct Caso {
     const char* porque;
