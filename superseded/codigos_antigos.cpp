@@ -47,7 +47,7 @@ void ret_codcomplementoAcessorio(JanelaAntiga& j) {
   for (const QString& linha : *j.List1) {
     const QStringList f = linha.split(u';');
     if (f.size() < 8) continue;
-    if (text::trim(f.at(7).left(7)) == codigo && text::trim(f.at(3)) == descricao &&
+    if (text::trim(f.at(7)).left(7) == codigo && text::trim(f.at(3)) == descricao &&
         text::trim(f.at(1)) == cor) {
       *j.lblbarra = text::trim(f.at(6));
       *j.lblmaster = text::trim(f.at(7));

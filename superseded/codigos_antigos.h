@@ -22,7 +22,7 @@ struct SelecaoCodBar {
 QString ret_codbar(const JanelaAntiga& j, const SelecaoCodBar& selecao, std::int16_t V_NUMBER);
 
 // lblbarra and lblmaster from the first List1 line of the current accessory (the first 7
-// characters of field 7, field 3 and field 1 equal to txtcodigo, txtdescricao and txtcor, all
-// trimmed); a 12-digit lblbarra gets its check digit. Both empty when no line fits; lines of
-// fewer than 8 fields are passed over.
+// characters of field 7 trimmed, as the live lookup takes them, field 3 and field 1 equal to
+// txtcodigo, txtdescricao and txtcor, all trimmed); a 12-digit lblbarra gets its check digit. Both
+// empty when no line fits; lines of fewer than 8 fields are passed over.
 void ret_codcomplementoAcessorio(JanelaAntiga& j);
