@@ -1,5 +1,6 @@
 #include "texto_barras.h"
 
+#include "barcode/ean13and8.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -37,12 +38,7 @@ QString EAN13(QString& chaine) {
     if (c < u'0' || c > u'9') return {};
     d[i] = c - u'0';
   }
-  // Places 12, 10, ..., 2 (counted from 1) weigh 3; places 11, 9, ..., 1 weigh 1.
-  int soma = 0;
-  for (qsizetype i = 1; i < kDigitosSemVerificador; i += 2) soma += d[i];
-  soma *= 3;
-  for (qsizetype i = 0; i < kDigitosSemVerificador; i += 2) soma += d[i];
-  d[12] = (10 - soma % 10) % 10;
+  d[12] = text::trim(digito_ean13(chaine)).toInt();
   chaine += QChar(u'0' + d[12]);
 
   QString texto;

@@ -172,6 +172,30 @@ TEST_F(PedidoAntigo, ArquivoSemLinhasDeDadosEsvaziaAsListas) {
   EXPECT_TRUE(mensagens().isEmpty());
 }
 
+TEST_F(PedidoAntigo, PedidoGrandeComAsChavesDeUmaLeituraSimples) {
+  // 20,000 lines of 10,000 products, each product on two lines apart: the loaders keep the
+  // keys of a plain reference pass (first appearance, exact text).
+  constexpr int kProdutos = 10000;
+  QStringList linhas{QStringLiteral("PEDIDO GRANDE")};
+  for (int volta = 0; volta < 2; ++volta)
+    for (int p = 0; p < kProdutos; ++p)
+      linhas.append(QStringLiteral("%1;COR%2;x;DESC %3;12;A;789%4;P%5")
+                        .arg(volta + 1)
+                        .arg(p % 7)
+                        .arg(p)
+                        .arg(p, 9, 10, QChar(u'0'))
+                        .arg(p, 7, 10, QChar(u'0')));
+  pasta_.writeLines(QStringLiteral("900_AC.txt"), linhas);
+  j_.nome_arquivo_pedido = QStringLiteral("900_AC.txt");
+  carrega_pedido_acessorio(j_);
+  ASSERT_EQ(j_.cmb_referencia->count(), kProdutos);
+  EXPECT_EQ(j_.cmb_referencia->itemText(0), QStringLiteral("DESC 0 | COR0 | P0000000"));
+  EXPECT_EQ(j_.cmb_referencia->itemText(kProdutos - 1),
+            QStringLiteral("DESC 9999 | COR3 | P0009999"));
+  ASSERT_EQ(j_.List1->size(), kProdutos);
+  EXPECT_EQ(j_.List1->last(), linhas.at(kProdutos));
+}
+
 struct CasoAgrupa {
   QStringList arquivo;
   QStringList antes;  // the working list before the call
