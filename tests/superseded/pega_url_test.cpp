@@ -8,13 +8,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -149,6 +153,27 @@ TEST_F(PegaUrl, ServidorMudoTerminaNoTempoLimite) {
   EXPECT_EQ(escritos(), QStringList(3, QStringLiteral("antes")));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_LT(relogio.elapsed(), 20000);  // it ended on its time-out, not the server's
+}
+
+TEST_F(PegaUrl, RespostaMostradaComoTextoSimples) {
+  // Through the real message boxes: markup in a reply is shown as it stands, never rendered.
+  QtMessageService caixas;
+  setMessageService(&caixas);
+  std::vector<std::pair<Qt::TextFormat, QString>> vistas;
+  int tentativas = 0;
+  std::function<void()> fecha = [&] {
+    if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      vistas.emplace_back(caixa->textFormat(), caixa->text());
+      caixa->button(QMessageBox::Ok)->click();
+    }
+    if (vistas.size() < 2 && ++tentativas < 1000) QTimer::singleShot(10, fecha);
+  };
+  QTimer::singleShot(10, fecha);
+  pega_URL(url("/nao-xml"), campos_);
+  ASSERT_EQ(vistas.size(), 2u);
+  EXPECT_EQ(vistas[0].first, Qt::PlainText);
+  EXPECT_EQ(vistas[0].second, QStringLiteral("<html><b>isto não é xml</html>"));
+  EXPECT_EQ(vistas[1].second, kNaoLocalizado);
 }
 
 }  // namespace
