@@ -15,6 +15,8 @@ MsgResult QtMessageService::show(const QString& text, MsgButtons buttons, MsgIco
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(title);
   box.setText(text);
+  // Messages are never markup: a text from outside (a web reply) shows as it is.
+  box.setTextFormat(Qt::PlainText);
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -1,0 +1,30 @@
+#pragma once
+// The address lookup of a web service: an empty HTTP POST to the address the caller gives,
+// its XML reply shown, and the state, city and street of the first result written in capitals
+// into three entry fields.
+
+#include <QLineEdit>
+#include <QString>
+
+#include <chrono>
+
+// The three entry fields that receive the state, the city and the street.
+struct CamposEndereco {
+  QLineEdit* uf = nullptr;
+  QLineEdit* cidade = nullptr;
+  QLineEdit* logradouro = nullptr;
+};
+
+inline constexpr std::chrono::milliseconds kTempoLimiteUrl{30000};
+// The most of a reply that is read and shown.
+inline constexpr qsizetype kMaximoResposta = 1024 * 1024;
+
+// Sends the request and waits for the reply without letting the operator act (the window's
+// other events still run). Shows the reply as plain text; when "//resultado" is above 0 and
+// "//quantidade" at least 1, writes the first result's state, city and "kind street" in
+// capitals; when the result is above 0, moves the focus to the street field. Only http and
+// https are sent. An address refused, no connection, no reply within `tempo_limite`, an error
+// status, a reply that is not XML, a result or quantity that is not a number or a node missing
+// all end in "Esta informação não foi localizada", with nothing written.
+void pega_URL(const QString& M_URL, const CamposEndereco& campos,
+              std::chrono::milliseconds tempo_limite = kTempoLimiteUrl);

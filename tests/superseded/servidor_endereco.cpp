@@ -1,0 +1,97 @@
+// A small address service for the web lookup's tests, on loopback only: it prints its port on
+// a line of its own and answers each request by its path. It runs until it is stopped.
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray resultados(const char* resultado, const char* quantidade) {
+  return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<webservice>\n  <resultado>") +
+         resultado + "</resultado>\n  <resultado_txt>ok</resultado_txt>\n  <quantidade>" +
+         quantidade +
+         "</quantidade>\n"
+         "  <endereco><uf>sp</uf><cidade>São Paulo</cidade><tipo_logradouro>Rua</tipo_logradouro>"
+         "<logradouro>das Flores</logradouro></endereco>\n"
+         "  <endereco><uf>rj</uf><cidade>Niterói</cidade><tipo_logradouro>Avenida</tipo_logradouro>"
+         "<logradouro>Central</logradouro></endereco>\n"
+         "</webservice>\n";
+}
+
+void responde(QTcpSocket* s, const QByteArray& estado, const QByteArray& tipo,
+              const QByteArray& corpo) {
+  s->write("HTTP/1.1 " + estado + "\r\nContent-Type: " + tipo + "\r\nContent-Length: " +
+           QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+  s->disconnectFromHost();
+}
+
+void atende(QTcpSocket* s, const QByteArray& pedido) {
+  const QList<QByteArray> linha = pedido.left(pedido.indexOf("\r\n")).split(' ');
+  const QByteArray metodo = linha.value(0);
+  const QByteArray caminho = linha.value(1);
+  const QByteArray xml = "text/xml; charset=UTF-8";
+  // The lookup posts with an empty body.
+  if (metodo != "POST" || !pedido.toLower().contains("content-length: 0")) {
+    responde(s, "405 Method Not Allowed", "text/plain", "POST without a body only");
+  } else if (caminho == "/bom?cep=01001000") {
+    responde(s, "200 OK", xml, resultados("1", "3"));
+  } else if (caminho == "/nao-encontrado") {
+    responde(s, "200 OK", xml,
+             "<?xml version=\"1.0\"?><webservice><resultado>0</resultado>"
+             "<quantidade>0</quantidade></webservice>");
+  } else if (caminho == "/quantidade-zero") {
+    responde(s, "200 OK", xml, resultados("1", "0"));
+  } else if (caminho == "/sem-cidade") {
+    responde(s, "200 OK", xml,
+             resultados("1", "1")
+                 .replace("<cidade>São Paulo</cidade>", "")
+                 .replace("<cidade>Niterói</cidade>", ""));
+  } else if (caminho == "/sem-resultado") {
+    responde(s, "200 OK", xml, "<webservice><quantidade>1</quantidade></webservice>");
+  } else if (caminho == "/resultado-texto") {
+    responde(s, "200 OK", xml, resultados("sim", "1"));
+  } else if (caminho == "/nao-xml") {
+    responde(s, "200 OK", "text/html", "<html><b>isto não é xml</html>");
+  } else if (caminho == "/erro") {
+    responde(s, "500 Internal Server Error", xml, resultados("1", "1"));
+  } else if (caminho == "/latin1") {
+    QByteArray corpo = resultados("1", "1").replace("UTF-8", "ISO-8859-1");
+    corpo = QString::fromUtf8(corpo).toLatin1();
+    responde(s, "200 OK", "text/xml", corpo);
+  } else if (caminho == "/grande") {
+    responde(s, "200 OK", xml, "<webservice>" + QByteArray(2 * 1024 * 1024, 'a') + "</webservice>");
+  } else if (caminho == "/mudo") {
+    // Never answers; the connection stays open.
+  } else {
+    responde(s, "404 Not Found", "text/plain", "no such path");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTcpServer servidor;
+  if (!servidor.listen(QHostAddress::LocalHost, 0)) return 1;
+  QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = servidor.nextPendingConnection()) {
+      auto* pedido = new QByteArray;
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s, pedido] {
+        const bool completo = pedido->contains("\r\n\r\n");
+        *pedido += s->readAll();
+        if (!completo && pedido->contains("\r\n\r\n")) atende(s, *pedido);
+      });
+      QObject::connect(s, &QTcpSocket::disconnected, s, [s, pedido] {
+        delete pedido;
+        s->deleteLater();
+      });
+    }
+  });
+  std::printf("%u\n", servidor.serverPort());
+  std::fflush(stdout);
+  return app.exec();
+}
