@@ -8,7 +8,6 @@
 
 #include "labels/module1.h"
 #include "platform/files.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 #include <QFileInfo>
@@ -102,8 +101,12 @@ void carrega_pedido(Controles& c, EstadoJanela& e) {
   // Opened under the name it was listed with: the same file, whatever the case of its name.
   const QString caminho = files::join(e.lblpath, nome);
 
-  profile::writeString(QStringLiteral("Config"), QStringLiteral("arquivo"), numero,
-                       caminho_arquivo_ini());
+  GravaIni ini(caminho_arquivo_ini());
+  ini.grava(QStringLiteral("Config"), QStringLiteral("arquivo"), numero);
+  if (ini.falhou() && !e.avisou_falha_gravacao_pedido) {
+    e.avisou_falha_gravacao_pedido = true;
+    ini.confere();
+  }
   mostra_painel(c, e.letra_tipo);
 
   if (!files::fileExists(caminho)) {
@@ -147,7 +150,8 @@ void carrega_pedido(Controles& c, EstadoJanela& e) {
 
   if (!lido.linhas_ignoradas.isEmpty()) {
     avisa(QStringLiteral("Linhas do arquivo ") + nome +
-              QStringLiteral(" que não foram lidas (faltam campos ou o volume não é um número): ") +
+              QStringLiteral(" que não foram lidas (faltam campos, o volume não é um número ou "
+                             "um campo da caixa tem \"|\"): ") +
               lista_linhas(lido.linhas_ignoradas),
           MsgButtons::Ok, MsgIcon::Exclamation, kAtencao);
   }

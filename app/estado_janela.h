@@ -36,6 +36,8 @@ struct EstadoJanela {
   QChar letra_tipo;
   bool tem_departamento = false;
   bool tem_foto_produto = false;
+  // An order load that could not keep the order number says so once per run.
+  bool avisou_falha_gravacao_pedido = false;
 
   // Pictures loaded at start-up; the print layouts paint them.
   Picture pctlogo1;      // "tornelz.jpg"

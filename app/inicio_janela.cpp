@@ -8,7 +8,6 @@
 #include "labels/print_job_state.h"
 #include "platform/files.h"
 #include "platform/printers.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 #include <QPixmap>
@@ -122,13 +121,10 @@ QString versao() {
       .arg(ETIQUETAS_VERSAO_REVISAO);
 }
 
-void grava_materiais(const Controles& c, const QString& ini) {
-  profile::writeString(kComposicao, QStringLiteral("Cabedal"),
-                       QString::number(c.cmbcabedal->currentIndex()), ini);
-  profile::writeString(kComposicao, QStringLiteral("Forro"),
-                       QString::number(c.cmbforro->currentIndex()), ini);
-  profile::writeString(kComposicao, QStringLiteral("Sola"),
-                       QString::number(c.cmbsola->currentIndex()), ini);
+void grava_materiais(const Controles& c, GravaIni& ini) {
+  ini.grava(kComposicao, QStringLiteral("Cabedal"), QString::number(c.cmbcabedal->currentIndex()));
+  ini.grava(kComposicao, QStringLiteral("Forro"), QString::number(c.cmbforro->currentIndex()));
+  ini.grava(kComposicao, QStringLiteral("Sola"), QString::number(c.cmbsola->currentIndex()));
 }
 
 bool tipo_tag(const Controles& c) { return text::upper(c.cmbtipo->currentText()) == u"TAG"; }
@@ -165,17 +161,21 @@ void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
 }
 
 void grava_estado_saida(const Controles& c, const EstadoJanela& e) {
-  const QString ini = caminho_arquivo_ini();
-  profile::writeString(kConfig, QStringLiteral("Referencia"), c.txtcliente->text(), ini);
-  profile::writeString(kConfig, QStringLiteral("arquivo"), c.txtarquivo->text(), ini);
-  profile::writeString(kConfig, QStringLiteral("Lote"), c.txtlote->text(), ini);
-  profile::writeString(kConfig, QStringLiteral("Intensidade"), e.cmbintensidade, ini);
-  profile::writeString(kConfig, QStringLiteral("Velocidade"), e.cmbvelocidade, ini);
-  profile::writeString(kConfig, QStringLiteral("Tipo"), c.cmbtipo->currentText(), ini);
+  GravaIni ini(caminho_arquivo_ini());
+  ini.grava(kConfig, QStringLiteral("Referencia"), c.txtcliente->text());
+  ini.grava(kConfig, QStringLiteral("arquivo"), c.txtarquivo->text());
+  ini.grava(kConfig, QStringLiteral("Lote"), c.txtlote->text());
+  ini.grava(kConfig, QStringLiteral("Intensidade"), e.cmbintensidade);
+  ini.grava(kConfig, QStringLiteral("Velocidade"), e.cmbvelocidade);
+  ini.grava(kConfig, QStringLiteral("Tipo"), c.cmbtipo->currentText());
   if (tipo_tag(c)) grava_materiais(c, ini);
+  ini.confere();
 }
 
 void grava_materiais_ao_fechar(const Controles& c) {
-  const QString ini = caminho_arquivo_ini();
-  if (tipo_tag(c) && files::fileExists(ini)) grava_materiais(c, ini);
+  const QString arquivo = caminho_arquivo_ini();
+  if (!tipo_tag(c) || !files::fileExists(arquivo)) return;
+  GravaIni ini(arquivo);
+  grava_materiais(c, ini);
+  ini.confere();
 }

@@ -10,6 +10,7 @@ void carrega_grade_Acessorio(Controles& c, EstadoJanela& e) {
   const QStringList chave = partes_da_chave(c.cmb_referencia);
   int encontradas = 0;
   bool celula_achada = true;
+  bool gradeCheia = false;
   for (const QString& linha : e.List1) {
     const QStringList f = linha.split(u';');
     const qsizetype n = f.size();
@@ -47,7 +48,10 @@ void carrega_grade_Acessorio(Controles& c, EstadoJanela& e) {
         break;
       }
     }
-    if (!celula_achada) avisa_grade_cheia(c);
+    if (!celula_achada && !gradeCheia) {
+      avisa_grade_cheia(c);  // once per fill
+      gradeCheia = true;
+    }
     ++encontradas;
   }
 }

@@ -94,6 +94,7 @@ void carrega_gradeFc(Controles& c, EstadoJanela& e) {
   c.pctimage->clear();
   const QStringList chave = partes_da_chave(c.cmb_referencia);
   int encontradas = 0;
+  bool gradeCheia = false;
   for (const QString& linha : e.List1) {
     const QStringList f = linha.split(u';');
     const LayoutFrente* layout = layout_frente(f.size());
@@ -106,8 +107,10 @@ void carrega_gradeFc(Controles& c, EstadoJanela& e) {
     if (j >= 0) {
       c.Label7[j]->setText(f.at(2));
       c.txtnumero[j]->setText(f.at(0));
-    } else {
+    } else if (!gradeCheia) {
+      // Once per fill: an order with many extra lines must not ask for a click per line.
       avisa_grade_cheia(c);
+      gradeCheia = true;
     }
     ++encontradas;
   }

@@ -46,9 +46,22 @@ ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_depa
   return {campos.at(6).left(7), campos.at(4), campos.at(1)};
 }
 
+namespace {
+int campo_volume_eanpack(const QStringList& campos, bool tem_departamento) {
+  return (tem_departamento || campos.size() == 13) ? 12 : 13;
+}
+}  // namespace
+
 QString item_eanpack(const QStringList& campos, bool tem_departamento) {
-  const int volume = (tem_departamento || campos.size() == 13) ? 12 : 13;
-  return campos.at(2) + u'|' + campos.at(6) + u'|' + campos.value(volume);
+  return campos.at(2) + u'|' + campos.at(6) + u'|' +
+         campos.value(campo_volume_eanpack(campos, tem_departamento));
+}
+
+bool eanpack_inteiro(const QStringList& campos, bool tem_departamento) {
+  for (const int i : {2, 6, campo_volume_eanpack(campos, tem_departamento)}) {
+    if (campos.value(i).contains(u'|')) return false;
+  }
+  return true;
 }
 
 int campos_minimos(QChar letra) {
@@ -114,7 +127,10 @@ PedidoLido le_pedido(const QStringList& linhas_arquivo, QChar letra) {
     }
     if (letra == u'B') {
       const int volume = campo_volume(static_cast<int>(campos.size()), lido.tem_departamento);
-      if (volume >= 0 && le_volume(campos.at(volume)) == LeituraVolume::Ilegivel) {
+      // A "|" in a field of the carton entry would shift its parts: another volume would
+      // get this one's pack code.
+      if ((volume >= 0 && le_volume(campos.at(volume)) == LeituraVolume::Ilegivel) ||
+          !eanpack_inteiro(campos, lido.tem_departamento)) {
         lido.linhas_ignoradas.append(numeroLinha);
         continue;
       }

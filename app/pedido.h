@@ -40,6 +40,9 @@ struct ChaveProduto {
 ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_departamento);
 // The carton entry of a carton data line: master code, pack code and volume text, joined by "|".
 QString item_eanpack(const QStringList& campos, bool tem_departamento);
+// False when a field of that entry holds "|" itself, so the entry would not split back into
+// its three parts.
+bool eanpack_inteiro(const QStringList& campos, bool tem_departamento);
 
 // Fields a data line of the kind must carry for the loader to read it.
 int campos_minimos(QChar letra);
@@ -73,8 +76,8 @@ struct PedidoLido {
 };
 
 // Reads the lines of an order file of the kind. Data lines that lack a field the kind reads,
-// and carton lines whose volume text is not a number, are left out and named in
-// `linhas_ignoradas`.
+// and carton lines whose volume text is not a number or whose carton entry holds a "|" in a
+// field, are left out and named in `linhas_ignoradas`.
 PedidoLido le_pedido(const QStringList& linhas_arquivo, QChar letra);
 
 }  // namespace pedido

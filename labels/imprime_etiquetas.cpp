@@ -38,25 +38,25 @@ bool imprime_sem_cor(const QString& cor) {
   return msgBox(kSemCor, MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes;
 }
 
-// The tag pictures loaded at start-up, in the order they are checked; the message is the text,
-// the program folder and the closing text.
+// The tag pictures loaded at start-up, in the order they are checked; the message is the text
+// and the picture's path as this system writes it, in brackets.
 struct FiguraTag {
   const bool* carregada;
   const char16_t* texto;
-  const char16_t* fecho;
+  const char16_t* nome;
 };
 
 bool tem_figuras_tag() {
   const FiguraTag figuras[] = {
-      {&tem_composicao, u"A imagem da Composicção não foi localizada! [", u"\\composicao.jpg]"},
-      {&tem_sintetico, u"A imagem do material Sintético não foi localizado! [",
-       u"\\sintetico.jpg]"},
-      {&tem_couro, u"A imagem do material Couro não foi localizado! [", u"\\couro.jpg]"},
-      {&tem_tecido, u"A imagem do material Tecido não foi localizado! [", u"\\tecido.jpg]"},
+      {&tem_composicao, u"A imagem da Composicção não foi localizada! [", u"composicao.jpg"},
+      {&tem_sintetico, u"A imagem do material Sintético não foi localizado! [", u"sintetico.jpg"},
+      {&tem_couro, u"A imagem do material Couro não foi localizado! [", u"couro.jpg"},
+      {&tem_tecido, u"A imagem do material Tecido não foi localizado! [", u"tecido.jpg"},
   };
   for (const FiguraTag& f : figuras) {
     if (*f.carregada) continue;
-    msgBox(QString::fromUtf16(f.texto) + files::programFolder() + QString::fromUtf16(f.fecho),
+    msgBox(QString::fromUtf16(f.texto) +
+               files::join(files::programFolder(), QString::fromUtf16(f.nome)) + u']',
            MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }

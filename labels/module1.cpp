@@ -9,6 +9,9 @@
 
 #include <QLineEdit>
 
+#include <limits>
+#include <utility>
+
 QString fonte_etiqueta;
 
 QString caminho_arquivo_ini() {
@@ -17,16 +20,25 @@ QString caminho_arquivo_ini() {
 
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao) {
-  int tamanho = 256;
+  // One read of the file with a buffer no value can fill: the whole value, as growing the
+  // buffer until it fits would give, without reading the file again for every step.
   QString buffer;
-  int lidos = 0;
-  for (;;) {
-    lidos = profile::getString(secao, chave, padrao, &buffer, tamanho, arquivo);
-    // A value that filled the buffer may have been cut: read again with a larger one.
-    if (lidos < tamanho - 1) break;
-    tamanho += 256;
-  }
+  const int lidos =
+      profile::getString(secao, chave, padrao, &buffer, std::numeric_limits<int>::max(), arquivo);
   return lidos <= 0 ? QString() : buffer.left(lidos);
+}
+
+GravaIni::GravaIni(QString arquivo) : arquivo_(std::move(arquivo)) {}
+
+void GravaIni::grava(const QString& secao, const QString& chave, const QString& valor) {
+  if (!profile::writeString(secao, chave, valor, arquivo_)) falhou_ = true;
+}
+
+bool GravaIni::confere() const {
+  if (!falhou_) return true;
+  msgBox(QStringLiteral("Não foi possível gravar as configurações em ") + arquivo_ + u'.',
+         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
+  return false;
 }
 
 bool seleciona_impressora(const QString& nome) {

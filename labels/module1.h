@@ -14,9 +14,26 @@ inline const QString kArquivoIni = QStringLiteral("Bravona.ini");
 QString caminho_arquivo_ini();
 
 // One key of a settings file; `padrao` when the file, the section or the key is missing.
-// The buffer grows until the whole value fits, so long values come back whole.
+// The whole value comes back, however long, from one read of the file.
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao);
+
+// Writes keys of one settings file and reports a failed save once: every key is still
+// tried, so a failure loses nothing that could be written, and the operator learns that the
+// values were not kept.
+class GravaIni {
+ public:
+  explicit GravaIni(QString arquivo);
+  void grava(const QString& secao, const QString& chave, const QString& valor);
+  bool falhou() const { return falhou_; }
+  // When a write failed: "Não foi possível gravar as configurações em <file>." (exclamation,
+  // "ATENÇÃO!!!"), and false.
+  bool confere() const;
+
+ private:
+  QString arquivo_;
+  bool falhou_ = false;
+};
 
 // Makes current the first installed printer whose device name equals `nome` exactly.
 // False, and the current printer left as it was, when none does.

@@ -1,6 +1,7 @@
 #include "gera_qrcode.h"
 
 #include "requisicao_qrcode.h"
+#include "volume_pack.h"
 
 #include "labels/print_job_state.h"
 #include "platform/files.h"
@@ -28,12 +29,6 @@ QString pack_de(const QString& item) {
   return partes.size() > 1 ? text::trim(partes.at(1)) : QString();
 }
 
-// The entry that volume v designates in an order with the DEPARTAMENTO column.
-std::optional<QString> entrada_do_volume(const QStringList& lista, int volume) {
-  if (volume < 1 || volume > lista.size()) return std::nullopt;
-  return lista.at(volume - 1);
-}
-
 // First item of the first-volume list and last item of the last-volume list; no range when
 // either is empty or not a number.
 std::optional<std::pair<int, int>> faixa_volumes(const JanelaPackTag& janela) {
@@ -46,48 +41,52 @@ std::optional<std::pair<int, int>> faixa_volumes(const JanelaPackTag& janela) {
   return std::pair<int, int>{*primeiro, *ultimo};
 }
 
+// The pack codes of the product's volumes in the lists' range, each looked up as the label
+// prints it: the product's own entry for that volume. Volumes of other products never stand
+// in for the product's, whatever their place in the order.
+QStringList codigos_da_faixa(const JanelaPackTag& janela) {
+  QStringList codigos;
+  const auto faixa = faixa_volumes(janela);
+  if (!faixa) return codigos;
+  const CodigosPack pack(janela.lsteanpack(), janela.txtcodigo1());
+  for (int v = faixa->first; v <= faixa->second; ++v) {
+    if (const auto codigo = pack.codigo(chave_volume(v, janela.lblmax()))) codigos << *codigo;
+  }
+  return codigos;
+}
+
 enum class Pedido { Nenhum, SemQrcode, Necessario };
 
 // In an order with the DEPARTAMENTO column only a missing picture of the product asks for a
-// request; a blank pack code of the product met first means the product has no QR code.
-Pedido verifica_imagens_departamento(const JanelaPackTag& janela, QString& codigoTeste) {
-  const auto faixa = faixa_volumes(janela);
-  if (!faixa) return Pedido::Nenhum;
-  const QString master = text::trim(janela.txtcodigo1());
-  for (int v = faixa->first; v <= faixa->second; ++v) {
-    const auto item = entrada_do_volume(janela.lsteanpack(), v);
-    if (!item || master_de(*item) != master) continue;
-    const QString codigo = pack_de(*item);
-    if (codigo.isEmpty()) return Pedido::SemQrcode;
-    if (!files::fileExists(imagem_qrcode(codigo))) {
-      codigoTeste = codigo;
-      return Pedido::Necessario;
-    }
+// request; a product whose codes are all blank has no QR code.
+Pedido verifica_imagens_departamento(const QStringList& codigos) {
+  bool algumCodigo = false;
+  for (const QString& codigo : codigos) {
+    if (codigo.isEmpty()) continue;
+    algumCodigo = true;
+    if (!files::fileExists(imagem_qrcode(codigo))) return Pedido::Necessario;
   }
-  return Pedido::Nenhum;
+  return algumCodigo || codigos.isEmpty() ? Pedido::Nenhum : Pedido::SemQrcode;
 }
 
-// The codes of the request: every entry of the product, or every entry of the volume range
-// when the order has the DEPARTAMENTO column.
-QStringList codigos_da_requisicao(const JanelaPackTag& janela, QString& codigoTeste) {
-  QStringList itens;
-  if (!janela.tem_departamento()) {
-    const QString master = text::trim(janela.txtcodigo1());
-    for (const QString& item : janela.lsteanpack()) {
-      if (master_de(item) == master) itens << item;
-    }
-  } else if (const auto faixa = faixa_volumes(janela)) {
-    for (int v = faixa->first; v <= faixa->second; ++v) {
-      if (const auto item = entrada_do_volume(janela.lsteanpack(), v)) itens << *item;
-    }
-  }
+// The codes of the request: every entry of the product, or the product's volumes of the
+// range when the order has the DEPARTAMENTO column.
+QStringList codigos_da_requisicao(const JanelaPackTag& janela) {
+  if (janela.tem_departamento()) return codigos_da_faixa(janela);
   QStringList codigos;
-  for (const QString& item : itens) {
-    const QString codigo = pack_de(item);
-    if (codigoTeste.isEmpty()) codigoTeste = codigo;
-    codigos << codigo;
+  const QString master = text::trim(janela.txtcodigo1());
+  for (const QString& item : janela.lsteanpack()) {
+    if (master_de(item) == master) codigos << pack_de(item);
   }
   return codigos;
+}
+
+// Every code of the request that names a picture has it.
+bool imagens_feitas(const QStringList& codigos) {
+  for (const QString& codigo : codigos) {
+    if (codigo_tem_imagem(codigo) && !files::fileExists(imagem_qrcode(codigo))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,9 +100,8 @@ bool Gera_QrCode(JanelaPackTag& janela) {
     return false;
   }
 
-  QString codigoTeste;
   if (janela.tem_departamento()) {
-    switch (verifica_imagens_departamento(janela, codigoTeste)) {
+    switch (verifica_imagens_departamento(codigos_da_faixa(janela))) {
       case Pedido::SemQrcode:
         imprime_qrcode = false;
         return true;
@@ -115,7 +113,8 @@ bool Gera_QrCode(JanelaPackTag& janela) {
   }
 
   apaga_imagens_qrcode();
-  grava_requisicao(codigos_da_requisicao(janela, codigoTeste));
+  const QStringList codigos = codigos_da_requisicao(janela);
+  grava_requisicao(codigos);
 
   const QString pastaPrograma = files::programFolder();
   const QString jar = files::findNoCase(pastaPrograma, kArquivoQrJar);
@@ -129,12 +128,23 @@ bool Gera_QrCode(JanelaPackTag& janela) {
   {
     BusyCursor ampulheta;
     // Started directly, never through a shell: neither the Java folder nor anything of the
-    // order can change what runs.
+    // order can change what runs. Under a UTF-8 locale the QR program names pictures as this
+    // program looks for them, with no second run of itself that could outlive the wait.
     execucao = runAndWait(java, {QStringLiteral("-jar"), QFileInfo(jar).fileName()}, pastaPrograma,
-                          espera_qrcode_ms);
+                          espera_qrcode_ms, {QStringLiteral("LC_ALL=C.UTF-8")});
     pauseMs(kPausaAposQrMs);
   }
   // A program that had to be stopped made no pictures we can trust.
   if (execucao.timedOut) return false;
-  return files::fileExists(imagem_qrcode(codigoTeste));
+  return imagens_feitas(codigos);
+}
+
+bool faltam_qrcodes(const JanelaPackTag& janela, int inicio, int fim) {
+  const CodigosPack pack(janela.lsteanpack(), janela.txtcodigo1());
+  for (int i = inicio; i <= fim; ++i) {
+    const QString codigo = pack.codigo(chave_volume(i, janela.lblmax())).value_or(QString());
+    if (codigo.isEmpty()) continue;
+    if (!imprime_qrcode || !files::fileExists(imagem_qrcode(codigo))) return true;
+  }
+  return false;
 }

@@ -14,6 +14,14 @@ inline const QString kArquivoQrJar = QStringLiteral("Qr.jar");
 extern int espera_qrcode_ms;
 inline constexpr int kEsperaQrcodePadraoMs = 120000;
 
-// True: the carton job may print, with or without QR pictures as `imprime_qrcode` says.
-// False: the pictures were not made (the caller reports it).
+// Makes the QR pictures of the carton product on screen. Each volume's code is the product's
+// own entry for that volume (master code and volume text, as the label prints it); a blank
+// code has no QR code. True: the carton job may print, with or without QR pictures as
+// `imprime_qrcode` says. False: the pictures were not made (the caller reports it): no Java
+// runtime, no Qr.jar, a program that had to be stopped, or a requested picture missing.
 bool Gera_QrCode(JanelaPackTag& janela);
+
+// True when a page of volumes `inicio` to `fim` has a pack code whose picture is missing
+// (or would not be painted): such a job must not print, or a carton would go out without
+// the QR code its text promises.
+bool faltam_qrcodes(const JanelaPackTag& janela, int inicio, int fim);

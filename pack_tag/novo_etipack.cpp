@@ -130,7 +130,9 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
   imprime_qrcode = true;
   bool qrcodeFeito = false;
   resumeNext([&] { qrcodeFeito = Gera_QrCode(janela); });
-  if (!qrcodeFeito) {
+  // One outcome for the whole job: every page whose pack code is not blank gets its picture,
+  // or no page is printed.
+  if (!qrcodeFeito || faltam_qrcodes(janela, m_inicio, m_fim)) {
     msgBox(QStringLiteral("Erro ao Gerar o QRcode"), MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
@@ -145,9 +147,9 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
 
   double tamanhoGrade1 = 0;
   double tamanhoGrade2 = 0;
+  const CodigosPack codigos(janela.lsteanpack(), janela.txtcodigo1());
   for (int i = m_inicio; i <= m_fim; ++i) {
-    m_codigo =
-        codigo_pack(janela.lsteanpack(), janela.txtcodigo1(), chave_volume(i, janela.lblmax()));
+    m_codigo = codigos.codigo(chave_volume(i, janela.lblmax())).value_or(QString());
     const QString volume = texto_volume(i, janela.lblmax(), m_fim);
 
     m_cd = janela.txtdestino1();

@@ -33,14 +33,22 @@ QString texto_volume(int volume, const QString& lblmax, int m_fim) {
   }
 }
 
-QString codigo_pack(const QStringList& lsteanpack, const QString& master, const QString& chave) {
+CodigosPack::CodigosPack(const QStringList& lsteanpack, const QString& master) {
   const QString masterAparado = text::trim(master);
   for (const QString& item : lsteanpack) {
     const QStringList partes = item.split(u'|');
-    if (partes.size() < 3) continue;
-    if (text::trim(partes.at(0)) == masterAparado && text::trim(partes.at(2)) == chave) {
-      return text::trim(partes.at(1));
-    }
+    if (partes.size() < 3 || text::trim(partes.at(0)) != masterAparado) continue;
+    const QString chave = text::trim(partes.at(2));
+    if (!porVolume_.contains(chave)) porVolume_.insert(chave, text::trim(partes.at(1)));
   }
-  return {};
+}
+
+std::optional<QString> CodigosPack::codigo(const QString& chave) const {
+  const auto it = porVolume_.constFind(chave);
+  if (it == porVolume_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+QString codigo_pack(const QStringList& lsteanpack, const QString& master, const QString& chave) {
+  return CodigosPack(lsteanpack, master).codigo(chave).value_or(QString());
 }

@@ -76,8 +76,10 @@ std::optional<QStringList> readLines(const QString& path) {
 
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
+  // Unbuffered, so a full disk or a size limit fails the write itself and not a flush that
+  // the commit would not look at: the old file is replaced only by a complete new one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
     file.cancelWriting();
     return false;
   }

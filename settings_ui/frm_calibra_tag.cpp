@@ -5,7 +5,6 @@
 
 #include "labels/module1.h"
 #include "platform/files.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -177,16 +176,17 @@ void FrmCalibraTag::carrega() {
 }
 
 void FrmCalibraTag::cmd_gravar_Click() {
-  const QString arquivo = caminho_arquivo_ini();
+  GravaIni ini(caminho_arquivo_ini());
   // The margins are written as typed, blank included: hang tags have no standard margins.
   const std::pair<const char*, QLineEdit*> margens[] = {
       {"msTag", txtmargemsuperiorTag_},           {"msPictograma", txtmargemsuperiorPictograma_},
       {"mgColuna1", txtmargem1Coluna_},           {"mgColuna2", txtmargem2Coluna_},
       {"mgColuna1Picto", txtmargem1ColunaPicto_}, {"mgColuna2Picto", txtmargem2ColunaPicto_}};
   for (const auto& [chave, caixa] : margens)
-    profile::writeString(kSecaoTag, QString::fromLatin1(chave), caixa->text(), arquivo);
-  profile::writeString(kSecaoTag, QStringLiteral("rotacao"), QString::number(rotacao()), arquivo);
-  profile::writeString(kSecaoAltura, QStringLiteral("alturatag"), Text1_->text(), arquivo);
+    ini.grava(kSecaoTag, QString::fromLatin1(chave), caixa->text());
+  ini.grava(kSecaoTag, QStringLiteral("rotacao"), QString::number(rotacao()));
+  ini.grava(kSecaoAltura, QStringLiteral("alturatag"), Text1_->text());
+  ini.confere();
   close();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 #include <QComboBox>
@@ -305,9 +304,20 @@ void FrmParametroImpressora::cmd_grava_Click() {
     return;
   }
 
-  const QString arquivo = caminho_arquivo_ini();
+  // The settings file is Windows-1252: a folder with a letter outside it would be saved with
+  // "?" in its place and name another folder from the next start on.
+  for (const QLineEdit* pasta : {TXTPATH, txtjava}) {
+    if (text::fromCp1252(text::toCp1252(pasta->text())) == pasta->text()) continue;
+    msgBox(QStringLiteral("A pasta ") + pasta->text() +
+               QStringLiteral(" tem caracteres que o arquivo Bravona.ini não aceita. "
+                              "Escolha outra pasta."),
+           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
+    return;
+  }
+
+  GravaIni ini(caminho_arquivo_ini());
   auto grava = [&](const char* chave, const QString& valor) {
-    resumeNext([&] { profile::writeString(kSecao, QString::fromLatin1(chave), valor, arquivo); });
+    resumeNext([&] { ini.grava(kSecao, QString::fromLatin1(chave), valor); });
   };
 
   const QString linguagem = optzpl->isChecked() ? QStringLiteral("ZPL") : QStringLiteral("PPLA");
@@ -373,5 +383,6 @@ void FrmParametroImpressora::cmd_grava_Click() {
   const QString lote = files::findNoCase(pastaPrograma, QStringLiteral("IMPRIMIR.BAT"));
   if (!lote.isEmpty()) resumeNext([&] { files::removeFile(lote); });
 
+  ini.confere();
   close();
 }

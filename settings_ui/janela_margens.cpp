@@ -5,7 +5,6 @@
 
 #include "labels/module1.h"
 #include "platform/files.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 
 #include <QGroupBox>
@@ -92,13 +91,14 @@ void JanelaMargens::carrega() {
 }
 
 void JanelaMargens::cmd_gravar_Click() {
-  const QString arquivo = caminho_arquivo_ini();
+  GravaIni ini(caminho_arquivo_ini());
   // A blank column box saves its standard and stays blank; a blank top box shows "3".
   for (const CaixaColuna& c : colunas_) {
     const QString valor = text::isBlank(c.caixa->text()) ? c.padrao->text() : c.caixa->text();
-    profile::writeString(kSecao, c.chave, valor, arquivo);
+    ini.grava(kSecao, c.chave, valor);
   }
   if (text::isBlank(txtmargemsuperior_->text())) txtmargemsuperior_->setText(kPadraoSuperior);
-  profile::writeString(kSecao, chaveSuperior_, txtmargemsuperior_->text(), arquivo);
+  ini.grava(kSecao, chaveSuperior_, txtmargemsuperior_->text());
+  ini.confere();
   close();
 }

@@ -198,13 +198,16 @@ TEST_F(Carga, LinhasQueNaoSeLeemSaoNomeadasUmaVez) {
                  {"LOJA", "cabecalho", "12;1;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;1/2",
                   "12;1;111;FORN;AZUL",                                      // line 4: too short
                   "12;2;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;dois/2",  // line 5: volume
-                  "12;2;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;2/2"});
+                  "12;2;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;2/2",
+                  "12;3;111;FORN;AZUL;BOTA;78|90;P;G1;G2;12;23;DEST;3/3",   // line 7: pack code
+                  "12;3;11|1;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;3/3",   // line 8: master
+                  "12;3;111;FORN;AZUL;BOTA;7890;P;G1;G2;12;23;DEST;3|3"});  // line 9: volume
   abre();
   carrega("40", "Corrugado");
   ASSERT_EQ(mensagens_.messages().size(), 1u);
   EXPECT_EQ(mensagens_.messages()[0].text,
-            "Linhas do arquivo 40 CORRUGADO.txt que não foram lidas (faltam campos ou o volume "
-            "não é um número): 4, 5");
+            "Linhas do arquivo 40 CORRUGADO.txt que não foram lidas (faltam campos, o volume "
+            "não é um número ou um campo da caixa tem \"|\"): 4, 5, 7, 8, 9");
   EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(mensagens_.messages()[0].title, "ATENÇÃO!!!");
   // The rest of the order is all there.

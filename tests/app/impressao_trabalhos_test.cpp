@@ -7,10 +7,14 @@
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
 #include "platform/forms.h"
+#include "platform/profile.h"
 #include "settings_ui/janela_margens.h"
 #include "settings_ui/janelas_configuracao.h"
+#include "tests/support/tools.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -232,6 +236,49 @@ TEST_F(Trabalho, FechaAsJanelasDeCalibragemEDescartaMargensNaoGravadas) {
   EXPECT_FALSE(windows::isOpen(kJanelaMargensPackZPL));
   EXPECT_TRUE(windows::isOpen(kJanelaCalibraTag));
   EXPECT_EQ(etiquetas(etiquetadora(), kDigitosFrente), QStringList{"1/1 " + ean13("789123403310")});
+}
+
+// The sample order with the DEPARTAMENTO mark, whose products each number their volumes from
+// 1, printed with the real QR program: every page's QR code reads back (zbarimg) as the pack
+// code printed on that page, for both products.
+TEST_F(Trabalho, CorrugadoComDepartamentoCadaPaginaComOQrDoSeuCodigo) {
+  const QString java = QStandardPaths::findExecutable(QStringLiteral("java"));
+  if (java.isEmpty()) GTEST_SKIP() << "no Java runtime";
+  prepara_pasta();
+  QFile::remove(pasta_.file("Qr.jar"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QR_JAR), pasta_.file("Qr.jar")));
+  ASSERT_TRUE(profile::writeString("Impressora", "Java",
+                                   QFileInfo(QFileInfo(java).canonicalFilePath()).path(),
+                                   pasta_.file(kArquivoIni)));
+  abre_pedido(kTipoCorrugado);
+  ASSERT_TRUE(e().tem_departamento);
+  const struct {
+    int produto;
+    QString codigo;
+    int volumes;
+  } produtos[] = {{0, "7891234033108", 3}, {1, "7899876350012", 2}};
+  for (const auto& produto : produtos) {
+    SCOPED_TRACE(produto.produto);
+    define_impressoras({kPadrao, kEtiquetadora}, kPadrao);
+    mensagens_.clear();
+    escolhe(c().cmb_referencia1, produto.produto);
+    c().cmb_vol1->setCurrentIndex(0);
+    c().cmb_vol2->setCurrentIndex(c().cmb_vol2->count() - 1);
+    imprime();
+
+    EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+    const RecordingPrinter& p = etiquetadora();
+    EXPECT_EQ(paginas(p), std::vector<QSize>(produto.volumes, kPaginaPack));
+    const auto figuras = p.ops(PrintOp::Kind::Picture);
+    ASSERT_EQ(figuras.size(), static_cast<size_t>(produto.volumes));
+    for (int v = 0; v < produto.volumes; ++v) {
+      SCOPED_TRACE(v + 1);
+      EXPECT_EQ(figuras[v].page, v + 1);
+      EXPECT_TRUE(textos_da_pagina(p, v + 1).contains(produto.codigo));
+      EXPECT_EQ(testtools::decodeBarcodes(figuras[v].image, 1),
+                QStringList{"QR-Code:" + produto.codigo});
+    }
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ QString linha12(const QString& qte, const QString& tamanho, const QString& cor =
   return qte + ";" + cor + ";" + tamanho + ";1;BOTA;789123456789;1234567890;23;A;N;2;0";
 }
 
-TEST_F(Painel, GradeCheiaAvisaCadaLinhaQueSobra) {
+TEST_F(Painel, GradeCheiaAvisaUmaVezPorPreenchimento) {
   QStringList linhas{"LOJA"};
   for (int i = 0; i < 16; ++i) linhas << linha12("1", QString::number(30 + i));
   escreve_pedido("1 FRENTE.txt", linhas);
@@ -33,10 +33,9 @@ TEST_F(Painel, GradeCheiaAvisaCadaLinhaQueSobra) {
   EXPECT_EQ(grade().last(), "43=1");
   const QString aviso =
       "Erro ao Preencher Dados.. Contate a Bravona e comunique o Erro no Pedido 1";
-  // One message for each of the two lines too many.
-  ASSERT_EQ(mensagens_.messages().size(), 2u);
+  // One message for the two lines too many.
+  ASSERT_EQ(mensagens_.messages().size(), 1u);
   EXPECT_EQ(mensagens_.messages()[0].text, aviso);
-  EXPECT_EQ(mensagens_.messages()[1].text, aviso);
   EXPECT_EQ(mensagens_.messages()[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(c().TXTPARES->text(), "14");
   EXPECT_EQ(c().TXTOCULTAS->text(), "28");

@@ -147,6 +147,29 @@ TEST_F(Papel, CorrugadoComOProgramaQr) {
   EXPECT_TRUE(impressora_padrao_atual());
 }
 
+// The sample order with the DEPARTAMENTO mark: each product numbers its own volumes from 1,
+// and every page's QR code reads back as that product's pack code, the one its page prints.
+TEST_F(Papel, CorrugadoDoPedidoComDepartamento) {
+  usa_programa_qr();
+  const struct {
+    int produto;
+    const char* trabalho;
+    QString codigo;
+    int volumes;
+  } produtos[] = {{0, "departamento-1", "7891234033108", 3},
+                  {1, "departamento-2", "7899876350012", 2}};
+  for (const auto& produto : produtos) {
+    SCOPED_TRACE(produto.trabalho);
+    abre_na_fila(kTipoCorrugado, kPedido, produto.trabalho);
+    escolhe(c().cmb_referencia1, produto.produto);
+    c().cmb_vol1->setCurrentIndex(0);
+    c().cmb_vol2->setCurrentIndex(c().cmb_vol2->count() - 1);
+    mensagens_.clear();
+    EXPECT_EQ(imprime_e_le(QSizeF(9000, 9000), produto.volumes, 0),
+              QStringList(produto.volumes, "QR-Code:" + produto.codigo));
+  }
+}
+
 TEST_F(Papel, Tag) {
   abre_na_fila(kTipoTag, kPedido, "tag");
   escolhe(c().cmb_referencia, 1);  // SANDALIA TIRAS COURO

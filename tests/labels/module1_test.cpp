@@ -6,7 +6,11 @@
 
 #include "tests/support/program_folder.h"
 
+#include <QDir>
 #include <QLineEdit>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,51 @@ TEST_F(Module1Test, LongValuesComeBackWhole) {
     EXPECT_EQ(le_ini(caminho_arquivo_ini(), "Config", "Referencia", ""), value);
   }
   EXPECT_EQ(le_ini(caminho_arquivo_ini(), "MargemSuperiorTag", "rotacao", "0"), QStringLiteral("0"));
+}
+
+// A value of 1 MiB comes back whole from one reading of the file: the kernel counts the opens.
+TEST_F(Module1Test, ALongValueIsReadWithOneOpeningOfTheFile) {
+  const QString value(1 << 20, u'y');
+  folder.writeBytes("Bravona.ini", "[Config]\r\nReferencia=" + value.toLatin1() + "\r\nLote=5\r\n");
+  const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(inotify, 0);
+  ASSERT_GE(
+      ::inotify_add_watch(inotify, folder.file("Bravona.ini").toLocal8Bit().constData(), IN_OPEN),
+      0);
+  const QString read = le_ini(caminho_arquivo_ini(), "Config", "Referencia", "");
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(inotify, events, sizeof events)) > 0;) {
+    for (char* p = events; p < events + n;
+         p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+  }
+  ::close(inotify);
+  EXPECT_EQ(read.size(), value.size());
+  EXPECT_EQ(read, value);
+  EXPECT_EQ(opens, 1);
+}
+
+// A save that cannot be written says so once, with the file's path, whatever the number of
+// keys it writes; a save that works says nothing.
+TEST_F(Module1Test, AFailedSaveIsReportedOnce) {
+  GravaIni bom(folder.file("Bravona.ini"));
+  bom.grava("Config", "arquivo", "1");
+  bom.grava("Config", "Lote", "2");
+  EXPECT_TRUE(bom.confere());
+  EXPECT_TRUE(messages.messages().empty());
+
+  ASSERT_TRUE(QDir().mkpath(folder.file("pasta.ini")));  // a folder where the file should be
+  GravaIni ruim(folder.file("pasta.ini"));
+  ruim.grava("Config", "arquivo", "1");
+  ruim.grava("Config", "Lote", "2");
+  EXPECT_TRUE(ruim.falhou());
+  EXPECT_FALSE(ruim.confere());
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].text,
+            "Não foi possível gravar as configurações em " + folder.file("pasta.ini") + ".");
+  EXPECT_EQ(messages.messages()[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(messages.messages()[0].title, "ATENÇÃO!!!");
 }
 
 class ListBackend : public PrinterBackend {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -33,9 +34,11 @@ class GeraQrCodeTest : public PackTagTest {
     janela.vol1 = janela.vol2 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
   }
 
-  // Volume v is the entry at position v - 1; volumes 2 to 4 reach a line of another product.
+  // Another product's line sits among the product's: a lookup by position would give volume 3
+  // that product's code. Each volume's code is the product's own entry for it.
   void pedidoComDepartamento() {
     janela.comDepartamento = true;
+    janela.max = QStringLiteral("5");
     janela.eanpack = {QStringLiteral("1234567|111|1/5"), QStringLiteral("1234567|222|2/5"),
                       QStringLiteral("7654321|999|1/1"), QStringLiteral("1234567|333|3/5"),
                       QStringLiteral("1234567|444|4/5")};
@@ -80,10 +83,13 @@ TEST_F(GeraQrCodeTest, WithoutTheJavaRuntimeSaysSoAndTouchesNothing) {
   }
 }
 
-TEST_F(GeraQrCodeTest, DepartmentProductWithABlankPackCodePrintsWithoutQr) {
+TEST_F(GeraQrCodeTest, DepartmentProductWithBlankPackCodesPrintsWithoutQr) {
   preparaJavaQueGeraImagens();
   pedidoComDepartamento();
-  janela.eanpack[1] = QStringLiteral("1234567|  |2/5");  // volume 2, met before any missing picture
+  // Volumes 2 to 4 of the product, all blank; the other product's code is not the product's.
+  janela.eanpack[1] = QStringLiteral("1234567|  |2/5");
+  janela.eanpack[3] = QStringLiteral("1234567||3/5");
+  janela.eanpack[4] = QStringLiteral("1234567|   |4/5");
   imagemAntiga();
   imprime_qrcode = true;
 
@@ -102,7 +108,7 @@ TEST_F(GeraQrCodeTest, DepartmentProductWhosePicturesExistUsesThem) {
     const char* porque;
     QString master;
   };
-  // Only the product's own entries of the range are tested: 222 and 333, not 999.
+  // Only the product's own entries of the range are tested: 222, 333 and 444, not 999.
   for (const Caso& c :
        {Caso{"every picture of the product exists", QStringLiteral("1234567")},
         Caso{"no entry of the range is the product's", QStringLiteral("5555555")}}) {
@@ -110,6 +116,7 @@ TEST_F(GeraQrCodeTest, DepartmentProductWhosePicturesExistUsesThem) {
     janela.codigo1 = c.master;
     pasta.writeBytes(QStringLiteral("tmp/222.jpg"), "222");
     pasta.writeBytes(QStringLiteral("tmp/333.jpg"), "333");
+    pasta.writeBytes(QStringLiteral("tmp/444.jpg"), "444");
     imprime_qrcode = true;
 
     EXPECT_TRUE(Gera_QrCode(janela));
@@ -158,27 +165,53 @@ TEST_F(GeraQrCodeTest, RunsJavaDirectlyInTheProgramFolderAndRemakesEveryPicture)
   EXPECT_TRUE(mensagens.messages().empty());
 }
 
-TEST_F(GeraQrCodeTest, DepartmentRequestHoldsTheWholeRangeOnce) {
+TEST_F(GeraQrCodeTest, DepartmentRequestHoldsTheProductsOwnVolumesOnce) {
   preparaJavaQueGeraImagens();
   pedidoComDepartamento();
   pasta.writeBytes(QStringLiteral("tmp/333.jpg"), "333");
 
   EXPECT_TRUE(Gera_QrCode(janela));
-  // Volumes 2 to 4: another product's line inside the range is in the request too.
-  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "999", "333"}));
+  // Volumes 2 to 4 of the product; the other product's line between them is not its volume.
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "333", "444"}));
   EXPECT_TRUE(javaRodou());
 }
 
-TEST_F(GeraQrCodeTest, DepartmentBlankCodeAfterAMissingPictureIsWrittenEmpty) {
+// The project's sample order: each product numbers its own volumes from 1. The second
+// product's volumes are its own entries, never the first product's at the same position.
+TEST_F(GeraQrCodeTest, DepartmentProductsNumberingTheirOwnVolumes) {
   preparaJavaQueGeraImagens();
-  pedidoComDepartamento();
-  janela.eanpack[3] = QStringLiteral("1234567||3/5");  // volume 4, after the missing 222
+  janela.comDepartamento = true;
+  janela.eanpack = {QStringLiteral("1111111|A1|1/2"), QStringLiteral("1111111|A2|2/2"),
+                    QStringLiteral("2222222|B1|1/3"), QStringLiteral("2222222|B2|2/3"),
+                    QStringLiteral("2222222|B3|3/3")};
+  janela.codigo1 = QStringLiteral("2222222");
+  janela.max = QStringLiteral("3");
+  janela.vol1 = janela.vol2 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+  pasta.writeBytes(QStringLiteral("tmp/A1.jpg"), "A1");
+  pasta.writeBytes(QStringLiteral("tmp/A2.jpg"), "A2");
+  imprime_qrcode = true;
 
   EXPECT_TRUE(Gera_QrCode(janela));
-  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "999", ""}));
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"B1", "B2", "B3"}));
+  for (const char* c : {"B1", "B2", "B3"})
+    EXPECT_TRUE(files::fileExists(emTmp(c + QStringLiteral(".jpg"))));
+  EXPECT_FALSE(faltam_qrcodes(janela, 1, 3));
 }
 
-TEST_F(GeraQrCodeTest, OnlyTheTestCodesPictureDecides) {
+TEST_F(GeraQrCodeTest, DepartmentBlankCodeAmongMissingPicturesIsWrittenEmpty) {
+  preparaJavaQueGeraImagens();
+  pedidoComDepartamento();
+  janela.eanpack[3] = QStringLiteral("1234567||3/5");  // volume 3, between the missing 222 and 444
+  imprime_qrcode = true;
+
+  EXPECT_TRUE(Gera_QrCode(janela));
+  EXPECT_TRUE(imprime_qrcode);
+  EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "", "444"}));
+}
+
+// Every code of the request that names a picture must have it: a carton whose code is printed
+// never goes out without its QR code.
+TEST_F(GeraQrCodeTest, EveryRequestedPictureDecides) {
   struct Caso {
     const char* porque;
     const char* corpo;  // what the stand-in does
@@ -187,13 +220,16 @@ TEST_F(GeraQrCodeTest, OnlyTheTestCodesPictureDecides) {
     bool esperado;
   };
   const Caso casos[] = {
-      {"the first picture made, the later ones not", "cp tmp/qr.xml tmp/111.jpg", true, true, true},
+      {"every picture made", "for c in 111 222 333; do cp tmp/qr.xml tmp/$c.jpg; done", true, true,
+       true},
+      {"the first picture made, the later ones not", "cp tmp/qr.xml tmp/111.jpg", true, true,
+       false},
       {"the program made nothing", "true", true, true, false},
       {"the program failed", "exit 3", true, true, false},
       {"a later picture only", "cp tmp/qr.xml tmp/333.jpg", true, true, false},
-      // An empty request, "<qrcode>" and "</qrcode>": the program still runs, the test code
-      // is blank and names no picture.
-      {"no line of the product", "cp tmp/qr.xml tmp/.jpg", true, false, false},
+      // An empty request, "<qrcode>" and "</qrcode>": the program still runs; no page has a
+      // code, so no picture is missing.
+      {"no line of the product", "true", true, false, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.porque);
@@ -294,6 +330,82 @@ TEST_F(GeraQrCodeTest, CodesThatCouldLeaveTmpOrBreakTheRequestNameNoPicture) {
     const QStringList linhas = linhas_requisicao({c.codigo});
     // Left out of the request, except the blank code, which stays an empty element.
     EXPECT_EQ(linhas.size(), c.valido || c.codigo.isEmpty() ? 6 : 2);
+  }
+}
+
+// Whatever the QR program started is stopped with it when the wait ends, whether it ended by
+// itself or had to be stopped; it runs under a UTF-8 locale, so it needs no second run.
+TEST_F(GeraQrCodeTest, NothingTheProgramStartedRunsOnAfterTheWait) {
+  const QString locale = pastaExterna.filePath(QStringLiteral("locale"));
+  const struct {
+    const char* porque;
+    QString corpo;
+    int esperaMs;
+    bool esperado;
+  } casos[] = {
+      {"it ended by itself", "for c in 111 222 333; do cp tmp/qr.xml tmp/$c.jpg; done; true",
+       kEsperaQrcodePadraoMs, true},
+      {"it was stopped", QStringLiteral("exec sleep 60"), 500, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.porque);
+    // A child of its own that would write a picture after the wait.
+    preparaJava(QStringLiteral("echo \"$LC_ALL\" > '%1'\n(sleep 2; echo tarde > tmp/TARDE.jpg) &\n")
+                    .arg(locale) +
+                c.corpo);
+    preparaQrJar();
+    pedidoSemDepartamento();
+    espera_qrcode_ms = c.esperaMs;
+
+    EXPECT_EQ(Gera_QrCode(janela), c.esperado);
+    QThread::msleep(3000);
+    EXPECT_FALSE(files::fileExists(emTmp(QStringLiteral("TARDE.jpg"))));
+    QFile f(locale);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), "C.UTF-8");
+  }
+}
+
+// The program folder's path as XML text: the request stays well-formed and names the real
+// folder, whatever letters the path holds.
+TEST_F(GeraQrCodeTest, TheDestinationIsWrittenAsXmlText) {
+  const struct {
+    QString pasta;
+    QByteArray destino;  // as the request's bytes hold it
+  } casos[] = {
+      {QStringLiteral("/opt/P&D"), "/opt/P&amp;D/tmp/"},
+      {QStringLiteral("/opt/<loja>"), "/opt/&lt;loja&gt;/tmp/"},
+      {QStringLiteral("/opt/a]]>b"), "/opt/a]]&gt;b/tmp/"},
+      {QStringLiteral("/opt/Ação é"), "/opt/A\xe7\xe3o \xe9/tmp/"},  // Windows-1252 as it is
+      {QStringLiteral("/opt/Этикетки ж"),
+       "/opt/&#1069;&#1090;&#1080;&#1082;&#1077;&#1090;&#1082;&#1080; &#1078;/tmp/"},
+      {QStringLiteral("/opt/𝄞"), "/opt/&#119070;/tmp/"},  // beyond 16 bits: one reference
+      {QStringLiteral("/opt/a&amp;b"), "/opt/a&amp;amp;b/tmp/"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pasta.toStdString());
+    files::setProgramFolder(c.pasta);
+    const QByteArray linha = text::toCp1252(linhas_requisicao({QStringLiteral("1")}).at(3));
+    files::setProgramFolder(pasta.path());
+    EXPECT_EQ(linha, "   <destino>" + c.destino + "</destino>");
+  }
+}
+
+TEST_F(GeraQrCodeTest, CodesTooLongForAPictureNameAreLeftOut) {
+  const struct {
+    QString codigo;
+    bool valido;
+  } casos[] = {
+      {QString(251, u'7'), true},  // "<code>.jpg": 255 bytes
+      {QString(252, u'7'), false},
+      {QString(125, u'é') + u'x', true},  // 251 bytes in the system's names
+      {QString(126, u'é'), false},
+      {QString(3 << 20, u'7'), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo.size());
+    EXPECT_EQ(codigo_tem_imagem(c.codigo), c.valido);
+    EXPECT_EQ(linhas_requisicao({c.codigo}).size(), c.valido ? 6 : 2);
   }
 }
 

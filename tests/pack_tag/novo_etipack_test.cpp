@@ -208,22 +208,64 @@ TEST_F(NovoEtiPackTest, EveryVolumeIsAPageWithItsOwnVolumeAndPackCode) {
   EXPECT_EQ(m_codigo, QStringLiteral("PACK005"));
 }
 
-TEST_F(NovoEtiPackTest, AMissingPictureOrAStrangeCodePaintsNoQr) {
-  // Only volume 3 is checked before the job; volume 4 has lost its picture and volume 5's
-  // code would lead out of tmp to a picture that does exist.
-  janela.vol1 = janela.vol2 = {QStringLiteral("3")};
-  QFile::remove(emTmp(QStringLiteral("PACK004.jpg")));
-  janela.eanpack[4] = QStringLiteral("1234567|../fora|5/12");
-  gravaJpeg(pasta.file(QStringLiteral("fora.jpg")));
+// One outcome for the whole job: a page whose code is printed without its QR picture would
+// be a carton no scanner can book, so no page is printed and the operator is told once.
+TEST_F(NovoEtiPackTest, APageWithoutItsPictureStopsTheWholeJob) {
+  struct Caso {
+    const char* porque;
+    std::function<void()> prepara;
+  };
+  const Caso casos[] = {
+      // Only volume 3 is checked before the job; volume 4 has lost its picture since.
+      {"a picture missing outside the lists' range",
+       [&] {
+         janela.vol1 = janela.vol2 = {QStringLiteral("3")};
+         QFile::remove(emTmp(QStringLiteral("PACK004.jpg")));
+       }},
+      // The code would lead out of tmp to a picture that does exist.
+      {"a code that names no picture",
+       [&] {
+         janela.eanpack[4] = QStringLiteral("1234567|../fora|5/12");
+         gravaJpeg(pasta.file(QStringLiteral("fora.jpg")));
+         preparaJavaQueGeraImagens();
+       }},
+      // A code too long for a file name is left out of the request.
+      {"a pack code of 3 MB",
+       [&] {
+         janela.eanpack[4] = QStringLiteral("1234567|") + QString(3 << 20, u'7') + "|5/12";
+         preparaJavaQueGeraImagens();
+       }},
+      {"a code one character too long for a picture name",
+       [&] {
+         janela.eanpack[4] = QStringLiteral("1234567|") + QString(252, u'7') + "|5/12";
+         preparaJavaQueGeraImagens();
+       }},
+  };
+  const QStringList eanpack = janela.eanpack;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.porque);
+    janela.eanpack = eanpack;
+    janela.vol1 = janela.vol2 = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    for (int v = 3; v <= 5; ++v)
+      gravaJpeg(emTmp(QStringLiteral("PACK%1.jpg").arg(v, 3, 10, QChar(u'0'))), v - 3);
+    preparaJava(QStringLiteral("exit 9"));
+    mensagens.clear();
+    c.prepara();
+    imprime(3, 5);
+    EXPECT_EQ(mensagens.texts(), QStringList{kErroQr});
+    EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
+    EXPECT_TRUE(impressora().ops().empty());
+  }
+}
 
+TEST_F(NovoEtiPackTest, ACodeOfTheLongestPictureNameStillGetsItsPicture) {
+  const QString codigo(251, u'7');  // 251 + ".jpg": 255 bytes
+  janela.eanpack[4] = QStringLiteral("1234567|") + codigo + "|5/12";
+  preparaJavaQueGeraImagens();
   imprime(3, 5);
-
-  const auto figuras = impressora().ops(Kind::Picture);
-  ASSERT_EQ(figuras.size(), 1u);
-  EXPECT_EQ(figuras[0].page, 1);
-  EXPECT_NE(texto(QStringLiteral("PACK004"), 2), nullptr);  // the code is still printed
-  EXPECT_NE(texto(QStringLiteral("../fora"), 3), nullptr);
-  EXPECT_TRUE(janela.qrcode.isNull());  // cleared, so the last picture is not repeated
+  EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join(u'|').toStdString();
+  EXPECT_EQ(impressora().ops(Kind::Picture).size(), 3u);
+  EXPECT_NE(texto(codigo, 3), nullptr);
 }
 
 TEST_F(NovoEtiPackTest, WhenTheQrPicturesCannotBeMadeNothingIsDrawn) {
@@ -257,14 +299,28 @@ TEST_F(NovoEtiPackTest, WhenTheQrPicturesCannotBeMadeNothingIsDrawn) {
   }
 }
 
-TEST_F(NovoEtiPackTest, AProductWithoutQrStillPrintsItsPackCode) {
-  // A blank pack code of the product in the range: printed without QR pictures.
+TEST_F(NovoEtiPackTest, ABlankPackCodeIsAPageWithoutQr) {
+  // Volume 3's code is blank: its page has no QR code; volume 4 still gets its own.
   janela.eanpack[2] = QStringLiteral("1234567| |3/12");
   imprime(3, 4);
 
-  EXPECT_FALSE(imprime_qrcode);
-  EXPECT_TRUE(impressora().ops(Kind::Picture).empty());
+  EXPECT_TRUE(mensagens.messages().empty());
+  const auto figuras = impressora().ops(Kind::Picture);
+  ASSERT_EQ(figuras.size(), 1u);
+  EXPECT_EQ(figuras[0].page, 2);
+  EXPECT_EQ(figuras[0].image, Picture::load(emTmp(QStringLiteral("PACK004.jpg"))).image());
   EXPECT_NE(texto(QStringLiteral("PACK004"), 2), nullptr);
+  EXPECT_EQ(impressora().ops(Kind::NewPage).size(), 1u);
+}
+
+TEST_F(NovoEtiPackTest, AProductWithoutQrStillPrintsItsPackCodes) {
+  // Every code of the product in the range is blank: the product has no QR code.
+  for (int v = 3; v <= 5; ++v) janela.eanpack[v - 1] = QStringLiteral("1234567| |%1/12").arg(v);
+  imprime(3, 4);
+
+  EXPECT_FALSE(imprime_qrcode);
+  EXPECT_TRUE(mensagens.messages().empty());
+  EXPECT_TRUE(impressora().ops(Kind::Picture).empty());
   EXPECT_EQ(impressora().ops(Kind::NewPage).size(), 1u);
 }
 

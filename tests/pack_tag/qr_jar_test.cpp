@@ -9,12 +9,28 @@
 #include "platform/files.h"
 #include "tests/support/tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <cstdlib>
 
 namespace {
 
-class QrJarTest : public PackTagTest {};
+class QrJarTest : public PackTagTest {
+ protected:
+  // The system's Java runtime in lbljava, and Qr.jar in `programa`.
+  void usaProgramaQr(const QString& programa) {
+    const QString java = testtools::findTool(QStringLiteral("java"));
+    ASSERT_FALSE(java.isEmpty()) << "no Java runtime on PATH; run scripts/setup.sh";
+    ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("/tmp")));
+    QFile::remove(programa + QStringLiteral("/Qr.jar"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QR_JAR), programa + QStringLiteral("/Qr.jar")))
+        << "no jar at " << QR_JAR;
+    janela.java = QFileInfo(java).absolutePath();
+  }
+};
 
 TEST_F(QrJarTest, TheRealProgramMakesOnePictureOfEachPackCode) {
   const QString java = testtools::findTool(QStringLiteral("java"));
@@ -42,6 +58,58 @@ TEST_F(QrJarTest, TheRealProgramMakesOnePictureOfEachPackCode) {
   }
   EXPECT_FALSE(files::fileExists(emTmp(QStringLiteral("27890000000099.jpg"))));
   EXPECT_FALSE(files::fileExists(emTmp(QStringLiteral("antiga.jpg"))));
+}
+
+// The program folder's path is written as XML text: "&" and "<" escaped, a letter outside
+// Windows-1252 as a character reference. The QR program reads back the real folder.
+TEST_F(QrJarTest, AnyProgramFolderGetsItsPictures) {
+  for (const QString& nome : {QStringLiteral("Etiquetas P&D"), QStringLiteral("Etiquetas <loja 1>"),
+                              QStringLiteral("Etiquetas São Paulo é"), QStringLiteral("Этикетки ж"),
+                              QStringLiteral("a&amp;b &#1078; ]]>")}) {
+    SCOPED_TRACE(nome.toStdString());
+    const QString programa = pasta.file(nome);
+    usaProgramaQr(programa);
+    files::setProgramFolder(programa);
+    janela.codigo1 = QStringLiteral("1234567");
+    janela.eanpack = {QStringLiteral("1234567|PACK-0001|1/1")};
+    const bool feito = Gera_QrCode(janela);
+    files::setProgramFolder(pasta.path());
+    EXPECT_TRUE(feito) << mensagens.texts().join(u'\n').toStdString();
+    const QString imagem = programa + QStringLiteral("/tmp/PACK-0001.jpg");
+    ASSERT_TRUE(files::fileExists(imagem));
+    EXPECT_EQ(testtools::decodeBarcodesInFile(imagem), QStringList{"QR-Code:PACK-0001"});
+  }
+}
+
+// Under the C locale the QR program is started with the locale it needs, in a process group
+// of its own: when the wait ends, nothing of it runs on and no picture comes after.
+TEST_F(QrJarTest, StoppedAtItsWaitUnderTheCLocaleNothingRunsOn) {
+  usaProgramaQr(pasta.path());
+  const QByteArray lang = qgetenv("LANG"), lcAll = qgetenv("LC_ALL");
+  qputenv("LANG", "C");
+  qputenv("LC_ALL", "C");
+  janela.codigo1 = QStringLiteral("1234567");
+  for (int v = 1; v <= 3000; ++v)
+    janela.eanpack << QStringLiteral("1234567|PACK-%1-ÇÃ|%1/3000").arg(v);
+  espera_qrcode_ms = 1500;
+  Gera_QrCode(janela);
+  lang.isNull() ? qunsetenv("LANG") : qputenv("LANG", lang);
+  lcAll.isNull() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", lcAll);
+
+  const auto imagens = [&] {
+    return QDir(tmp()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  };
+  const QStringList aoFim = imagens();
+  QThread::msleep(3000);
+  EXPECT_EQ(imagens().size(), aoFim.size()) << "pictures written after the wait";
+  // No process left whose current folder is the program folder.
+  const QString programa = QDir(pasta.path()).canonicalPath();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    if (pid.toInt() <= 0) continue;
+    const QString pastaAtual = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+    EXPECT_NE(pastaAtual.toStdString(), programa.toStdString())
+        << "process " << pid.toStdString() << " still runs";
+  }
 }
 
 }  // namespace

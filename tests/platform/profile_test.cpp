@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
 namespace {
 
 class ProfileTest : public ::testing::Test {
@@ -107,6 +112,45 @@ TEST_F(ProfileTest, LineBreakInANameOrValueIsRefusedAndTheFileKept) {
     EXPECT_FALSE(profile::writeString(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave),
                                       QString::fromLatin1(c.valor), ini));
     EXPECT_EQ(folder.readBytes(QStringLiteral("Bravona.ini")), antes);
+  }
+}
+
+// A write that runs out of room, in a child process whose file-size limit stops the new file
+// short of its end (SIGXFSZ ignored, so the write fails as on a full disk): the function
+// says so, and the old file stays byte for byte with no temporary file beside it. New files
+// smaller and larger than the file layer's buffer both count.
+TEST_F(ProfileTest, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
+  QByteArray before = "[Config]\r\narquivo=1400050831\r\n[MargemOcultaZebra]\r\n";
+  for (int i = 0; before.size() < 11664; ++i)
+    before += "Chave" + QByteArray::number(i) + "=2,2\r\n";
+  const struct {
+    int valueLength;
+    qint64 limit;  // -1: one byte short of the new file
+  } cases[] = {{11, 0}, {11, 4096}, {11, -1}, {8000, 4096}, {8000, 16384}, {8000, -1}};
+  for (const auto& c : cases) {
+    const QString value(c.valueLength, u'9');
+    const qint64 newSize = before.size() - 10 + value.size();  // 10 digits replaced
+    const qint64 limit = c.limit < 0 ? newSize - 1 : c.limit;
+    SCOPED_TRACE(testing::Message() << "new file " << newSize << " bytes, limit " << limit);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(3);
+      ::_exit(profile::writeString("Config", "arquivo", value, ini) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "0: the write was reported as done";
+    EXPECT_EQ(folder.readBytes("Bravona.ini"), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Bravona.ini"});
+    // With room enough the same write is whole.
+    ASSERT_TRUE(profile::writeString("Config", "arquivo", value, ini));
+    EXPECT_EQ(folder.readBytes("Bravona.ini").size(), newSize);
   }
 }
 

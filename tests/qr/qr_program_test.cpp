@@ -118,6 +118,14 @@ class QrProgram : public ::testing::Test {
     return entries;
   }
 
+  // The tree is what it was `before`, plus these pictures of tmp.
+  void expectOnlyPicturesAdded(const QStringList& before, const QStringList& codes) const {
+    QStringList after = tree();
+    for (const QString& code : codes) after.removeAll("Etiquetas/tmp/" + code + ".jpg");
+    EXPECT_EQ(lines(after), lines(before)) << "a file appeared outside tmp or under another name";
+    for (const QString& code : codes) expectPicture(code);
+  }
+
   void expectPicture(const QString& code) const {
     const QString path = tmp() + "/" + code + ".jpg";
     ASSERT_TRUE(QFileInfo(path).isFile()) << "no picture " << path.toStdString();
@@ -277,10 +285,7 @@ TEST_F(QrProgram, NeverWritesOutsideTheDestinationFolder) {
   const Outcome r = run();
   ASSERT_TRUE(r.finished);
   EXPECT_NE(r.exitCode, 0);
-  QStringList after = tree();
-  after.removeAll("Etiquetas/tmp/DEPOIS.jpg");
-  EXPECT_EQ(lines(after), lines(before));
-  expectPicture(QStringLiteral("DEPOIS"));
+  expectOnlyPicturesAdded(before, {QStringLiteral("DEPOIS")});
 }
 
 // Dots alone are ordinary names once ".jpg" is added: they stay inside the folder.
@@ -444,6 +449,88 @@ TEST_F(QrProgram, PicturesSurviveCompressionAndScalingToTheLabelBox) {
           << dpi << " dpi";
     }
   }
+}
+
+// Pictures go only into the folder that holds the request: a pack whose destination is any
+// other folder, however it is spelled, is passed over and the other packs are still made.
+TEST_F(QrProgram, WritesOnlyIntoTheFolderOfTheRequest) {
+  makeProgramFolder();
+  ASSERT_TRUE(QDir().mkpath(program_ + "/outra"));
+  ASSERT_TRUE(QDir().mkpath(tmp() + "/sub"));
+  ASSERT_TRUE(QFile::link(root(), tmp() + "/atalho"));
+  const struct {
+    const char* name;
+    QString destination;
+  } cases[] = {
+      {"an absolute folder elsewhere", root() + "/"},
+      {"the program folder", program_ + "/"},
+      {"up and out", destination() + "../"},
+      {"up and back into a sibling", destination() + "../outra/"},
+      {"a folder inside tmp", destination() + "sub/"},
+      {"a link inside tmp to elsewhere", destination() + "atalho/"},
+      {"a relative name from the current folder", QStringLiteral("outra")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(tmp()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(tmp() + "/sub"));
+    ASSERT_TRUE(QFile::link(root(), tmp() + "/atalho"));
+    writeRequest(requestOf({{QStringLiteral("A1"), destination()},
+                            {QStringLiteral("FORA"), c.destination},
+                            {QStringLiteral("B2"), QStringLiteral("tmp/")}}));
+    const QStringList before = tree();
+    const Outcome r = run();
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    // The tmp folder by a relative name is still the request's folder.
+    expectOnlyPicturesAdded(before, {QStringLiteral("A1"), QStringLiteral("B2")});
+  }
+}
+
+// The label program nests three deep. A request nested deeper, even far deeper than any
+// stack holds, is refused as unreadable, and nothing is written.
+TEST_F(QrProgram, RefusesRequestsNestedDeeperThanTheLabelProgramWrites) {
+  makeProgramFolder();
+  const QByteArray d = destination().toUtf8();
+  const QByteArray pack =
+      "<pack>\r\n   <codigo>A1</codigo>\r\n   <destino>" + d + "</destino>\r\n</pack>\r\n";
+  const struct {
+    const char* name;
+    int depth;
+  } cases[] = {{"one level too deep", 1}, {"a hundred thousand levels", 100000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(tmp()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(tmp()));
+    const QByteArray open = QByteArray("<b>").repeated(c.depth);
+    const QByteArray close = QByteArray("</b>").repeated(c.depth);
+    writeRequest("<qrcode>\r\n" + pack + "<pack>\r\n   <codigo>" + open + "X" + close +
+                 "</codigo>\r\n   <destino>" + d + "</destino>\r\n</pack>\r\n</qrcode>\r\n");
+    const QStringList before = tree();
+    const Outcome r = run();
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains("StackOverflow")) << r.errors.toStdString();
+    EXPECT_EQ(lines(tree()), lines(before));
+  }
+}
+
+// A code whose picture name would pass 255 bytes gets no picture, and no time is spent
+// encoding it: the packs around it are served.
+TEST_F(QrProgram, PassesOverCodesTooLongForAFileName) {
+  makeProgramFolder();
+  const QString longest(251, u'7');                   // "<code>.jpg": 255 bytes
+  const QString accented = QString(125, u'é') + "x";  // 126 letters, 255 bytes with ".jpg"
+  writeRequest(QStringList{QStringLiteral("A1"), QString(252, u'7'), QString(10 << 20, u'8'),
+                           QString(126, u'é'), longest, accented, QStringLiteral("B2")});
+  const Outcome r = run();
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2) << r.errors.toStdString();
+  QStringList expected{"A1.jpg", "B2.jpg", longest + ".jpg", accented + ".jpg"};
+  expected.sort();
+  EXPECT_EQ(lines(picturesIn(tmp())), lines(expected));
+  expectPicture(longest);
+  expectPicture(QStringLiteral("B2"));
 }
 
 }  // namespace

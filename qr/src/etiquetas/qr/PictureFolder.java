@@ -1,6 +1,7 @@
 package etiquetas.qr;
 
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
@@ -8,9 +9,10 @@ import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 
 /**
- * The folder a pack's picture goes to. Only an existing folder is used (the label program
- * makes its tmp folder at start-up; this program creates no folder), and a picture lands
- * directly in it, under the code plus ".jpg", or not at all.
+ * The folder a pack's picture goes to. Only the folder that holds the request is used (the
+ * label program makes its tmp folder at start-up and names it in every pack; this program
+ * creates no folder and writes nowhere else), and a picture lands directly in it, under the
+ * code plus ".jpg", or not at all.
  */
 final class PictureFolder {
 
@@ -29,8 +31,14 @@ final class PictureFolder {
     this.folder = folder;
   }
 
-  /** The destination as the request names it, relative names from the current folder. */
-  static PictureFolder named(String destination) throws Refused {
+  /** The longest file name the system takes, in bytes of its names. */
+  static final int MAX_NAME_BYTES = 255;
+
+  /**
+   * The destination as the request names it, relative names from the current folder. It must
+   * be the folder that holds the request, `requestFolder`, however it is spelled.
+   */
+  static PictureFolder named(String destination, Path requestFolder) throws Refused {
     if (destination == null || destination.isEmpty()) {
       throw new Refused("the pack names no destination folder");
     }
@@ -42,6 +50,13 @@ final class PictureFolder {
     }
     if (!Files.isDirectory(path)) {
       throw new Refused("the destination folder does not exist: " + destination);
+    }
+    try {
+      if (!Files.isSameFile(path.toRealPath(), requestFolder.toRealPath())) {
+        throw new Refused("the destination is not the request's folder: " + destination);
+      }
+    } catch (IOException e) {
+      throw new Refused("the destination folder cannot be compared: " + destination);
     }
     return new PictureFolder(path);
   }
@@ -60,6 +75,13 @@ final class PictureFolder {
       throw new Refused("the code holds a folder separator: " + code);
     }
     final String fileName = code + ".jpg";
+    // Checked before the code is encoded: a code too long to name a file gets no picture, and
+    // no time goes into a symbol that could never be written.
+    if (code.length() > MAX_NAME_BYTES
+        || fileName.getBytes(StandardCharsets.UTF_8).length > MAX_NAME_BYTES) {
+      throw new Refused("the code is too long for a file name (" + code.length()
+          + " characters)");
+    }
     final Path name;
     try {
       name = Path.of(fileName);

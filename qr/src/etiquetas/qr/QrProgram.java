@@ -10,8 +10,9 @@ import javax.imageio.ImageIO;
  * The QR program the label program starts as "java -jar Qr.jar" in its own folder, with no
  * arguments and no window, and waits for. It reads tmp/qr.xml and writes, for every pack, the
  * JPEG of a QR code of the pack's code into the pack's destination folder, named by the code
- * plus ".jpg". A pack it cannot serve is passed over with a line on standard error, and the
- * next one follows. Nobody reads the exit status; it is 0 when every pack got its picture,
+ * plus ".jpg". Pictures go only into the folder that holds the request: a pack whose
+ * destination is elsewhere, or whose code is too long to name a file, is passed over with a
+ * line on standard error, and the next one follows. Nobody reads the exit status; it is 0 when every pack got its picture,
  * 1 when the request could not be read, 2 when some pack was passed over.
  */
 public final class QrProgram {
@@ -47,13 +48,14 @@ public final class QrProgram {
       System.err.println("Qr: " + e.getMessage() + "; no picture written");
       return 1;
     }
+    final Path requestFolder = REQUEST.toAbsolutePath().getParent();
     int passedOver = 0;
     for (Request.Pack pack : packs) {
       try {
         if (PictureFolder.isBlank(pack.code())) {
           throw new PictureFolder.Refused("a pack without a code");
         }
-        final PictureFolder folder = PictureFolder.named(pack.destination());
+        final PictureFolder folder = PictureFolder.named(pack.destination(), requestFolder);
         final Path picture = folder.pictureOf(pack.code());
         folder.write(picture, QrPicture.jpegOf(pack.code()));
       } catch (PictureFolder.Refused e) {

@@ -32,7 +32,9 @@ import org.xml.sax.SAXParseException;
  *
  * Windows-1252 text without an XML declaration. The destination has its backslashes
  * doubled; they are undone here. The whole file is parsed before anything is written, so a
- * request that is not well-formed XML yields no picture at all.
+ * request that is not well-formed XML yields no picture at all. The label program nests
+ * elements three deep; a request nested deeper is refused as unreadable, while it is read,
+ * before its depth can cost anything.
  */
 final class Request {
 
@@ -46,6 +48,9 @@ final class Request {
       super(message, cause);
     }
   }
+
+  /** The depth of the label program's requests: qrcode, pack, codigo or destino. */
+  static final int MAX_DEPTH = 3;
 
   private Request() {}
 
@@ -107,6 +112,8 @@ final class Request {
       f.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
       f.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
       f.setAttribute(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
+      f.setAttribute("http://www.oracle.com/xml/jaxp/properties/maxElementDepth",
+          Integer.toString(MAX_DEPTH));
       f.setXIncludeAware(false);
       f.setExpandEntityReferences(false);
       f.setNamespaceAware(false);
