@@ -11,6 +11,7 @@ packages=(
   cups printer-driver-cups-pdf
   poppler-utils zbar-tools
   fonts-liberation2 fonts-crosextra-carlito
+  fonts-roboto-unhinted
 )
 
 missing=()
