@@ -200,8 +200,6 @@ class TintaNaEtiqueta : public Papel {
     std::vector<QImage> imagens;
     for (int pagina = 1; pagina <= paginas; ++pagina) {
       imagens.push_back(testtools::renderPdfPage(trabalho->outputPdf, pagina, kDpiTinta));
-      if (!qEnvironmentVariableIsEmpty("I11_DUMP"))
-        imagens.back().save(QStringLiteral("/tmp/i11m/%1-%2.png").arg(documento_).arg(pagina));
       EXPECT_FALSE(imagens.back().isNull()) << "page " << pagina;
     }
     return imagens;

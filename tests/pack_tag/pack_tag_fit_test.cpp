@@ -6,6 +6,7 @@
 #include "tag_fixture.h"
 
 #include "pack_tag/imprime_tag.h"
+#include "pack_tag/imprime_tag_zpl.h"
 #include "pack_tag/novo_etipack.h"
 
 #include "labels/print_job_state.h"
@@ -136,6 +137,51 @@ TEST_F(PackTagFitTest, CartonTextsStayOnTheLabelSaveTheDestination) {
       EXPECT_TRUE(dentro);
     }
     EXPECT_TRUE(destinoFora) << "the destination now fits: take it off the list";
+  }
+}
+
+// The sample program folder's tag pictures in the boxes both hang-tag layouts give them: the
+// composition picture's ink ends before the pictograms begin, and the pictograms' ink lies
+// inside their own boxes.
+class SamplePicturesTest : public TagTest {};
+
+// The x in mm where the rightmost dark pixel of a painted picture lands: the box maps the
+// 300 mm source region onto its width.
+double fim_da_tinta(const PrintOp& op) {
+  const QImage& img = op.image;
+  int ultima = -1;
+  for (int x = 0; x < img.width(); ++x) {
+    for (int y = 0; y < img.height(); ++y) {
+      if (qGray(img.pixel(x, y)) < 128) {
+        ultima = x;
+        break;
+      }
+    }
+  }
+  return op.xMm + (ultima + 1) * op.wMm / op.sourcePx.width();
+}
+
+TEST_F(SamplePicturesTest, CompositionPictureEndsBeforeThePictograms) {
+  const QString amostra = QStringLiteral(SAMPLE_DIR);
+  for (const bool zpl : {false, true}) {
+    SCOPED_TRACE(zpl ? "Imprime_TagZPL" : "Imprime_Tag");
+    SetUp();
+    janela.base = Picture::load(amostra + "/composicao.jpg");
+    janela.couro = Picture::load(amostra + "/couro.jpg");
+    janela.sintetico = Picture::load(amostra + "/sintetico.jpg");
+    janela.tecido = Picture::load(amostra + "/tecido.jpg");
+    ASSERT_FALSE(janela.base.isNull());
+    const auto layout = zpl ? Imprime_TagZPL : Imprime_Tag;
+    layout(janela, "SANDALIA", "635", "9876543635", "7899876350019", "35", 1, "CARAMELO");
+    // The barcode, then the composition picture and the three pictograms.
+    const auto figuras = impressora().ops(PrintOp::Kind::Picture);
+    ASSERT_EQ(figuras.size(), 5u);
+    const PrintOp& composicao = figuras[1];
+    for (size_t i = 2; i < 5; ++i) {
+      SCOPED_TRACE("pictogram " + std::to_string(i - 1));
+      EXPECT_LT(fim_da_tinta(composicao), figuras[i].xMm);
+      EXPECT_LE(fim_da_tinta(figuras[i]), figuras[i].xMm + figuras[i].wMm);
+    }
   }
 }
 
