@@ -10,10 +10,6 @@
 namespace barcode {
 namespace {
 
-// Wider than any picture box the drawers make for a sensible text, and small enough that
-// the picture always fits in memory.
-constexpr double kMaxOuterTwips = 32767.0 * units::kTwipsPerPixel;
-
 int checkedTwips(double twips, const QString& source) {
   if (!std::isfinite(twips) || twips < 0 || twips > kMaxOuterTwips) throw invalidSizeError(source);
   return static_cast<int>(std::lround(twips));

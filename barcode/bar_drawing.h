@@ -3,6 +3,7 @@
 // module, print a caption.
 
 #include "platform/picture_box.h"
+#include "platform/units.h"
 
 #include <QString>
 
@@ -31,6 +32,10 @@ class BarDrawing {
   int barHeightPx_;
   int columnCounter_;
 };
+
+// Wider than any picture box the drawers make for a sensible text, and small enough that
+// the picture always fits in memory.
+inline constexpr double kMaxOuterTwips = 32767.0 * units::kTwipsPerPixel;
 
 // Sizes the box. A size that is negative, not a number or larger than a picture can be is
 // refused with an error instead of making a picture nobody could hold.

@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 float fator_correcao = 1.1f;
 
 namespace {
@@ -24,6 +26,14 @@ constexpr int kEan13IdleHeightTwips = 2340;
 constexpr double kEan13HeightFactor = 0.9;
 constexpr int kGuardExtraPx = 5;
 constexpr int kWidthTwipsPerDigit = 8 * 20;  // 8 modules of 20 twips, before the factor
+// The digits DrawEAN13 is given by the labels, and the modules of their symbol: guards
+// 3 + 5 + 3 and twelve digits of 7.
+constexpr int kEan13Digits = 12;
+constexpr int kEan13Modules = 95;
+
+double ean13WidthTwips(float factor, qsizetype digits) {
+  return factor * static_cast<float>(digits * kWidthTwipsPerDigit);
+}
 
 void DrawEANPattern(BarDrawing& drawing, const EanPattern& pattern) {
   drawing.drawModules(pattern.modules, pattern.guard ? kGuardExtraPx : 0);
@@ -64,6 +74,15 @@ void prepareBox(PictureBox& box) {
 
 }  // namespace
 
+bool ean13_cabe_inteiro(float fator) {
+  const double twips = ean13WidthTwips(fator, kEan13Digits);
+  if (!std::isfinite(twips) || twips <= 0 || twips > barcode::kMaxOuterTwips) return false;
+  // The same sizes the box takes: whole twips, whole pixels, less the border on each side.
+  const int innerPx = units::twipsToPixels(std::lround(twips)) - 2 * PictureBox::kBorderPx;
+  // Module n (counted from 1) lies in column kColumnOffsetPx + n.
+  return innerPx > barcode::BarDrawing::kColumnOffsetPx + kEan13Modules;
+}
+
 QString digito_ean13(const QString& codigo) {
   return u' ' + QString::number(barcode::ean13CheckDigit(codigo));
 }
@@ -79,9 +98,7 @@ void DrawEAN13(PictureBox& zObj, std::int16_t zBarH, const QString& BarText, boo
   double boxHeightTwips = heightTwips(zObj, barHeightPx, HasCaption, BarText);
   if (!HasCaption) boxHeightTwips *= kEan13HeightFactor;
   barcode::setOuterHeightTwips(zObj, boxHeightTwips, kEan13Source);
-  const float boxWidthTwips =
-      fator_correcao * static_cast<float>(BarText.size() * kWidthTwipsPerDigit);
-  barcode::setOuterWidthTwips(zObj, boxWidthTwips, kEan13Source);
+  barcode::setOuterWidthTwips(zObj, ean13WidthTwips(fator_correcao, BarText.size()), kEan13Source);
 
   BarDrawing drawing(zObj, kTopRowPx, barHeightPx, 0);
   DrawEAN13Symbols(drawing, BarText, HasCaption);

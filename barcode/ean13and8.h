@@ -11,6 +11,11 @@
 // The width factor of every EAN-13 picture; start-up reads it from the settings.
 extern float fator_correcao;  // 1.1 until start-up reads the settings
 
+// Whether DrawEAN13 at the width factor `fator` draws a 12-digit code whole: the factor is
+// finite and positive, the picture can be made, and its columns hold every one of the 95
+// modules. Below about 0.86 the last bars fall outside the picture and the code is unreadable.
+bool ean13_cabe_inteiro(float fator);
+
 // The EAN-13 check digit of the first 12 characters as " 7": a blank and the digit.
 // Callers trim it. A character that is not a digit, or is missing, counts as 0.
 QString digito_ean13(const QString& codigo);

@@ -1,5 +1,7 @@
 #include "confere_etiqueta.h"
 
+#include "barcode/ean13and8.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace {
@@ -36,4 +38,15 @@ QString motivo_quantidade(const QString& quantidade) {
 
 QString motivo_ean(const QString& codigo) {
   return QStringLiteral("código EAN inválido (") + text::trim(codigo) + QStringLiteral(").");
+}
+
+bool fator_correcao_aceito() {
+  if (ean13_cabe_inteiro(fator_correcao)) return true;
+  // The single-precision factor with the settings file's decimal comma: 0,85 or -1,1.
+  QString valor = QString::number(static_cast<double>(fator_correcao), 'g', 7);
+  valor.replace(u'.', u',');
+  msgBox(QStringLiteral("O valor de Correcao no arquivo Bravona.ini (") + valor +
+             QStringLiteral(") não permite imprimir o código de barras inteiro."),
+         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
+  return false;
 }

@@ -25,3 +25,9 @@ QString aviso_acessorio(const QString& motivo);
 // The reasons, each naming the value refused.
 QString motivo_quantidade(const QString& quantidade);
 QString motivo_ean(const QString& codigo);
+
+// Before the first label of a job or test print that draws an EAN-13: a width factor at which
+// the symbol would not come out whole (or zero, negative, not a number) gives one message,
+// with the value as the settings file would hold it, and returns false; nothing of that job
+// is printed then.
+bool fator_correcao_aceito();

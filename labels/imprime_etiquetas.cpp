@@ -129,6 +129,7 @@ void frente_de_caixa(JanelaImpressao& janela) {
     msgBox(kSelecioneItem);
     return;
   }
+  if (!fator_correcao_aceito()) return;
   prepara_trabalho(janela, FamiliaMargens::FrenteCaixa, kTipoFrenteCaixa);
   if (janela.Frame2_visivel()) {
     resumeNext([&] { Imprime_CabecAlho(janela, QStringLiteral("FC")); });
@@ -151,6 +152,7 @@ void oculta(JanelaImpressao& janela) {
     msgBox(kOcultasInvalida, MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
+  if (!fator_correcao_aceito()) return;
   prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoOculta);
   if (janela.Frame2_visivel()) {
     resumeNext([&] { Imprime_CabecAlho(janela, QStringLiteral("OCULTA")); });
@@ -170,6 +172,7 @@ void tag(JanelaImpressao& janela, RotinasPackTag& rotinas) {
     msgBox(kTagsInvalida, MsgButtons::Ok, MsgIcon::Exclamation);
     return;
   }
+  if (!fator_correcao_aceito()) return;
   // Hang tags carry no banner: letra_bandeira keeps what the last job left.
   coluna_atual = 1;
   const QString alturaTag = carrega_margens(FamiliaMargens::Tag);
@@ -192,6 +195,7 @@ void acessorio(JanelaImpressao& janela) {
     msgBox(kSelecioneItem);
     return;
   }
+  if (!fator_correcao_aceito()) return;
   prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoAcessorio);
   if (text::isBlank(janela.txtpreco())) janela.set_txtpreco(kPrecoZero);
   const QString quantidade = janela.TXTPARES();

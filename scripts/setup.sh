@@ -13,6 +13,7 @@ packages=(
   poppler-utils zbar-tools libzbar-dev
   clang-14 libclang-rt-14-dev
   fonts-liberation2 fonts-crosextra-carlito
+  fonts-roboto-unhinted
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "janela_impressao_teste.h"
 #include "passos_impressao_teste.h"
 
+#include "labels/confere_etiqueta.h"
 #include "labels/imprime_40_45_2.h"
 #include "labels/imprime_acessorio_40_20_2.h"
 #include "labels/imprime_oculta_40_20_2.h"
@@ -66,6 +67,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
     msgBox(QStringLiteral("Selecione o Item que deseja Imprimir"));
     return;
   }
+  if (!fator_correcao_aceito()) return;
 
   coluna_atual = 1;
   margem_fc_col1 = margem(frm.txtmargem1());
@@ -82,6 +84,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
 void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
   if (!passos_teste::margens_informadas(frm)) return;
+  if (!fator_correcao_aceito()) return;
 
   coluna_atual = 1;
   margem_oculta_col1 = margem(frm.txtmargem1());

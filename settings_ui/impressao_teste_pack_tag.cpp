@@ -7,6 +7,7 @@
 #include "janela_impressao_teste.h"
 #include "passos_impressao_teste.h"
 
+#include "labels/confere_etiqueta.h"
 #include "labels/janela_impressao.h"
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
@@ -112,6 +113,7 @@ void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
                      QStringLiteral("Informe a Margem Esquerda do Pictograma"))) {
     return;
   }
+  if (!fator_correcao_aceito()) return;
 
   seleciona_impressora(janela.impressoraEscolhida());
   coluna_atual = 1;

@@ -3,9 +3,12 @@
 
 #include "impressao_fixture.h"
 
+#include "labels/module1.h"
 #include "labels/print_job_state.h"
 #include "platform/forms.h"
+#include "platform/profile.h"
 #include "settings_ui/janelas_configuracao.h"
+#include "tests/support/tools.h"
 
 #include <QFile>
 
@@ -237,6 +240,69 @@ TEST_F(Verificacao, SemCorComSimImprimeComACorEmBranco) {
   EXPECT_EQ(mensagens_.texts(), QStringList{"O Item está sem COR!, Imprimir mesmo assim"});
   EXPECT_EQ(paginas(etiquetadora()).size(), 1u);
   EXPECT_FALSE(textos_da_pagina(etiquetadora(), 1).contains("BRANCO"));
+}
+
+// The EAN-13 width factor of the settings file: a value that would cut the symbol stops every
+// job that draws one before its first label, with one message; a blank or text value leaves
+// the built-in 1.1, and a factor just above the threshold prints a symbol zbarimg reads.
+TEST_F(Verificacao, FatorDeCorrecaoQueCortaOCodigoNaoImprimeNada) {
+  struct Fator {
+    QString correcao;  // as the settings file holds it
+    QString mostrado;  // in the message; empty when the job prints
+  } fatores[] = {
+      {"0", "0"}, {"0,03", "0,03"}, {"0,8455", "0,8455"}, {"-1,1", "-1,1"},
+      {"", ""},   {"abc", ""},      {"0,8655", ""},
+  };
+  const QString tipos[] = {kTipoFrenteCaixa, kTipoOculta, kTipoAcessorio, kTipoTag};
+  for (const Fator& f : fatores) {
+    for (const QString& tipo : tipos) {
+      SCOPED_TRACE("Correcao=" + f.correcao.toStdString() + ", " + tipo.toStdString());
+      limpa_pasta();
+      define_impressoras({kPadrao, kEtiquetadora}, kPadrao);
+      prepara_pasta();
+      ASSERT_TRUE(
+          profile::writeString("Impressora", "Correcao", f.correcao, pasta_.file(kArquivoIni)));
+      abre_pedido(tipo);
+      // One label of the first size (or one accessory).
+      for (int j = 0; j < kCelulasGrade; ++j) c().txtnumero[j]->setText(j == 0 ? "1" : "");
+      c().TXTPARES->setText("1");
+      imprime();
+      if (!f.mostrado.isEmpty()) {
+        ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
+        const RecordedMessage& m = mensagens_.messages().front();
+        EXPECT_EQ(m.text, "O valor de Correcao no arquivo Bravona.ini (" + f.mostrado +
+                              ") não permite imprimir o código de barras inteiro.");
+        EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+        EXPECT_EQ(m.title, "ATENÇÃO!!!");
+        nada_impresso();
+        EXPECT_TRUE(impressora_padrao_atual());
+        continue;
+      }
+      EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+      // The first barcode picture, painted as on the label (35 mm wide at 300 dpi), reads back.
+      const auto figuras = etiquetadora().ops(PrintOp::Kind::Picture);
+      const auto codigo = std::find_if(figuras.begin(), figuras.end(), [](const PrintOp& op) {
+        return op.image.height() < 40;  // the logos and tag pictures are taller
+      });
+      ASSERT_NE(codigo, figuras.end());
+      const QImage pintada =
+          codigo->image.scaled(413, 94, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      const QStringList lidos = testtools::decodeBarcodes(pintada, 1, 40);
+      ASSERT_EQ(lidos.size(), 1);
+      EXPECT_TRUE(lidos.front().startsWith("EAN-13:789")) << lidos.front().toStdString();
+    }
+  }
+}
+
+TEST_F(Verificacao, FatorDeCorrecaoNaoDetemAsCaixasQueNaoTemEan13) {
+  prepara_pasta();
+  ASSERT_TRUE(profile::writeString("Impressora", "Correcao", "0", pasta_.file(kArquivoIni)));
+  abre_pedido(kTipoCorrugado, "1400050832");
+  c().cmb_vol2->setCurrentText("1");
+  imprime();
+  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+  EXPECT_EQ(paginas(etiquetadora()).size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using bartest::errorOf;
@@ -168,6 +171,55 @@ TEST_F(Ean13Drawer, AnImpossibleSizeIsRefusedNotDrawn) {
     EXPECT_EQ(error->source(), QStringLiteral("EAN-13"));
     EXPECT_EQ(error->description(), QString::fromLatin1(r.description));
     EXPECT_TRUE(box.picture().isNull());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The width factor decides how many pixel columns the picture has for the 95 modules: below
+// 1642.5 / 1920 = 0.85546875 the last bars fall outside it. Each factor is drawn, painted as
+// the labels paint it (35 x 8 mm at 300 dpi, without smoothing) and read with zbarimg; the
+// guard must refuse exactly those that do not read back whole.
+TEST_F(Ean13Drawer, WidthFactorGuardRefusesExactlyTheFactorsThatCutTheSymbol) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Row {
+    float factor;
+    bool whole;
+    const char* why;
+  } rows[] = {
+      {1.1f, true, "built-in value"},
+      {0.8655f, true, "threshold + 0.01"},
+      {0.8555f, true, "just above the threshold: the last bar in the last column"},
+      {0.855f, false, "just below: the last module has no column"},
+      {0.8455f, false, "threshold - 0.01"},
+      {0.03f, false, "a picture narrower than its border"},
+      {0.0f, false, "zero"},
+      {-1.1f, false, "negative"},
+      {std::numeric_limits<float>::quiet_NaN(), false, "not a number"},
+      {kInf, false, "infinite"},
+      {300.0f, false, "wider than any picture box"},
+  };
+  const QString code = QStringLiteral("789123403310");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.factor) + " " + r.why);
+    EXPECT_EQ(ean13_cabe_inteiro(r.factor), r.whole);
+    if (!std::isfinite(r.factor) || r.factor <= 0 || r.factor > 100) continue;
+    fator_correcao = r.factor;
+    PictureBox box;
+    DrawEAN13(box, 1, code, false);
+    const QImage& picture = box.picture().image();
+    QStringList read;
+    if (!picture.isNull()) {
+      const QImage painted = picture.scaled(413, 94, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      read = testtools::decodeBarcodes(painted, 1, 40);
+    }
+    if (r.whole) {
+      EXPECT_EQ(read, QStringList{QStringLiteral("EAN-13:7891234033109")});
+    } else {
+      EXPECT_TRUE(read.isEmpty()) << read.join(' ').toStdString();
+    }
   }
 }
 

@@ -181,4 +181,108 @@ TEST_F(Papel, Tag) {
   EXPECT_EQ(imprime_e_le(QSizeF(12000, kAlturaTagTwips), 2, kTagCol2), ean({e35, e35, e36, e36}));
 }
 
+// What reaches paper stays on its label: one job of each kind on the queue, each page of what
+// came out rendered at 300 dpi, and no ink left of the first column's label, between the two
+// labels or right of the second one. The rows where the layouts' own fixed positions put ink
+// past the label whatever the font are left out, each with its reason. Cartons and hang tags
+// are one piece across the page: nothing may touch the page's right edge.
+class TintaNaEtiqueta : public Papel {
+ protected:
+  static constexpr int kDpiTinta = 300;
+
+  struct Faixa {
+    double de, ate;  // mm
+  };
+
+  // Dark pixels of a page outside the labels' x ranges, leaving out the rows of `semConferir`.
+  static int tinta_fora(const QImage& pagina, const std::vector<Faixa>& etiquetas,
+                        const std::vector<Faixa>& semConferir = {}) {
+    const double pxPorMm = kDpiTinta / 25.4;
+    auto dentro = [](double mm, const std::vector<Faixa>& faixas) {
+      for (const Faixa& f : faixas) {
+        if (mm >= f.de && mm <= f.ate) return true;
+      }
+      return false;
+    };
+    int fora = 0;
+    for (int y = 0; y < pagina.height(); ++y) {
+      if (dentro((y + 0.5) / pxPorMm, semConferir)) continue;
+      for (int x = 0; x < pagina.width(); ++x) {
+        if (qGray(pagina.pixel(x, y)) <= 128 && !dentro((x + 0.5) / pxPorMm, etiquetas)) ++fora;
+      }
+    }
+    return fora;
+  }
+
+  // Prints, waits for the queue and renders each page that came out.
+  std::vector<QImage> paginas_impressas(int paginas) {
+    imprime();
+    EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+    const auto trabalho = testtools::waitForCupsJob(documento_);
+    if (!trabalho) return {};
+    std::vector<QImage> imagens;
+    for (int pagina = 1; pagina <= paginas; ++pagina) {
+      imagens.push_back(testtools::renderPdfPage(trabalho->outputPdf, pagina, kDpiTinta));
+      EXPECT_FALSE(imagens.back().isNull()) << "page " << pagina;
+    }
+    return imagens;
+  }
+};
+
+TEST_F(TintaNaEtiqueta, FrenteDeCaixaComCabecalho) {
+  abre_na_fila(kTipoFrenteCaixa, kPedido, "tinta-frente");
+  c().Frame2->show();
+  quantidades(c(), {"1"});
+  const std::vector<Faixa> etiquetas{{kFrenteCol1, kFrenteCol1 + 40},
+                                     {kFrenteCol2, kFrenteCol2 + 40}};
+  for (const QImage& pagina : paginas_impressas(2)) EXPECT_EQ(tinta_fora(pagina, etiquetas), 0);
+}
+
+TEST_F(TintaNaEtiqueta, OcultaComCabecalho) {
+  abre_na_fila(kTipoOculta, kPedido, "tinta-oculta");
+  c().Frame2->show();
+  quantidades(c(), {"1"});
+  const std::vector<Faixa> etiquetas{{kOcultaCol1, kOcultaCol1 + 40},
+                                     {kOcultaCol2, kOcultaCol2 + 40}};
+  const auto paginas = paginas_impressas(2);
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(tinta_fora(paginas[0], etiquetas), 0) << "header";
+  // Left out: the reference's row (Calibri 20 bold 28 mm into a label whose origin is 2.3 or
+  // 5 mm in: three digits need 10.7 mm) and, in the right column, the bars (the picture
+  // starts 5 + 9.3 mm in and at the built-in factor its bars take 26.8 of its 35 mm).
+  EXPECT_EQ(
+      tinta_fora(paginas[1], etiquetas,
+                 {{kOcultaTopo - 1, kOcultaTopo + 7.5}, {kOcultaTopo + 9.8, kOcultaTopo + 18.2}}),
+      0)
+      << "labels";
+}
+
+TEST_F(TintaNaEtiqueta, Acessorio) {
+  abre_na_fila(kTipoAcessorio, kPedido, "tinta-acessorio");
+  c().TXTPARES->setText("2");
+  const std::vector<Faixa> etiquetas{{kOcultaCol1, kOcultaCol1 + 40},
+                                     {kOcultaCol2, kOcultaCol2 + 40}};
+  // Left out: the price's row. Its Calibri 12 cents are placed by their width at 5 pt, so
+  // they end past the label in both columns, and in the right one the reais too.
+  for (const QImage& pagina : paginas_impressas(1))
+    EXPECT_EQ(tinta_fora(pagina, etiquetas, {{kOcultaTopo - 1.1, kOcultaTopo + 7.5}}), 0);
+}
+
+TEST_F(TintaNaEtiqueta, TagNaoPassaDaBordaDaPagina) {
+  abre_na_fila(kTipoTag, kPedido, "tinta-tag");
+  escolhe(c().cmb_referencia, 1);
+  quantidades(c(), {"1"});
+  const double tagMm = 12000 / 1440.0 * 25.4;
+  for (const QImage& pagina : paginas_impressas(1))
+    EXPECT_EQ(tinta_fora(pagina, {{0, tagMm - 0.5}}), 0);
+}
+
+TEST_F(TintaNaEtiqueta, CorrugadoNaoPassaDaBordaDaPagina) {
+  abre_na_fila(kTipoCorrugado, "1400050832", "tinta-corrugado");
+  c().cmb_vol2->setCurrentText("1");
+  const double cartonMm = 9000 / 1440.0 * 25.4;
+  for (const QImage& pagina : paginas_impressas(1))
+    EXPECT_EQ(tinta_fora(pagina, {{0, cartonMm - 0.5}}), 0);
+}
+
 }  // namespace

@@ -111,3 +111,45 @@ TEST_F(HeaderLabelTest, EmptyOrderFieldLeavesPedidoAloneOnTheHiddenHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number too long for the row: the row's font goes down in 0.05-pt steps until "Pedido: "
+// and the number end on each column's label (the column's margin + 40 mm), never below 1 pt.
+// On the recording printer a character is half the size wide, a tenth more in bold.
+TEST_F(HeaderLabelTest, LongNumberShrinksTheRowUntilItStaysOnTheLabel) {
+  struct Caso {
+    const char* origem;
+    QString tipo;
+    QString numero;
+    double tamanho;  // the first size in 0.05-pt steps at which the row fits
+  } casos[] = {
+      // 3 + (8 + 20) x 0.55 s pt <= 40 mm: s <= 6.81 pt.
+      {"box front, 20 digits", "FC", QString(20, u'9'), 6.80},
+      // 6 + (8 + 20) x 0.55 s pt <= 40 mm (the right-hand column starts 6 mm in): s <= 6.25.
+      {"hidden, 20 digits", "OCULTA", QString(20, u'9'), 6.25},
+      // The same for 10 digits: s <= 10.59 and s <= 9.73.
+      {"box front, 10 digits", "FC", QString(10, u'9'), 10.55},
+      {"hidden, 10 digits", "OCULTA", QString(10, u'9'), 9.70},
+      {"box front, 6 digits fit at 12 pt", "FC", "458812", 12},
+      {"hidden, 6 digits fit at 10 pt", "OCULTA", "458812", 10},
+      {"box front, no size fits: 1 pt", "FC", QString(400, u'9'), 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.origem);
+    SetUp();
+    janela.arquivo = c.numero;
+    margem_fc_col1 = margem_oculta_col1 = 0;
+    margem_fc_col2 = margem_oculta_col2 = 40;
+    Imprime_CabecAlho(janela, c.tipo);
+    const auto t = textos();
+    ASSERT_FALSE(t.empty());
+    for (const PrintOp& op : t) {
+      EXPECT_NEAR(op.font.sizePt, c.tamanho, 1e-4);
+      const double coluna = op.xMm >= 40 ? 40 : 0;
+      if (c.tamanho > 1) EXPECT_LE(op.xMm + op.wMm, coluna + 40 + 1e-6) << op.text.toStdString();
+    }
+  }
+}
+
+}  // namespace

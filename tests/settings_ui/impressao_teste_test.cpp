@@ -7,6 +7,7 @@
 
 #include "settings_ui/janelas_configuracao.h"
 
+#include "barcode/ean13and8.h"
 #include "labels/print_job_state.h"
 #include "platform/forms.h"
 #include "platform/printers.h"
@@ -437,6 +438,37 @@ TEST_F(TestPrintTest, TheMarginsStayInTheJobStateUntilTheNextJob) {
   EXPECT_FLOAT_EQ(margem_fc_topo, 0.0f);
   EXPECT_EQ(letra_bandeira, "M");
   EXPECT_EQ(coluna_atual, 1);  // back to 1 after the right-hand label
+}
+
+TEST_F(TestPrintTest, AWidthFactorThatWouldCutTheEanStopsEveryTestPrintThatDrawsOne) {
+  const float guardado = fator_correcao;
+  fator_correcao = 0.8455f;
+  const struct {
+    const char* janela;
+    QString tipo;
+  } casos[] = {{"FrmMargensCxZPL45", kTipoFrenteCaixa},
+               {"FrmMargensOcultaZPL2", kTipoOculta},
+               {"FrmMargensOcultaZPL2", kTipoAcessorio},
+               {"FrmCalibraTag", kTipoFrenteCaixa}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.janela) + " " + caso.tipo.toStdString());
+    recomeca();
+    principal.tipo = caso.tipo;
+    imprime(QString::fromLatin1(caso.janela), {{"txtmargemsuperiorTag", "10"},
+                                               {"txtmargemsuperiorPictograma", "30"},
+                                               {"txtmargem1Coluna", "5"},
+                                               {"txtmargem2Coluna", "45"},
+                                               {"txtmargem1ColunaPicto", "25"},
+                                               {"txtmargem2ColunaPicto", "70"}});
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages().front().text,
+              "O valor de Correcao no arquivo Bravona.ini (0,8455) não permite imprimir o "
+              "código de barras inteiro.");
+    EXPECT_EQ(mensagens.messages().front().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(mensagens.messages().front().title, "ATENÇÃO!!!");
+    EXPECT_TRUE(nada_impresso());
+  }
+  fator_correcao = guardado;
 }
 
 }  // namespace

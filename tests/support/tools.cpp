@@ -93,6 +93,35 @@ QString pdfText(const QString& pdfPath) {
   return out ? QString::fromUtf8(*out) : QString();
 }
 
+std::vector<PdfWord> pdfWords(const QString& pdfPath) {
+  if (!requireTool(QStringLiteral("pdftotext"))) return {};
+  const auto out =
+      run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+  if (!out) return {};
+  constexpr double kMmPerPt = 25.4 / 72;
+  static const QRegularExpression tag(QStringLiteral(
+      R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+  std::vector<PdfWord> words;
+  int page = 0;
+  auto it = tag.globalMatch(QString::fromUtf8(*out));
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(1).isEmpty()) {
+      ++page;
+      continue;
+    }
+    const QPointF from(m.captured(1).toDouble() * kMmPerPt, m.captured(2).toDouble() * kMmPerPt);
+    const QPointF to(m.captured(3).toDouble() * kMmPerPt, m.captured(4).toDouble() * kMmPerPt);
+    QString text = m.captured(5);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    words.push_back({page, text, QRectF(from, to)});
+  }
+  return words;
+}
+
 }  // namespace testtools
 
 namespace testtools {

@@ -3,6 +3,7 @@
 // pdftoppm). A missing tool fails the test with a clear message.
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,15 @@ std::vector<QSizeF> pdfPageSizesPt(const QString& pdfPath);
 QImage renderPdfPage(const QString& pdfPath, int page, int dpi);
 // The text of a PDF with pdftotext (layout kept).
 QString pdfText(const QString& pdfPath);
+
+// One word of a PDF as pdftotext reads it: its page (from 1), its text and its box in mm from
+// the page's top-left corner (the glyphs' advance across, the font's height down).
+struct PdfWord {
+  int page;
+  QString text;
+  QRectF mm;
+};
+std::vector<PdfWord> pdfWords(const QString& pdfPath);
 
 }  // namespace testtools
 
