@@ -2,7 +2,7 @@
 // origin offsets, the description split at 50 mm, the photo only when loaded, the size frame,
 // the price as passed, one page per label and a code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/eti100_40_1.h"
 
@@ -54,11 +54,6 @@ class BoxFront100x40Test : public LayoutTest {
   void imprime(const Eti100& e) {
     Eti100_40_1(janela, foto, e.M_TIPO, e.m_descricao, e.m_referencia, e.m_codigo, e.m_codbar,
                 e.m_tamanho, e.m_preco, e.m_qte);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
   Foto foto;
   const OrigemEtiqueta o{1.5, 2};
@@ -137,7 +132,7 @@ TEST_F(BoxFront100x40Test, DescriptionSplitAt50Millimetres) {
     e.m_descricao = c.descricao;
     e.m_qte = 1;
     imprime(e);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[0], c.linha1);
     EXPECT_EQ(t[1], c.linha2);
@@ -199,7 +194,7 @@ TEST_F(BoxFront100x40Test, BannerPhotoSizeAndPrice) {
     e.m_preco = c.preco;
     e.m_qte = 1;
     imprime(e);
-    EXPECT_EQ(impressos(), c.textos);
+    EXPECT_EQ(impressos(textos()), c.textos);
     const auto p = figuras();
     ASSERT_EQ(p.size(), c.figuras);
     if (c.M_TIPO != "M") {
@@ -233,7 +228,7 @@ TEST_F(BoxFront100x40Test, CodeLengths) {
     e.m_codbar = c.codbar;
     e.m_qte = 1;
     imprime(e);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     EXPECT_EQ(std::vector<QString>(t.end() - 3, t.end()), c.digitos);
   }
 }
@@ -242,7 +237,7 @@ TEST_F(BoxFront100x40Test, RefusedCodeLeavesTheLabelPartlyDrawnWithoutANewPage) 
   Eti100 e;
   e.m_codbar = "7891234567A95";
   EXPECT_THROW(imprime(e), AppError);
-  EXPECT_EQ(impressos(),
+  EXPECT_EQ(impressos(textos()),
             (std::vector<QString>{"TENIS CASUAL COURO", "LEGITIMO PRETO", "045", "38"}));
   EXPECT_EQ(impressora().ops(PrintOp::Kind::Box).size(), 4u);  // the size frame
   EXPECT_EQ(figuras().size(), 2u);                             // logo and photo

@@ -3,7 +3,7 @@
 // description, the size by its length and the font it leaves to the digits, the caller's
 // texts they change, and the later version's newborn mark and fitted subsegment line.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/frente_caixa_preco_antigas.h"
 
@@ -50,11 +50,6 @@ class BoxFrontPriceVersionsTest : public LayoutTest {
     V18_09_Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
                            f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana,
                            f.m_bandeira);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
 };
 
@@ -311,7 +306,7 @@ TEST_F(BoxFrontPriceVersionsTest, RefusedCodeEndsTheCallAfterWeekPromotionAndMar
   } catch (const AppError& e) {
     EXPECT_EQ(e.description(), "An Invalid Character Found in Bar Text");
   }
-  EXPECT_EQ(impressos(), (std::vector<QString>{"23/B", "", "RN"}));
+  EXPECT_EQ(impressos(textos()), (std::vector<QString>{"23/B", "", "RN"}));
   EXPECT_EQ(coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }

@@ -3,7 +3,7 @@
 // as wide as the cut, the size block by length and form, the bold it carries, the column
 // protocol and a code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/imprime_old_oculta_40_20_2.h"
 
@@ -41,11 +41,6 @@ class OldHiddenLabelTest : public LayoutTest {
   void imprime(const Oculta& o) {
     VoldImprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
                                o.m_codbar, o.m_tamanho, o.m_qte);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
   void confereReguas(size_t inicio, const std::vector<Regua>& reguas, const OrigemEtiqueta& o) {
     const auto c = impressora().ops(PrintOp::Kind::Box);
@@ -144,7 +139,7 @@ TEST_F(OldHiddenLabelTest, DescriptionCutByCharactersIntoThreeLines) {
     o.m_descricao = a.left(c.caracteres);
     o.m_qte = 1;
     imprime(o);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     ASSERT_GE(t.size(), 3u);
     const std::vector<QString> linhas(t.end() - 3, t.end());
     EXPECT_EQ(linhas, (std::vector<QString>{a.left(c.linhas[0]), a.left(c.linhas[1]),
@@ -251,7 +246,7 @@ TEST_F(OldHiddenLabelTest, CodeLengths) {
     o.m_codbar = c.codbar;
     o.m_qte = 1;
     imprime(o);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     EXPECT_EQ(std::vector<QString>(t.begin() + 2, t.begin() + 5), c.digitos);
     EXPECT_EQ(figuras().size(), 1u);
   }
@@ -267,7 +262,7 @@ TEST_F(OldHiddenLabelTest, RefusedCodeEndsTheCallAfterTheReference) {
   } catch (const AppError& e) {
     EXPECT_EQ(e.description(), "Should be 12 Digit Numbers");
   }
-  EXPECT_EQ(impressos(), (std::vector<QString>{"Ref.", "045"}));
+  EXPECT_EQ(impressos(textos()), (std::vector<QString>{"Ref.", "045"}));
   EXPECT_EQ(coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   EXPECT_EQ(paginaSeguinte(), 1);

@@ -2,7 +2,7 @@
 // banner forms, the second price in white on its black box, the right-hand prices 0.1 mm
 // lower, the bold carried into the reference of the "M" form and the column protocol.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/imprime_preco_40_20_2.h"
 
@@ -122,9 +122,8 @@ TEST_F(PriceTagTest, OtherBannerCodesAndNoLogo) {
     p.m_preco2 = "";
     p.m_qte = 1;
     imprime(p);
-    std::vector<QString> impressos;
-    for (const PrintOp& t : textos()) impressos.push_back(t.text);
-    EXPECT_EQ(impressos, (std::vector<QString>{"Ref.", "045", "De: ", "Por: ", "COD: 1234567"}));
+    EXPECT_EQ(impressos(textos()),
+              (std::vector<QString>{"Ref.", "045", "De: ", "Por: ", "COD: 1234567"}));
     EXPECT_TRUE(figuras().empty());
     EXPECT_EQ(caixas().size(), 1u);  // the price box only
   }

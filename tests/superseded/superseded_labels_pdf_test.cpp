@@ -12,7 +12,7 @@
 #include "superseded/v3_imprime_oculta_40_20_2.h"
 #include "superseded/v_ate_2606_imprime_acessorio_40_20_2.h"
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "labels/module1.h"
 #include "labels/print_job_state.h"

@@ -3,7 +3,7 @@
 // and banner, the column protocol and a code the barcode drawer refuses before anything of
 // its label is drawn.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/v1_imprime_40_45_2.h"
 
@@ -41,11 +41,6 @@ class V1BoxFrontTest : public LayoutTest {
   void imprime(const Frente& f) {
     v1Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
                       f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
 };
 
@@ -187,7 +182,7 @@ TEST_F(V1BoxFrontTest, PriceAndSize) {
     f.M_TIPO = c.M_TIPO;
     f.m_qte = 1;
     imprime(f);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     EXPECT_EQ(std::vector<QString>(t.begin() + 1, t.begin() + 1 + c.preco_impresso.size()),
               c.preco_impresso);
     const auto it = std::find(t.begin(), t.end(), c.tamanho);

@@ -2,7 +2,7 @@
 // from the column margin, the split after 24.5 mm at 8 pt, the size and bold rules carried
 // from label to label, the column protocol and a code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/v1_imprime_oculta_40_20_2.h"
 
@@ -44,11 +44,6 @@ class V1HiddenLabelTest : public LayoutTest {
       if (f.sizePt == 8) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
     });
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
 };
 
@@ -159,7 +154,7 @@ TEST_F(V1HiddenLabelTest, DescriptionSplitsAtTheFirstBreakPast24AndAHalfMillimet
     o.m_descricao = c.descricao;
     o.m_qte = 1;
     imprime(o);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     ASSERT_EQ(t.size(), 9u);
     EXPECT_EQ(std::vector<QString>(t.begin() + 6, t.end()), c.linhas);
   }
@@ -173,7 +168,7 @@ TEST_F(V1HiddenLabelTest, ExactlyTheLimitStaysOnOneLine) {
   o.m_descricao = "ABC DEF";  // 24.5 mm: not less than the limit, and no prefix passes it
   o.m_qte = 1;
   imprime(o);
-  const auto t = impressos();
+  const auto t = impressos(textos());
   ASSERT_EQ(t.size(), 9u);
   EXPECT_EQ(std::vector<QString>(t.begin() + 6, t.end()),
             (std::vector<QString>{"ABC DEF", "PRETO", ""}));
@@ -217,7 +212,7 @@ TEST_F(V1HiddenLabelTest, TwelveDigitCodeDrawsAWholeSymbol) {
   o.m_codbar = "789123456789";
   o.m_qte = 1;
   imprime(o);
-  const auto t = impressos();
+  const auto t = impressos(textos());
   EXPECT_EQ(std::vector<QString>(t.begin() + 2, t.begin() + 5),
             (std::vector<QString>{"7", "891234", "56789"}));
   EXPECT_FALSE(janela.picture1.picture().isNull());
@@ -233,7 +228,7 @@ TEST_F(V1HiddenLabelTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
     EXPECT_EQ(e.source(), "EAN-13");
     EXPECT_EQ(e.description(), "An Invalid Character Found in Bar Text");
   }
-  EXPECT_EQ(impressos(), std::vector<QString>{"045"});
+  EXPECT_EQ(impressos(textos()), std::vector<QString>{"045"});
   EXPECT_TRUE(figuras().empty());
   EXPECT_EQ(coluna_atual, 2);  // already advanced for the left-hand label
   // The next label is placed in millimetres, never in the drawer's pixels.

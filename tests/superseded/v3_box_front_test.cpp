@@ -3,7 +3,7 @@
 // one or two lines, the size by its length, the Marbeta logo for every banner, the column
 // protocol and a code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/v3_imprime_40_45_2.h"
 
@@ -41,11 +41,6 @@ class V3BoxFrontTest : public LayoutTest {
   void imprime(Frente& f) {
     V3Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
                       f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
 };
 
@@ -229,7 +224,7 @@ TEST_F(V3BoxFrontTest, RefusedCodeEndsTheCallAfterWeekAndPromotion) {
   } catch (const AppError& e) {
     EXPECT_EQ(e.description(), "Should be 12 Digit Numbers");
   }
-  EXPECT_EQ(impressos(), (std::vector<QString>{"23/B", "PROMO"}));
+  EXPECT_EQ(impressos(textos()), (std::vector<QString>{"23/B", "PROMO"}));
   EXPECT_EQ(coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }

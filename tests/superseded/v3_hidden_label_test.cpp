@@ -2,7 +2,7 @@
 // offset from the shifted column origin, the split past 23 mm at a break or before a number,
 // the banner and size rules, the column protocol and a code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/v3_imprime_oculta_40_20_2.h"
 
@@ -37,11 +37,6 @@ class V3HiddenLabelTest : public LayoutTest {
   void imprime(const Oculta& o) {
     v3Imprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
                              o.m_codbar, o.m_tamanho, o.m_qte, o.m_cor);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
   // The left-hand and right-hand origins: 2.1 mm and 4.8 mm right of the margins.
   const OrigemEtiqueta esquerda{5.1, 2}, direita{49.8, 2};
@@ -142,7 +137,7 @@ TEST_F(V3HiddenLabelTest, DescriptionSplitsPast23MillimetresAtABreakOrBeforeANum
     o.m_descricao = c.descricao;
     o.m_qte = 1;
     imprime(o);
-    const auto t = impressos();
+    const auto t = impressos(textos());
     ASSERT_EQ(t.size(), 8u);
     EXPECT_EQ(std::vector<QString>(t.begin() + 5, t.end()), c.linhas);
   }
@@ -171,7 +166,7 @@ TEST_F(V3HiddenLabelTest, BannerAndSizeDecideWhatIsPrinted) {
     imprime(o);
     std::vector<QString> esperados = fixos;
     if (c.descricao) esperados.insert(esperados.end(), linhas.begin(), linhas.end());
-    EXPECT_EQ(impressos(), esperados);
+    EXPECT_EQ(impressos(textos()), esperados);
   }
 }
 
@@ -196,7 +191,7 @@ TEST_F(V3HiddenLabelTest, TwelveDigitCodePrintsSixAndSix) {
   o.m_codbar = "789123456789";
   o.m_qte = 1;
   imprime(o);
-  const auto t = impressos();
+  const auto t = impressos(textos());
   EXPECT_EQ(t.at(2), "789123");
   EXPECT_EQ(t.at(3), "456789");
 }
@@ -206,7 +201,7 @@ TEST_F(V3HiddenLabelTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
   Oculta o;
   o.m_codbar = "7891";
   EXPECT_THROW(imprime(o), AppError);
-  EXPECT_EQ(impressos(), std::vector<QString>{"045"});
+  EXPECT_EQ(impressos(textos()), std::vector<QString>{"045"});
   EXPECT_EQ(coluna_atual, 1);  // advanced for the right-hand label, its page not ended
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   EXPECT_EQ(paginaSeguinte(), 1);

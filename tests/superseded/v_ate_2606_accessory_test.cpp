@@ -3,7 +3,7 @@
 // lines, the column protocol, the shared margins left as they were from call to call, and a
 // code the barcode drawer refuses.
 
-#include "tests/labels/layout_fixture.h"
+#include "earlier_labels_fixture.h"
 
 #include "superseded/v_ate_2606_imprime_acessorio_40_20_2.h"
 
@@ -44,11 +44,6 @@ class VAte2606AccessoryTest : public LayoutTest {
     V_ate_2606_Imprime_Acessorio_40_20_2(janela, a.M_TIPO, a.m_descricao, a.m_referencia,
                                          a.m_codigo, a.m_codbar, a.m_tamanho, a.m_preco, a.m_qte,
                                          a.m_bandeira, a.m_semana, a.m_promocao);
-  }
-  std::vector<QString> impressos() {
-    std::vector<QString> out;
-    for (const PrintOp& t : textos()) out.push_back(t.text);
-    return out;
   }
   // 4.8 mm and 1.5 mm left of the margins.
   const OrigemEtiqueta esquerda{5.2, 1}, direita{50.5, 1};
@@ -249,7 +244,8 @@ TEST_F(VAte2606AccessoryTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
   a.m_codbar = "78912345";
   a.m_qte = 2;
   EXPECT_THROW(imprime(a), AppError);
-  EXPECT_EQ(impressos(), (std::vector<QString>{"49,", "90", "R$", "À VISTA", "CINTO COURO"}));
+  EXPECT_EQ(impressos(textos()),
+            (std::vector<QString>{"49,", "90", "R$", "À VISTA", "CINTO COURO"}));
   EXPECT_EQ(figuras().size(), 1u);  // the logo
   EXPECT_EQ(coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
