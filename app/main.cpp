@@ -2,6 +2,7 @@
 #include "app/liga_impressoes_teste.h"
 
 #include "platform/files.h"
+#include "platform/translations.h"
 #include "settings_ui/janelas_configuracao.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("etiquetas"));
+  installPortugueseTranslations();
 
   // The program folder is the executable's; one given here takes its place, for trying the
   // program on another folder.
