@@ -77,7 +77,7 @@ const char* const kActivations = "etiquetas_activations";
 class ActivationCounter : public QObject {
  public:
   static void install() {
-    static ActivationCounter* counter = nullptr;
+    static QPointer<ActivationCounter> counter;
     if (counter || !qApp) return;
     counter = new ActivationCounter;
     counter->setParent(qApp);

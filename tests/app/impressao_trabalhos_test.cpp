@@ -239,8 +239,8 @@ TEST_F(Trabalho, FechaAsJanelasDeCalibragemEDescartaMargensNaoGravadas) {
 TEST_F(Trabalho, EnterNoBotaoDeImprimirComFocoImprime) {
   prepara_pasta();
   abre_pedido(kTipoFrenteCaixa);
-  quantidades(c(), {"1"});
   foca(c().cmd_printacessorio);
+  quantidades(c(), {"1"});
   tecla(c().cmd_printacessorio, Qt::Key_Return);
   EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
   EXPECT_EQ(etiquetas(etiquetadora(), kDigitosFrente), QStringList{"1/1 " + ean13("789123403310")});
