@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,24 @@ TEST_F(JanelasOperadorTest, AJanelaDeCalibragemAbreComAPrimeiraCaixaProntaParaDi
     windows::close(nome);
     processa_exclusoes();
   }
+}
+
+// A dead key or compose sequence commits its text through the input method: the margin box's
+// rules see it as typed ("." becomes ",", a letter is refused).
+TEST_F(JanelasOperadorTest, TextoDoMetodoDeEntradaNaCaixaDeMargemSegueASuaRegra) {
+  QWidget* janela = abre_janela(kJanelaMargensCxZPL45);
+  auto* caixa = controle<QLineEdit>(janela, "txtmargemsuperior");
+  caixa->setFocus(Qt::TabFocusReason);
+  caixa->clear();
+  for (const QString& texto : {QStringLiteral("2"), QStringLiteral("."), QStringLiteral("é"),
+                               QStringLiteral("5")}) {
+    QInputMethodEvent composto(QStringLiteral("\u00b4"), {});
+    QApplication::sendEvent(caixa, &composto);
+    QInputMethodEvent confirmado;
+    confirmado.setCommitString(texto);
+    QApplication::sendEvent(caixa, &confirmado);
+  }
+  EXPECT_EQ(caixa->text(), "2,5");
 }
 
 TEST_F(JanelasOperadorTest, EnterNumBotaoComFocoOPressiona) {
