@@ -15,6 +15,8 @@
 #include "settings_ui/janelas_configuracao.h"
 
 #include "platform/forms.h"
+#include "platform/messages.h"
+#include "platform/printers.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
@@ -244,7 +246,16 @@ void FrmPadrao::cmb_referencia1_LostFocus() {
   recarrega_mantendo_foco([this] { ::carrega_corrugado(controles_, estado_); });
 }
 
-void FrmPadrao::cmd_printacessorio_Click() { imprime_etiquetas(*this, *this); }
+void FrmPadrao::cmd_printacessorio_Click() {
+  // Without a printer there is nothing to print on: said once, in place of a silent failure.
+  if (printers::installed().isEmpty()) {
+    msgBox(QStringLiteral("Nenhuma impressora instalada. Instale a impressora de etiquetas e "
+                          "tente novamente."),
+           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
+    return;
+  }
+  imprime_etiquetas(*this, *this);
+}
 
 void FrmPadrao::cmd_sair_Click() {
   grava_estado_saida(controles_, estado_);

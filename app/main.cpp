@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/fonts.h"
+#include "platform/translations.h"
 #include "settings_ui/janelas_configuracao.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("etiquetas"));
   fonts::installSubstitutes();
+  installPortugueseTranslations();
 
   // The program folder is the executable's; one given here takes its place, for trying the
   // program on another folder.

@@ -1,5 +1,6 @@
 #include "monta_controles.h"
 
+#include "platform/forms.h"
 #include "platform/units.h"
 
 #include <QFont>
@@ -91,6 +92,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, int 
   b->setGeometry(caixa(esquerda, topo, largura, altura));
   b->setFont(fonte(9.75, true));
   b->setAutoDefault(false);
+  pressOnEnter(b);
   return b;
 }
 
@@ -139,7 +141,9 @@ void monta_produto(QWidget* janela, Controles& c) {
   c.txtpreco = texto(f, QStringLiteral("txtpreco"), 7080, 1200, 1215, 360, Travada | Direita);
   rotulo(f, QStringLiteral("Descrição"), 120, 1680, 5895);
   c.txtdescricao = texto(f, QStringLiteral("txtdescricao"), 120, 1920, 5895, 360, Travada);
-  c.Label9 = rotulo(f, QStringLiteral("Promoção"), 6360, 1680, 615, QStringLiteral("Label9"));
+  // Wider than the box below it, to the left, so that the caption shows whole in Arial bold.
+  c.Label9 = rotulo(f, QStringLiteral("Promoção"), 6060, 1680, 1005, QStringLiteral("Label9"));
+  c.Label9->setAlignment(Qt::AlignCenter);
   c.txtpromocao = texto(f, QStringLiteral("txtpromocao"), 6360, 1920, 615, 360, Travada | Centro);
   rotulo(f, QStringLiteral("Bandeira"), 7080, 1680, 1215);
   c.LBLTORNELZ =

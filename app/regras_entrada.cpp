@@ -5,10 +5,12 @@
 
 #include "labels/module1.h"
 #include "platform/forms.h"
+#include "platform/text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 
@@ -40,6 +42,7 @@ class FiltroCaixa : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (filtro_ == FiltroTecla::Numero && cola(event)) return true;
     if (event->type() != QEvent::KeyPress || repassando_) return false;
     auto* e = static_cast<QKeyEvent*>(event);
     // Keys that never reach a Key Press: focus moves, Delete, arrows and the like.
@@ -66,6 +69,21 @@ class FiltroCaixa : public QObject {
   }
 
  private:
+  // Whether the event pastes text into the box by a route other than a typed character:
+  // Shift+Insert, or the middle button pasting the selection.
+  static bool cola(QEvent* event) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+      default:
+        return false;
+    }
+  }
+
   // Whether typing the digit would give the box a value above the largest quantity.
   bool passa_do_limite(int digito) const {
     QString texto = caixa_->text();
@@ -127,12 +145,20 @@ int Numero(int tecla) {
   return 0;
 }
 
-int Mais(int tecla) { return QChar(static_cast<char16_t>(tecla)).toUpper().unicode(); }
+int Mais(int tecla) {
+  const QChar caractere(static_cast<char16_t>(tecla));
+  const QChar maiuscula = caractere.toUpper();
+  // Upper case by the rules of the system's code page: a capital that Windows-1252 lacks
+  // ("µ" would become a Greek "Μ") leaves the character as typed.
+  if (maiuscula == caractere || text::toCp1252(QString(maiuscula)) == "?") return tecla;
+  return maiuscula.unicode();
+}
 
 void filtra_teclas(QLineEdit* caixa, FiltroTecla filtro, std::function<void()> aoEnter) {
   caixa->installEventFilter(new FiltroCaixa(caixa, filtro, std::move(aoEnter)));
+  commitsAsKeyPresses(caixa);
   if (filtro == FiltroTecla::Numero) {
-    // Only the keyboard fills a quantity box: no pasting from a menu or dropping text.
+    // Only typing fills a quantity box: no pasting by any key, button or menu, no dropped text.
     caixa->setContextMenuPolicy(Qt::NoContextMenu);
     caixa->setAcceptDrops(false);
   }

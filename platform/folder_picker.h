@@ -12,7 +12,8 @@ class FolderPicker {
   virtual QString pick(QWidget* parent, const QString& title) = 0;
 };
 
-// Qt's own (non-native) folder dialog.
+// Qt's own (non-native) folder dialog, titled "Procurar Pasta", with `title` as the
+// instruction shown inside it above the folders.
 class QtFolderPicker : public FolderPicker {
  public:
   QString pick(QWidget* parent, const QString& title) override;

@@ -1,9 +1,11 @@
 #include "forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace windows {
@@ -66,19 +68,64 @@ void reset() {
 
 }  // namespace windows
 
+namespace {
+
+// Counts each window's activations since it was last shown, in a property of the window, so
+// the focus that a window's first activation brings counts as the focus arriving.
+const char* const kActivations = "etiquetas_activations";
+
+class ActivationCounter : public QObject {
+ public:
+  static void install() {
+    static QPointer<ActivationCounter> counter;
+    if (counter || !qApp) return;
+    counter = new ActivationCounter;
+    counter->setParent(qApp);
+    qApp->installEventFilter(counter);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowActivate && type != QEvent::Show && type != QEvent::Hide)
+      return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow()) return false;
+    if (type == QEvent::WindowActivate) {
+      w->setProperty(kActivations, w->property(kActivations).toInt() + 1);
+    } else if (!event->spontaneous()) {
+      // Shown or hidden by the program (not minimised or restored): it opens afresh.
+      w->setProperty(kActivations, 0);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 FocusEvents::FocusEvents(QWidget* widget, std::function<void()> gotFocus,
                          std::function<void()> lostFocus)
     : QObject(widget), got_(std::move(gotFocus)), lost_(std::move(lostFocus)) {}
 
 void FocusEvents::watch(QWidget* widget, std::function<void()> gotFocus,
                         std::function<void()> lostFocus) {
+  ActivationCounter::install();
   widget->installEventFilter(new FocusEvents(widget, std::move(gotFocus), std::move(lostFocus)));
 }
 
-bool FocusEvents::eventFilter(QObject*, QEvent* event) {
+bool FocusEvents::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+  if (reason == Qt::PopupFocusReason) return false;
+  if (reason == Qt::ActiveWindowFocusReason) {
+    // Only the focus that a window opening brings is a real arrival: the control given the
+    // focus when the window opened gets it as the operator's focus would arrive. Focus that
+    // comes and goes as the window loses and regains activation does not count.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusOut || !widget ||
+        widget->window()->property(kActivations).toInt() != 1)
+      return false;
+  }
   // A list's popup takes the focus with an ordinary reason when it opens.
   if (event->type() == QEvent::FocusOut && QApplication::activePopupWidget()) return false;
   const auto& handler = event->type() == QEvent::FocusIn ? got_ : lost_;
@@ -111,6 +158,73 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   } catch (const std::exception&) {
   }
   return false;
+}
+
+namespace {
+
+class EnterPresses : public QObject {
+ public:
+  explicit EnterPresses(QAbstractButton* button) : QObject(button), button_(button) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !button_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (button_->isEnabled()) button_->click();
+    return true;
+  }
+
+ private:
+  QPointer<QAbstractButton> button_;
+};
+
+}  // namespace
+
+QFont smallWindowFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);  // 8 points at 96 dots per inch, rounded as the main window's sizes
+  return font;
+}
+
+namespace {
+
+class CommitsAsKeys : public QObject {
+ public:
+  explicit CommitsAsKeys(QWidget* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::InputMethod || !box_) return false;
+    auto* im = static_cast<QInputMethodEvent*>(event);
+    if (im->commitString().isEmpty()) return false;
+    const QString commit = im->commitString();
+    // What is still being composed goes on; the committed text does not.
+    QInputMethodEvent rest(im->preeditString(), im->attributes());
+    QApplication::sendEvent(box_, &rest);
+    for (const QChar ch : commit) {
+      if (!box_) break;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(box_, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      if (box_) QApplication::sendEvent(box_, &release);
+    }
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> box_;
+};
+
+}  // namespace
+
+void commitsAsKeyPresses(QWidget* box) {
+  if (box) box->installEventFilter(new CommitsAsKeys(box));
+}
+
+void pressOnEnter(QAbstractButton* button) {
+  if (button) button->installEventFilter(new EnterPresses(button));
 }
 
 void sendTab(bool backwards) {

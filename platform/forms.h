@@ -3,6 +3,7 @@
 // of modeless windows, focus events that only fire for real focus moves, the window-wide key
 // preview, queued Tab moves and the busy pointer.
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 
 // Modeless windows by name. A window is created ("loaded") the first time it is shown,
@@ -35,7 +37,9 @@ void reset();
 
 // Got-focus and lost-focus handlers that run only when the focus really moves between
 // controls: a window losing or regaining activation (a message box, another program) and a
-// list's popup opening or closing do not count.
+// list's popup opening or closing do not count. The focus a window brings when it opens (its
+// first activation since it was shown) is a real arrival: the control it lands on gets its
+// got-focus handler, as when the operator moves there.
 class FocusEvents : public QObject {
  public:
   static void watch(QWidget* widget, std::function<void()> gotFocus,
@@ -67,6 +71,20 @@ class KeyPreview : public QObject {
   std::function<void(QKeyEvent*)> keyDown_;
   bool enabled_ = true;
 };
+
+// Text that an input method commits into the box (dead keys, compose, an on-screen keyboard)
+// arrives as key presses, one per character, so the box's key rules see it as typed text. Any
+// text the input method is still composing is shown as usual.
+void commitsAsKeyPresses(QWidget* box);
+
+// The font of the small windows (printer parameters, calibration, folder picker): Liberation
+// Sans at 8 points, sized in pixels at the 96 dots per inch that their twip geometry assumes,
+// so every caption keeps its width whatever the screen's density.
+QFont smallWindowFont();
+
+// Enter on the focused button presses it, as Space does; the key still reaches the window's
+// key preview first.
+void pressOnEnter(QAbstractButton* button);
 
 // Queues a Tab (or Shift+Tab) keystroke to the focused control: the focus moves along the
 // tab order once the running event has ended.

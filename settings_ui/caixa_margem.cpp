@@ -83,6 +83,7 @@ class RegrasMargem : public QObject {
 void aplica_regras_margem(QLineEdit* caixa, int maximo) {
   if (!caixa) return;
   caixa->installEventFilter(new RegrasMargem(caixa, maximo));
+  commitsAsKeyPresses(caixa);
   QPointer<QLineEdit> alvo(caixa);
   FocusEvents::watch(caixa, [alvo] { seleciona_texto(alvo); }, {});
 }

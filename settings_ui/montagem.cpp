@@ -1,7 +1,9 @@
 #include "montagem.h"
 
+#include "platform/forms.h"
 #include "platform/units.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ void janela_fixa(QWidget* janela, const QString& titulo, int larguraTwips, int a
   janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
   janela->setWindowTitle(titulo);
+  janela->setFont(smallWindowFont());
   janela->setFixedSize(units::twipsToPixels(larguraTwips), units::twipsToPixels(alturaTwips));
 }
 
@@ -28,6 +31,11 @@ QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QR
   auto* r = new QLabel(texto, pai);
   r->setObjectName(nome);
   r->setGeometry(lugar);
+  // A caption wider than its place breaks into lines at blanks where the place is tall enough
+  // for them, as the window system's labels do, instead of being cut.
+  const QFontMetrics medida(r->font());
+  if (medida.horizontalAdvance(texto) > lugar.width() && lugar.height() >= 2 * medida.height())
+    r->setWordWrap(true);
   return r;
 }
 
@@ -43,6 +51,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, cons
   b->setObjectName(nome);
   b->setGeometry(lugar);
   b->setAutoDefault(false);
+  pressOnEnter(b);
   return b;
 }
 

@@ -281,4 +281,18 @@ TEST_F(Trabalho, CorrugadoComDepartamentoCadaPaginaComOQrDoSeuCodigo) {
   }
 }
 
+// A keyboard-only operator prints with Enter on the focused print button; the window's key
+// preview still takes the key, so the focus moves on afterwards.
+TEST_F(Trabalho, EnterNoBotaoDeImprimirComFocoImprime) {
+  prepara_pasta();
+  abre_pedido(kTipoFrenteCaixa);
+  foca(c().cmd_printacessorio);
+  quantidades(c(), {"1"});
+  tecla(c().cmd_printacessorio, Qt::Key_Return);
+  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+  EXPECT_EQ(etiquetas(etiquetadora(), kDigitosFrente), QStringList{"1/1 " + ean13("789123403310")});
+  EXPECT_EQ(etiquetadora().documentsEnded(), 1);
+  EXPECT_TRUE(c().cmd_calibra->hasFocus());
+}
+
 }  // namespace

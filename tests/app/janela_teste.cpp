@@ -66,10 +66,11 @@ void JanelaTeste::define_impressoras(QStringList nomes, std::optional<QString> p
 
 FrmPadrao& JanelaTeste::abre() {
   janela_ = std::make_unique<FrmPadrao>();
+  // As the operator starts it: shown, then activated as a window manager activates a new
+  // window. Where the focus lands and what it does there is the window's own doing.
   janela_->show();
-  QApplication::setActiveWindow(janela_.get());
+  janela_->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  janela_->controles().txtarquivo->setFocus(Qt::OtherFocusReason);
   processa();
   return *janela_;
 }

@@ -55,7 +55,8 @@ class JanelaTeste : public ::testing::Test {
   void define_impressoras(QStringList nomes, std::optional<QString> padrao,
                           QStringList fontes = fontes_requeridas());
 
-  // Starts the window (its start-up runs), shows it and makes it the active window.
+  // Starts the window (its start-up runs) and shows it; the platform activates it, as when the
+  // operator starts the program. The fixture gives no control the focus.
   FrmPadrao& abre();
   Controles& c() { return janela_->controles(); }
   EstadoJanela& e() { return janela_->estado(); }

@@ -18,7 +18,8 @@ class JanelaTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Opens (or brings forward) a window through the registry, as the main window does.
+  // Opens (or brings forward) a window through the registry, as the main window does, and
+  // waits until the platform has activated it. No control is given the focus by hand.
   template <class T>
   T* abre(const QString& nome) {
     return dynamic_cast<T*>(abre_janela(nome));
