@@ -95,6 +95,8 @@ void carrega_gradeFc(Controles& c, EstadoJanela& e) {
   const QStringList chave = partes_da_chave(c.cmb_referencia);
   int encontradas = 0;
   for (const QString& linha : e.List1) {
+    // A line of the product holds its code: the others are passed over unsplit.
+    if (!linha.contains(chave.at(0))) continue;
     const QStringList f = linha.split(u';');
     const LayoutFrente* layout = layout_frente(f.size());
     if (!layout) continue;
