@@ -12,8 +12,9 @@ inline constexpr int kTamanhos = 14;
 // The data line of product `produto` (from 0) in size `tamanho` (0 to 13): a 15-field
 // box-front line. Products are told apart by a 7-character code, a description and a
 // colour; the fourth product of every four has the first one's code and description and a
-// colour that differs only in letter case ("Preto" against "PRETO"): a key of its own. Odd products carry a price, even
-// ones "0,00" with a complement and a subsegment long enough to be shrunk on the label.
+// colour that differs only in letter case ("Preto" against "PRETO"): a key of its own. Odd products
+// carry a price, even ones "0,00" with a complement and a subsegment long enough to be shrunk on
+// the label.
 QString linha(int produto, int tamanho);
 // The size caption and quantity of that line.
 QString tamanho(int tamanho);
