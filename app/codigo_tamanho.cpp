@@ -13,9 +13,11 @@ void ret_codcomplemento(const Controles& c, EstadoJanela& e, const QString& m_nu
   const int campoCodigo = acessorio ? 7 : 6;
   const int campoDescricao = acessorio ? 3 : 4;
   for (const QString& linha : e.List1) {
-    const QStringList f = linha.split(u';');
     // A line too short for the test ends the lookup with nothing found.
-    if (f.size() <= campoCodigo) return;
+    if (linha.count(u';') < campoCodigo) return;
+    // A line of the product holds its code: the others are passed over unsplit.
+    if (!linha.contains(codigo)) continue;
+    const QStringList f = linha.split(u';');
     if (text::trim(f.at(campoCodigo).left(7)) != codigo || text::trim(f.at(1)) != cor ||
         text::trim(f.at(campoDescricao)) != descricao)
       continue;

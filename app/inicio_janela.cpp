@@ -31,10 +31,11 @@ void preenche_materiais(Controles& c) {
 
 void lista_impressoras(Controles& c, EstadoJanela& e) {
   c.CMBPRINTER->clear();
-  const auto padrao = printers::defaultName();
+  const auto padrao = printers::readDefaultName();
+  const QStringList nomes = printers::readList();
   int indice = 0;
   int contador = 0;
-  for (const QString& nome : printers::installed()) {
+  for (const QString& nome : nomes) {
     // A default that cannot be read matches every printer, so the last one is noted.
     if (!padrao || nome == *padrao) indice = contador;
     c.CMBPRINTER->addItem(nome);

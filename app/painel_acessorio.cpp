@@ -12,6 +12,8 @@ void carrega_grade_Acessorio(Controles& c, EstadoJanela& e) {
   bool celula_achada = true;
   bool gradeCheia = false;
   for (const QString& linha : e.List1) {
+    // A line of the product holds its code: the others are passed over unsplit.
+    if (!linha.contains(chave.at(0))) continue;
     const QStringList f = linha.split(u';');
     const qsizetype n = f.size();
     if (n != 8 && n != 11 && n != 12 && n != 13) continue;

@@ -78,6 +78,8 @@ void carrega_corrugado(Controles& c, EstadoJanela& e) {
 
   const QStringList chave = partes_da_chave(c.cmb_referencia1);
   for (const QString& linha : e.List1) {
+    // A line of the product holds its code: the others are passed over unsplit.
+    if (!linha.contains(chave.at(0))) continue;
     const QStringList f = linha.split(u';');
     if (f.size() < 13 || f.size() > 17) continue;
     const LayoutCorrugado l = layout_corrugado(f.size(), e.tem_departamento);

@@ -96,6 +96,8 @@ void carrega_gradeFc(Controles& c, EstadoJanela& e) {
   int encontradas = 0;
   bool gradeCheia = false;
   for (const QString& linha : e.List1) {
+    // A line of the product holds its code: the others are passed over unsplit.
+    if (!linha.contains(chave.at(0))) continue;
     const QStringList f = linha.split(u';');
     const LayoutFrente* layout = layout_frente(f.size());
     if (!layout) continue;

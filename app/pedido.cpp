@@ -3,6 +3,8 @@
 #include "labels/print_job_state.h"
 #include "platform/text.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace pedido {
@@ -20,6 +22,8 @@ QString palavra_do_tipo(QChar letra) {
 }
 
 QString normaliza_linha(const QString& linha) {
+  // Most lines hold no run of blanks: nothing to replace.
+  if (!linha.contains(QLatin1String("  "))) return linha;
   QString s = linha;
   for (int run : {5, 4, 3, 2, 2}) s.replace(QString(run, u' '), QStringLiteral(" "));
   return s;
@@ -37,29 +41,40 @@ QString ChaveProduto::texto() const {
   return codigo + QStringLiteral(" | ") + descricao + QStringLiteral(" | ") + cor;
 }
 
-ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_departamento) {
+ChaveProduto chave_produto(QChar letra, const QList<QStringView>& campos, bool tem_departamento) {
   if (letra == u'B') {
     const bool codigoNoCampo6 = campos.size() == 13 && !tem_departamento;
-    return {campos.at(codigoNoCampo6 ? 6 : 2), campos.at(5), campos.at(4)};
+    return {campos.at(codigoNoCampo6 ? 6 : 2).toString(), campos.at(5).toString(),
+            campos.at(4).toString()};
   }
-  if (letra == u'C') return {campos.at(7).left(7), campos.at(3), campos.at(1)};
-  return {campos.at(6).left(7), campos.at(4), campos.at(1)};
+  if (letra == u'C')
+    return {campos.at(7).left(7).toString(), campos.at(3).toString(), campos.at(1).toString()};
+  return {campos.at(6).left(7).toString(), campos.at(4).toString(), campos.at(1).toString()};
 }
 
-namespace {
-int campo_volume_eanpack(const QStringList& campos, bool tem_departamento) {
-  return (tem_departamento || campos.size() == 13) ? 12 : 13;
+QString item_eanpack(const QList<QStringView>& campos, bool tem_departamento) {
+  const int volume = (tem_departamento || campos.size() == 13) ? 12 : 13;
+  QString item;
+  item += campos.at(2);
+  item += u'|';
+  item += campos.at(6);
+  item += u'|';
+  if (volume < campos.size()) item += campos.at(volume);
+  return item;
 }
-}  // namespace
+
+ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_departamento) {
+  return chave_produto(letra, QList<QStringView>(campos.begin(), campos.end()), tem_departamento);
+}
 
 QString item_eanpack(const QStringList& campos, bool tem_departamento) {
-  return campos.at(2) + u'|' + campos.at(6) + u'|' +
-         campos.value(campo_volume_eanpack(campos, tem_departamento));
+  return item_eanpack(QList<QStringView>(campos.begin(), campos.end()), tem_departamento);
 }
 
-bool eanpack_inteiro(const QStringList& campos, bool tem_departamento) {
-  for (const int i : {2, 6, campo_volume_eanpack(campos, tem_departamento)}) {
-    if (campos.value(i).contains(u'|')) return false;
+bool eanpack_inteiro(const QList<QStringView>& campos, bool tem_departamento) {
+  const int volume = (tem_departamento || campos.size() == 13) ? 12 : 13;
+  for (const int i : {2, 6, volume}) {
+    if (i < campos.size() && campos.at(i).contains(u'|')) return false;
   }
   return true;
 }
@@ -115,11 +130,13 @@ PedidoLido le_pedido(const QStringList& linhas_arquivo, QChar letra) {
   if (letra == u'B' && linhas_arquivo.size() >= 2) {
     lido.tem_departamento = text::upper(linhas_arquivo.at(1)).contains(u"DEPARTAMENTO");
   }
+  QSet<QString> listados;
+  lido.linhas.reserve(linhas_arquivo.size());
   for (qsizetype i = 1; i < linhas_arquivo.size(); ++i) {
     if (text::isBlank(linhas_arquivo.at(i))) continue;
     const QString linha = normaliza_linha(linhas_arquivo.at(i));
-    const QStringList campos = linha.split(u';');
-    if (!campo_numerico(campos.first())) continue;
+    const QList<QStringView> campos = QStringView(linha).split(u';');
+    if (!campo_numerico(campos.first().toString())) continue;
     const int numeroLinha = static_cast<int>(i) + 1;
     if (campos.size() < campos_minimos(letra)) {
       lido.linhas_ignoradas.append(numeroLinha);
@@ -129,23 +146,19 @@ PedidoLido le_pedido(const QStringList& linhas_arquivo, QChar letra) {
       const int volume = campo_volume(static_cast<int>(campos.size()), lido.tem_departamento);
       // A "|" in a field of the carton entry would shift its parts: another volume would
       // get this one's pack code.
-      if ((volume >= 0 && le_volume(campos.at(volume)) == LeituraVolume::Ilegivel) ||
+      if ((volume >= 0 && le_volume(campos.at(volume).toString()) == LeituraVolume::Ilegivel) ||
           !eanpack_inteiro(campos, lido.tem_departamento)) {
         lido.linhas_ignoradas.append(numeroLinha);
         continue;
       }
       lido.eanpack.append(item_eanpack(campos, lido.tem_departamento));
     }
-    const ChaveProduto chave = chave_produto(letra, campos, lido.tem_departamento);
-    // Keys are told apart by their shown text, exactly (case and blanks count).
-    bool listado = false;
-    for (const ChaveProduto& p : lido.produtos) {
-      if (p.texto() == chave.texto()) {
-        listado = true;
-        break;
-      }
-    }
-    if (!listado) lido.produtos.append(chave);
+    ChaveProduto chave = chave_produto(letra, campos, lido.tem_departamento);
+    // Keys are told apart by their shown text, exactly (case and blanks count); the set of
+    // texts already listed keeps loading linear in the order's lines.
+    const qsizetype listados_antes = listados.size();
+    listados.insert(chave.texto());
+    if (listados.size() != listados_antes) lido.produtos.append(std::move(chave));
     lido.linhas.append(linha);
   }
   return lido;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -40,9 +41,13 @@ struct ChaveProduto {
 ChaveProduto chave_produto(QChar letra, const QStringList& campos, bool tem_departamento);
 // The carton entry of a carton data line: master code, pack code and volume text, joined by "|".
 QString item_eanpack(const QStringList& campos, bool tem_departamento);
+// The same two on the fields as views into the line, as the loader splits it: a line of an
+// order of 50,000 is not copied field by field.
+ChaveProduto chave_produto(QChar letra, const QList<QStringView>& campos, bool tem_departamento);
+QString item_eanpack(const QList<QStringView>& campos, bool tem_departamento);
 // False when a field of that entry holds "|" itself, so the entry would not split back into
 // its three parts.
-bool eanpack_inteiro(const QStringList& campos, bool tem_departamento);
+bool eanpack_inteiro(const QList<QStringView>& campos, bool tem_departamento);
 
 // Fields a data line of the kind must carry for the loader to read it.
 int campos_minimos(QChar letra);

@@ -110,7 +110,8 @@ void Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, QString& m_
       fonte(kCalibri, 12, true);
       texto(o, 30, 28.6, QStringLiteral("RN"));
     }
-    desenha_ean13(janela);
+    // The size's symbol is drawn for its first label; the others paint the same picture.
+    if (etiqueta == 0) desenha_ean13(janela);
     pinta_codigo_barras(janela, o, 11.4, 33, 35, 14);
     if (M_TIPO == QStringLiteral("M")) {
       pinta_logo(janela.pctlogo2(), o, 2.5, 0, 38, 10, 300);

@@ -56,12 +56,13 @@ void imprime_preco(const OrigemEtiqueta& o, const QString& m_preco) {
   texto(o, 44.4 - wc - wr - ws - wa - 1, 4.55, QStringLiteral("À VISTA"));
 }
 
-// The symbol is drawn with the printer in pixels, as the drawer's callers always have.
-void desenha_simbolo(JanelaEtiquetas& janela) {
+// The symbol is drawn with the printer in pixels, as the drawer's callers always have; it is
+// drawn for the first label only, and the others paint the same picture.
+void desenha_simbolo(JanelaEtiquetas& janela, bool primeira) {
   PrinterDevice& impressora = printers::current();
   impressora.setFontBold(true);
   impressora.setScaleMode(ScaleMode::Pixels);
-  desenha_ean13(janela);
+  if (primeira) desenha_ean13(janela);
   impressora.setScaleMode(ScaleMode::Millimeters);
 }
 
@@ -100,14 +101,14 @@ void Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
     if (duas_linhas) {
       texto(o, 7, 7.1, text::trim(descricao.linha1));
       texto(o, 7, 8.7, text::trim(descricao.linha2));
-      desenha_simbolo(janela);
+      desenha_simbolo(janela, etiqueta == 0);
       texto(o, 7, 10.5, m_codigo);
       texto(o, 18.7, 10.5, text::trim(m_bandeira));
       texto(o, 23.2, 10.5, text::trim(m_semana));
       pinta_codigo_barras(janela, o, 4.6, 12.7, 35, 10);
     } else {
       texto(o, 7, 7.2, text::trim(descricao.linha1));
-      desenha_simbolo(janela);
+      desenha_simbolo(janela, etiqueta == 0);
       pinta_codigo_barras(janela, o, 4.6, 12, 35, 11);
       texto(o, 7, 9.3, m_codigo);
       texto(o, 18.7, 9.4, text::trim(m_bandeira));

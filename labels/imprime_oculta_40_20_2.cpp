@@ -62,7 +62,8 @@ void Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
     impressora.setFontBold(false);
     impressora.setScaleMode(ScaleMode::Pixels);
     janela.txtbarra() = m_codbar;
-    desenha_ean13(janela);
+    // The size's symbol is drawn for its first label; the others paint the same picture.
+    if (etiqueta == 0) desenha_ean13(janela);
     impressora.setScaleMode(ScaleMode::Millimeters);
     pinta_codigo_barras(janela, o, 9.3, 10, 35, 8);
 

@@ -42,7 +42,9 @@ bool GravaIni::confere() const {
 }
 
 bool seleciona_impressora(const QString& nome) {
-  const QStringList instaladas = printers::installed();
+  // Choosing a printer by name reads the system's list afresh: a queue added or removed since
+  // start is seen here, and only here.
+  const QStringList instaladas = printers::readList();
   if (instaladas.isEmpty()) return false;
   for (int i = 0; i < instaladas.size(); ++i) {
     if (instaladas.at(i) == nome) return printers::makeCurrent(i);

@@ -40,12 +40,13 @@ void referencia_tag(const OrigemTag& o, const QString& m_referencia) {
   texto_tag(o.x + 28, o.y - 1, m_referencia);
 }
 
-void codigo_barras_tag(JanelaPackTag& janela, const OrigemTag& o, const QString& m_codbar) {
+void codigo_barras_tag(JanelaPackTag& janela, const OrigemTag& o, const QString& m_codbar,
+                       bool desenha) {
   janela.txtbarra() = m_codbar;
   PrinterDevice& p = printers::current();
   p.setScaleMode(ScaleMode::Pixels);
   try {
-    DrawEAN13(janela.Picture1(), 1, janela.txtbarra().left(12), false);
+    if (desenha) DrawEAN13(janela.Picture1(), 1, janela.txtbarra().left(12), false);
   } catch (...) {
     p.setScaleMode(ScaleMode::Millimeters);
     throw;
@@ -118,7 +119,8 @@ void desenha_tags(JanelaPackTag& janela, const QString& m_descricao, const QStri
     try {
       referencia_tag(o, m_referencia);
       if (!negritoAposReferencia) printers::current().setFontBold(false);
-      codigo_barras_tag(janela, o, m_codbar);
+      // The size's symbol is drawn for its first tag; the others paint the same picture.
+      codigo_barras_tag(janela, o, m_codbar, i == 1);
     } catch (...) {
       // A spoilt tag still fills its place, so the next one lands where it belongs.
       fecha_coluna();

@@ -32,7 +32,10 @@ void referencia_tag(const OrigemTag& o, const QString& m_referencia);
 // The EAN-13 of the first 12 digits, drawn through txtbarra and Picture1 in the printer's
 // pixel scale, painted into 35 x 8 mm at (X + 9.3, Y + 10). A bad code raises the drawer's
 // error with the millimetre scale back in force.
-void codigo_barras_tag(JanelaPackTag& janela, const OrigemTag& o, const QString& m_codbar);
+// `desenha`: draw the symbol afresh; otherwise the picture the box holds (the same code's,
+// drawn for the first tag of the size) is painted again.
+void codigo_barras_tag(JanelaPackTag& janela, const OrigemTag& o, const QString& m_codbar,
+                       bool desenha = true);
 
 // "Franklin Gothic Medium" 6 pt regular at (X + 18.3, Y + 7.5).
 void codigo_produto_tag(const OrigemTag& o, const QString& m_codigo);

@@ -36,6 +36,8 @@ QString texto_volume(int volume, const QString& lblmax, int m_fim) {
 CodigosPack::CodigosPack(const QStringList& lsteanpack, const QString& master) {
   const QString masterAparado = text::trim(master);
   for (const QString& item : lsteanpack) {
+    // An entry of the product holds its master code: the others are passed over unsplit.
+    if (!item.contains(masterAparado)) continue;
     const QStringList partes = item.split(u'|');
     if (partes.size() < 3 || text::trim(partes.at(0)) != masterAparado) continue;
     const QString chave = text::trim(partes.at(2));

@@ -30,6 +30,8 @@ class NoPrinter : public PrinterDevice {
 
 struct State {
   std::unique_ptr<PrinterBackend> backend;
+  // The printer list as last read; it lives until the next readList() or installBackend().
+  QStringList names;
   std::map<int, std::unique_ptr<PrinterDevice>> devices;
   NoPrinter none;
   int current = -1;
@@ -46,12 +48,26 @@ void start() {
   if (s.started) return;
   s.started = true;
   if (!s.backend) s.backend = std::make_unique<SystemPrinterBackend>();
-  const QStringList names = s.backend->printerNames();
-  s.current = names.isEmpty() ? -1 : 0;
+  s.names = s.backend->printerNames();
+  s.current = s.names.isEmpty() ? -1 : 0;
   if (const auto def = s.backend->defaultPrinterName()) {
-    const int at = static_cast<int>(names.indexOf(*def));
+    const int at = static_cast<int>(s.names.indexOf(*def));
     if (at >= 0) s.current = at;
   }
+}
+
+// Where the printer at `index` of `from` stands in `to`: the same name, the same
+// occurrence of it (two queues may share a name); -1 when it is gone.
+int sameEntry(const QStringList& from, int index, const QStringList& to) {
+  const QString& name = from.at(index);
+  int occurrence = 0;
+  for (int i = 0; i < index; ++i) {
+    if (from.at(i) == name) ++occurrence;
+  }
+  for (int i = 0; i < to.size(); ++i) {
+    if (to.at(i) == name && occurrence-- == 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -85,17 +101,35 @@ PrinterBackend& backend() {
   return *state().backend;
 }
 
-QStringList installed() { return backend().printerNames(); }
+const QStringList& readList() {
+  start();
+  State& s = state();
+  QStringList names = s.backend->printerNames();
+  if (names == s.names) return s.names;
+  std::map<int, std::unique_ptr<PrinterDevice>> devices;
+  for (auto& [index, device] : s.devices) {
+    const int at = sameEntry(s.names, index, names);
+    if (at >= 0) devices[at] = std::move(device);
+  }
+  s.current = s.current >= 0 ? sameEntry(s.names, s.current, names) : -1;
+  s.devices = std::move(devices);
+  s.names = std::move(names);
+  return s.names;
+}
 
-std::optional<QString> defaultName() { return backend().defaultPrinterName(); }
+const QStringList& installed() {
+  start();
+  return state().names;
+}
+
+std::optional<QString> readDefaultName() { return backend().defaultPrinterName(); }
 
 PrinterDevice* device(int index) {
   start();
   State& s = state();
-  const QStringList names = s.backend->printerNames();
-  if (index < 0 || index >= names.size()) return nullptr;
+  if (index < 0 || index >= s.names.size()) return nullptr;
   auto& slot = s.devices[index];
-  if (!slot) slot = s.backend->createDevice(index, names.at(index));
+  if (!slot) slot = s.backend->createDevice(index, s.names.at(index));
   return slot.get();
 }
 

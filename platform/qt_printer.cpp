@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinterInfo>
 
 #include <cmath>
 
@@ -46,6 +47,12 @@ void QtPrinter::applyPageSize(QSizeF pageTwips) {
 }
 
 bool QtPrinter::beginDocument(QSizeF pageTwips) {
+  // A queue that is gone fails the job with the printer error: Qt would otherwise spool it
+  // on the default queue (a name it does not know when the device was made) or lose it in
+  // silence (a queue removed since). One question to the scheduler per document.
+  if (pdfPath_.isEmpty() &&
+      (printer_->printerName() != queueName_ || QPrinterInfo::printerInfo(queueName_).isNull()))
+    return false;
   printer_->setDocName(documentName());
   applyPageSize(pageTwips);
   painter_ = std::make_unique<QPainter>();
@@ -75,25 +82,56 @@ QFont QtPrinter::qtFont(const FontState& font) const {
   return f;
 }
 
+const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
+  const FontKey key{font.name, font.sizePt, font.bold, font.italic, font.underline};
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    QFont f = qtFont(font);
+    QFontMetricsF metrics(f, printer_.get());
+    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics)}).first;
+  }
+  return it->second;
+}
+
 void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QString& text) {
-  const QFont f = qtFont(font);
-  const QFontMetricsF fm(f, printer_.get());
-  painter_->setFont(f);
+  const FontEntry& f = fontEntry(font);
+  painter_->setFont(f.font);
   painter_->setPen(font.color);
-  painter_->drawText(QPointF(topLeftTwips.x(), topLeftTwips.y() + fm.ascent()), text);
+  painter_->drawText(QPointF(topLeftTwips.x(), topLeftTwips.y() + f.metrics.ascent()), text);
 }
 
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {
-  return QFontMetricsF(qtFont(font), printer_.get()).horizontalAdvance(text);
+  return fontEntry(font).metrics.horizontalAdvance(text);
 }
 
 double QtPrinter::lineHeightTwips(const FontState& font) const {
-  return QFontMetricsF(qtFont(font), printer_.get()).height();
+  return fontEntry(font).metrics.height();
+}
+
+const QImage& QtPrinter::region(const QImage& image, const QRect& source) {
+  const auto key = std::make_tuple(static_cast<std::int64_t>(image.cacheKey()), source.x(),
+                                   source.y(), source.width(), source.height());
+  auto it = regions_.find(key);
+  if (it == regions_.end()) it = regions_.emplace(key, image.copy(source)).first;
+  return it->second;
 }
 
 void QtPrinter::drawPicture(const QRectF& targetTwips, const Picture& picture,
                             const QRectF& sourcePx) {
-  painter_->drawImage(targetTwips, picture.image(), sourcePx);
+  const QImage& image = picture.image();
+  // The PDF engine cuts a region out of a picture on every call (on whole pixels), and each
+  // cut is a new picture in the document. Cut here once per document, the region is held
+  // once; the target keeps the scale the engine gives the region it is handed.
+  const QRect cut = sourcePx.toRect();
+  if (cut == image.rect()) {
+    painter_->drawImage(targetTwips, image, sourcePx);
+    return;
+  }
+  const QImage& part = region(image, cut);
+  const QRectF target(targetTwips.x(), targetTwips.y(),
+                      targetTwips.width() * part.width() / sourcePx.width(),
+                      targetTwips.height() * part.height() / sourcePx.height());
+  painter_->drawImage(target, part, QRectF(part.rect()));
 }
 
 void QtPrinter::drawFilledRect(const QRectF& twips) {
@@ -103,4 +141,5 @@ void QtPrinter::drawFilledRect(const QRectF& twips) {
 void QtPrinter::finishDocument() {
   if (painter_) painter_->end();
   painter_.reset();
+  regions_.clear();
 }

@@ -5,13 +5,24 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 
 // A printer reached through Qt's printer support: a system queue (CUPS) by its name, or a
 // PDF file. The painter's world unit is one twip, and every font is sized so that its pixel
 // size is the point size times 20: Qt rounds a font's pixel size before the world transform,
 // so a painter scaled to millimetres would print text up to 13 % off. Text is measured on
 // the printer, never on the screen.
+//
+// What a job uses again and again is built once: the font and its metrics per font state for
+// the device's lifetime, and a region cut from a picture (a banner logo) once per document,
+// so the document holds each picture once however many labels paint it.
 class QtPrinter : public PrinterDevice {
  public:
   // A system queue.
@@ -38,9 +49,20 @@ class QtPrinter : public PrinterDevice {
   QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath);
   void applyPageSize(QSizeF pageTwips);
   QFont qtFont(const FontState& font) const;
+  struct FontEntry {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  // The font and metrics of a font state, built on first use and kept.
+  const FontEntry& fontEntry(const FontState& font) const;
+  // The region of a picture as an image of its own, cut once per document.
+  const QImage& region(const QImage& image, const QRect& source);
 
   QString queueName_;
   QString pdfPath_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  using FontKey = std::tuple<QString, double, bool, bool, bool>;
+  mutable std::map<FontKey, FontEntry> fonts_;
+  std::map<std::tuple<std::int64_t, int, int, int, int>, QImage> regions_;
 };

@@ -17,15 +17,11 @@ constexpr char16_t kHighTable[32] = {
 }  // namespace
 
 QString fromCp1252(const QByteArray& bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && b <= 0x9F && kHighTable[b - 0x80] != 0) {
-      out.append(QChar(kHighTable[b - 0x80]));
-    } else {
-      out.append(QChar(static_cast<char16_t>(b)));
-    }
+  // Latin-1 is Windows-1252 but for 0x80 to 0x9F: decode whole, then mend those few bytes.
+  QString out = QString::fromLatin1(bytes);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes.at(i));
+    if (b >= 0x80 && b <= 0x9F && kHighTable[b - 0x80] != 0) out[i] = QChar(kHighTable[b - 0x80]);
   }
   return out;
 }
@@ -53,18 +49,15 @@ QByteArray toCp1252(const QString& text) {
 
 QStringList splitLines(const QString& text) {
   QStringList lines;
-  QString current;
+  qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar ch = text.at(i);
-    if (ch == u'\r' || ch == u'\n') {
-      lines.append(current);
-      current.clear();
-      if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-    } else {
-      current.append(ch);
-    }
+    if (ch != u'\r' && ch != u'\n') continue;
+    lines.append(text.mid(start, i - start));
+    if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    start = i + 1;
   }
-  if (!current.isEmpty()) lines.append(current);
+  if (start < text.size()) lines.append(text.mid(start));
   return lines;
 }
 

@@ -17,19 +17,29 @@
 #include <memory>
 #include <optional>
 
-// Printers a test lists, each a recording printer that knows the fonts given.
+// Printers a test lists, each a recording printer that knows the fonts given. It counts the
+// questions put to it, which on a real system are round trips to the scheduler.
 class ImpressorasTeste : public PrinterBackend {
  public:
   ImpressorasTeste(QStringList nomes, std::optional<QString> padrao, QStringList fontes)
       : nomes_(std::move(nomes)), padrao_(std::move(padrao)), fontes_(std::move(fontes)) {}
-  QStringList printerNames() const override { return nomes_; }
-  std::optional<QString> defaultPrinterName() const override { return padrao_; }
+  QStringList printerNames() const override {
+    ++consultas_;
+    return nomes_;
+  }
+  std::optional<QString> defaultPrinterName() const override {
+    ++consultas_;
+    return padrao_;
+  }
   std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) override;
+  // Printer lists and default printers asked for so far.
+  int consultas() const { return consultas_; }
 
  private:
   QStringList nomes_;
   std::optional<QString> padrao_;
   QStringList fontes_;
+  mutable int consultas_ = 0;
 };
 
 // The four fonts the start-up check looks for.

@@ -10,14 +10,17 @@
 #include "platform/printers.h"
 #include "platform/profile.h"
 
+#include "tests/support/pedido_gerado.h"
 #include "tests/support/tools.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <optional>
 
@@ -283,6 +286,47 @@ TEST_F(TintaNaEtiqueta, CorrugadoNaoPassaDaBordaDaPagina) {
   const double cartonMm = 9000 / 1440.0 * 25.4;
   for (const QImage& pagina : paginas_impressas(1))
     EXPECT_EQ(tinta_fora(pagina, {{0, cartonMm - 0.5}}), 0);
+}
+
+// A job of real size: 504 box-front labels of one priced product (14 sizes of 36 pairs),
+// two across, 252 pages; a page at the start, in the middle and at the end reads back to the
+// sizes the labels of those places belong to.
+TEST_F(Papel, FrenteDeCaixaDeQuinhentasEQuatroEtiquetas) {
+  escreve_pedido_na_pasta("PEDIDO 990002 FRENTE.txt", pedido_gerado::pedido(2));
+  abre_na_fila(kTipoFrenteCaixa, "990002", "grande");
+  escolhe(c().cmb_referencia, 1);  // the priced product
+  ASSERT_EQ(c().txtpreco->text(), "199,90");
+  quantidades(c(), QStringList(pedido_gerado::kTamanhos, QStringLiteral("36")));
+  imprime();
+  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+  const auto trabalho = testtools::waitForCupsJob(documento_);
+  ASSERT_TRUE(trabalho);
+  const auto tamanhos = testtools::pdfPageSizesPt(trabalho->keptPdf);
+  ASSERT_EQ(tamanhos.size(), 252u);
+  // cups-pdf writes a job this long for a while after its file appears.
+  QElapsedTimer espera;
+  espera.start();
+  while (testtools::pdfPageSizesPt(trabalho->outputPdf).size() != 252u && espera.elapsed() < 120000)
+    QThread::msleep(500);
+  EXPECT_NEAR(tamanhos.back().width(), 9000 * kPtPorTwip, 0.01);
+  EXPECT_NEAR(tamanhos.back().height(), 2660 * kPtPorTwip, 0.01);
+  // Label k (from 0) is on page k / 2 + 1 and belongs to size k / 36.
+  const auto ean_do_tamanho = [](int tamanho) {
+    return QStringLiteral("EAN-13:") + ean13(pedido_gerado::linha(1, tamanho).section(u';', 5, 5));
+  };
+  const int corte = static_cast<int>(kFrenteCol2 / 25.4 * kDpi);
+  for (const int pagina : {1, 126, 252}) {
+    SCOPED_TRACE(pagina);
+    const QImage imagem = testtools::renderPdfPage(trabalho->outputPdf, pagina, kDpi);
+    ASSERT_FALSE(imagem.isNull());
+    const int primeira = (pagina - 1) * 2;
+    EXPECT_EQ(testtools::decodeBarcodes(imagem.copy(0, 0, corte, imagem.height()), 1),
+              QStringList{ean_do_tamanho(primeira / 36)});
+    EXPECT_EQ(testtools::decodeBarcodes(
+                  imagem.copy(corte, 0, imagem.width() - corte, imagem.height()), 1),
+              QStringList{ean_do_tamanho((primeira + 1) / 36)});
+  }
+  EXPECT_TRUE(impressora_padrao_atual());
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +149,16 @@ TEST(RecordingPrinter, FilledBoxFromTwoCornersMovesThePosition) {
   EXPECT_NEAR(p.currentY(), 20.3, 1e-9);
 }
 
+// Printing on the device raises the platform's printer error.
+void expectPrinterError(PrinterDevice& device) {
+  try {
+    device.print(QStringLiteral("x"));
+    ADD_FAILURE() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.number(), 482);
+  }
+}
+
 // A list of printers the test controls.
 class ListBackend : public PrinterBackend {
  public:
@@ -176,13 +189,62 @@ TEST(Printers, TheDefaultIsCurrentAtStartAndEachPrinterKeepsItsState) {
 TEST(Printers, WithoutPrintersDrawingRaisesThePrinterError) {
   printers::installBackend(std::make_unique<ListBackend>(QStringList{}, std::nullopt));
   EXPECT_EQ(printers::currentIndex(), -1);
-  try {
-    printers::current().print("x");
-    FAIL() << "no error";
-  } catch (const AppError& e) {
-    EXPECT_EQ(e.number(), 482);
-  }
+  expectPrinterError(printers::current());
   printers::current().endDoc();  // nothing to end, nothing raised
+}
+
+// A system whose printers change while the program runs; it counts the lists it gives.
+class ChangingBackend : public PrinterBackend {
+ public:
+  explicit ChangingBackend(std::shared_ptr<QStringList> names) : names_(std::move(names)) {}
+  QStringList printerNames() const override {
+    ++lists;
+    return *names_;
+  }
+  std::optional<QString> defaultPrinterName() const override { return names_->value(0); }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
+    return std::make_unique<RecordingPrinter>(name);
+  }
+  mutable int lists = 0;
+
+ private:
+  std::shared_ptr<QStringList> names_;
+};
+
+TEST(Printers, TheListIsReadOnlyWhenTheProgramSaysSo) {
+  auto names = std::make_shared<QStringList>(QStringList{"A", "B", "C"});
+  auto backend = std::make_unique<ChangingBackend>(names);
+  const ChangingBackend& system = *backend;
+  printers::installBackend(std::move(backend));
+  const int atStart = system.lists;
+  ASSERT_TRUE(printers::makeCurrent(2));
+  printers::current().setFontName("Calibri");
+  printers::current().setScaleMode(ScaleMode::Millimeters);
+  for (int i = 0; i < 100; ++i) {
+    printers::current().print("x");
+    printers::current().textWidth("x");
+    printers::current().newPage();
+  }
+  printers::current().endDoc();
+  EXPECT_EQ(system.lists, atStart);  // drawing, measuring and pages ask nothing
+
+  // A printer added before C: C's device keeps its state and stays current.
+  *names = QStringList{"A", "New", "B", "C"};
+  EXPECT_EQ(printers::installed(), (QStringList{"A", "B", "C"}));  // not read yet
+  EXPECT_EQ(printers::readList(), *names);
+  EXPECT_EQ(system.lists, atStart + 1);
+  EXPECT_EQ(printers::currentIndex(), 3);
+  EXPECT_EQ(printers::current().deviceName(), "C");
+  EXPECT_EQ(printers::current().font().name, "Calibri");
+
+  // C removed: no printer is current and the job fails with the printer error, on no
+  // other printer.
+  *names = QStringList{"A", "New", "B"};
+  printers::readList();
+  EXPECT_EQ(printers::currentIndex(), -1);
+  expectPrinterError(printers::current());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(static_cast<RecordingPrinter*>(printers::device(i))->ops().empty()) << i;
 }
 
 // The real device, writing a PDF: what a CUPS queue receives too.
@@ -267,6 +329,52 @@ TEST_F(PdfPrinterTest, TextSitsBelowAndRightOfItsPositionWithThePrintersMetrics)
   EXPECT_NEAR(box_ink.left() / pxPerMm, 100, 0.1);
   EXPECT_NEAR(box_ink.top() / pxPerMm, 30, 0.1);
   EXPECT_NEAR(box_ink.width() / pxPerMm, 10, 0.1);
+}
+
+// The picture objects a PDF holds, from pdfimages (one line per use, the object's number
+// in the "object" column).
+std::set<QString> pdfPictureObjects(const QString& path) {
+  std::set<QString> objects;
+  const auto out = testtools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+  if (!out) {
+    ADD_FAILURE() << "pdfimages did not run; run scripts/setup.sh";
+    return objects;
+  }
+  const QStringList lines = QString::fromUtf8(*out).split(u'\n');
+  for (qsizetype i = 2; i < lines.size(); ++i) {  // two header lines
+    const QStringList cols = lines.at(i).simplified().split(u' ');
+    if (cols.size() > 11) objects.insert(cols.at(10));
+  }
+  return objects;
+}
+
+TEST_F(PdfPrinterTest, APictureAndARegionOfAPicturePaintedOnEveryPageAreHeldOnce) {
+  QImage logo(400, 60, QImage::Format_RGB32);
+  logo.fill(Qt::white);
+  QPainter(&logo).fillRect(10, 10, 300, 40, Qt::black);
+  QImage bars(95, 20, QImage::Format_RGB32);
+  bars.fill(Qt::white);
+  QPainter(&bars).fillRect(0, 0, 3, 20, Qt::black);
+  const Picture logoPicture(logo), barsPicture(bars);
+  printer->setPaperSize(kPaperUserDefined);
+  printer->setWidthTwips(9000);
+  printer->setHeightTwips(2660);
+  printer->setScaleMode(ScaleMode::Millimeters);
+  const double logoHeightMm = printer->fromTwips(logoPicture.naturalSizeTwips().height());
+  for (int label = 0; label < 20; ++label) {
+    printer->paintPicture(logoPicture, 2.5, 0, 38, 10, 0, 0, 50, logoHeightMm);
+    printer->paintPicture(barsPicture, 11.4, 33, 35, 14);
+    printer->newPage();
+  }
+  printer->endDoc();
+  ASSERT_EQ(testtools::pdfPageSizesPt(pdf).size(), 20u);
+  EXPECT_EQ(pdfPictureObjects(pdf).size(), 2u);
+}
+
+TEST(QtPrinterQueue, AQueueThatIsNotThereFailsWithThePrinterError) {
+  // Qt would spool the job on the default queue instead.
+  QtPrinter printer(QStringLiteral("etiquetas-no-such-queue"));
+  expectPrinterError(printer);
 }
 
 }  // namespace
