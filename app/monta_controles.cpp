@@ -224,7 +224,7 @@ void monta_corrugado(QWidget* janela, Controles& c) {
   c.txtvolume = texto(f, QStringLiteral("txtvolume"), 6360, 4200, 1335, 360, Travada);
   rotulo(f, QStringLiteral("Promoção"), 120, 4680, 3495);
   c.txtcampanha = texto(f, QStringLiteral("txtcampanha"), 120, 4920, 3495, 375);
-  rotulo(f, QStringLiteral("Início da Promoção"), 120, 5400, 2295);
+  rotulo(f, QStringLiteral("Início da Promoção"), 120, 5400, 2295, QStringLiteral("Label17"));
   c.txtiniciopromocao = texto(f, QStringLiteral("txtiniciopromocao"), 120, 5640, 2295, 375);
   rotulo(f, QStringLiteral("Volume Inicial"), 6360, 4680, 1335)->setFont(fonte(8.25, true));
   c.cmb_vol1 = lista(f, QStringLiteral("cmb_vol1"), 6360, 4920, 1335, 345);
@@ -254,7 +254,7 @@ Controles monta_controles(QWidget* janela) {
                           QStringLiteral("&Parâmetro de Impressão"), 8880, 6240, 1815, 615);
   c.cmd_sair =
       botao(janela, QStringLiteral("cmd_sair"), QStringLiteral("&Sair"), 8880, 7800, 1815, 735);
-  rotulo(janela, QStringLiteral("Impressora"), 120, 8640, 2000);
+  rotulo(janela, QStringLiteral("Impressora"), 120, 8640, 2000, QStringLiteral("Label8"));
   c.CMBPRINTER = lista(janela, QStringLiteral("CMBPRINTER"), 120, 8880, 8655, 315);
 
   // The tab order the operator walks with Enter and the arrows.
