@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# A private CUPS scheduler with one cups-pdf queue, for the tests that print on a real queue.
+# A private CUPS scheduler for the tests that print on a real queue. It needs no root and
+# writes nothing outside DIR.
 #   cups-test-queue.sh start DIR   starts it afresh and writes DIR/env
 #   cups-test-queue.sh stop DIR    stops the scheduler this script started, by its pid
-# The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool and
-# configuration under DIR, and keeps every job's file, so a test can read the PDF that Qt
-# sent. The system's own scheduler, if one runs, is left alone.
+# The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool,
+# configuration and backend folder under DIR, and keeps every job's file, so a test can read
+# the PDF that Qt sent. It has two queues, both ending in a small backend of ours that files
+# each job in DIR:
+#   ETIQUETAS_CUPS_QUEUE  a PostScript label printer (the cups-pdf PPD): the filtered job is
+#                         turned into a PDF in ETIQUETAS_CUPS_PDF_OUT, named after the job;
+#   ETIQUETAS_RAW_QUEUE   a raw queue (no filter): the job's exact bytes go to
+#                         ETIQUETAS_RAW_OUT, as "<title>-<job id>.prn".
+# The system's own scheduler, if one runs, is left alone.
 set -euo pipefail
 
 cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?state folder}")
-# cups-pdf reads a queue's own settings from /etc/cups/cups-pdf-<queue>.conf: a name of this
-# folder's own keeps two test runs on one machine from taking each other's output folder.
-queue=etiquetas-pdf-$(printf '%s' "$dir" | md5sum | cut -c1-8)
+queue=etiquetas-pdf
+raw_queue=etiquetas-raw
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 stop() {
   if [[ -f $dir/cupsd.pid ]]; then
@@ -22,29 +29,74 @@ stop() {
     fi
     rm -f "$dir/cupsd.pid"
   fi
-  rm -f "/etc/cups/cups-pdf-$queue.conf"
   return 0
 }
 
 if [[ $cmd == stop ]]; then stop; exit 0; fi
 [[ $cmd == start ]] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
-# A scheduler left from an earlier run of this folder is stopped: its queue may be stale.
+# A scheduler left from an earlier run of this folder is stopped: its queues may be stale.
 stop
-for tool in cupsd lpadmin lpstat; do
-  command -v "$tool" >/dev/null || [[ -x /usr/sbin/$tool ]] ||
-    { echo "cups-test-queue: $tool is missing (apt-get install cups)" >&2; exit 1; }
+for tool in /usr/sbin/cupsd /usr/sbin/lpadmin; do
+  [[ -x $tool ]] || { echo "cups-test-queue: $tool is missing (apt-get install cups)" >&2; exit 1; }
 done
-[[ -x /usr/lib/cups/backend/cups-pdf ]] ||
-  { echo "cups-test-queue: cups-pdf is missing (apt-get install printer-driver-cups-pdf)" >&2; exit 1; }
+command -v gs >/dev/null ||
+  { echo "cups-test-queue: gs is missing (apt-get install ghostscript)" >&2; exit 1; }
+[[ -r $ppd ]] ||
+  { echo "cups-test-queue: $ppd is missing (apt-get install printer-driver-cups-pdf)" >&2; exit 1; }
 
 rm -rf "$dir"
-mkdir -p "$dir"/{root/ppd,spool/tmp,state,cache,log,pdf}
-chmod 0755 "$dir" "$dir/root" "$dir/pdf"
+mkdir -p "$dir"/{root/ppd,spool/tmp,state,cache,log,pdf,raw,bin/backend}
+chmod 0755 "$dir" "$dir/root" "$dir/bin" "$dir/bin/backend" "$dir/pdf" "$dir/raw"
+# Run by root, the scheduler runs its filters as the user lp.
 chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/state" "$dir/cache" 2>/dev/null || true
 chmod 0770 "$dir/spool" "$dir/state" "$dir/cache"
 chmod 1770 "$dir/spool/tmp"
 sock=$dir/cups.sock
+
+# The scheduler's program folder: the system's filters and helpers, and a backend folder
+# holding only our backend.
+for sub in filter cgi-bin daemon monitor notifier driver; do
+  [[ -e /usr/lib/cups/$sub ]] && ln -s "/usr/lib/cups/$sub" "$dir/bin/$sub"
+done
+backend=$dir/bin/backend/etiquetas-teste
+cat > "$backend" <<'BACKEND'
+#!/bin/sh
+# Files each job in the folder its device URI names (etiquetas-teste:/pdf or
+# etiquetas-teste:/raw under the test scheduler's folder): "pdf" turns the PostScript it gets
+# into a PDF, "raw" keeps the bytes as they came. The file appears whole, under its final
+# name, only once it is complete.
+#   etiquetas-teste job-id user title copies options [file]
+if [ $# -eq 0 ]; then
+  echo 'file etiquetas-teste "Unknown" "Etiquetas test output"'
+  exit 0
+fi
+[ $# -ge 5 ] || { echo "ERROR: usage: $0 job-id user title copies options [file]" >&2; exit 1; }
+umask 022
+kind=${DEVICE_URI#*:/}
+out="@DIR@/$kind"
+[ -d "$out" ] || { echo "ERROR: no output folder $out" >&2; exit 1; }
+name=$(printf '%s' "$3" | tr -c 'A-Za-z0-9._-' '_')
+[ -n "$name" ] || name=job
+if [ $# -ge 6 ]; then input=$6; else input=-; fi
+tmp="$out/.$1.part"
+case $kind in
+  pdf)
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$tmp" "$input" >&2 ||
+      { rm -f "$tmp"; echo "ERROR: the job could not be made a PDF" >&2; exit 1; }
+    final="$out/$name-$1.pdf" ;;
+  *)
+    cat "$input" > "$tmp" || { rm -f "$tmp"; exit 1; }
+    final="$out/$name-$1.prn" ;;
+esac
+mv "$tmp" "$final"
+echo "INFO: job $1 filed as $final" >&2
+exit 0
+BACKEND
+escaped_dir=$(printf '%s' "$dir" | sed -e 's/[\\&|]/\\&/g')
+sed -i -e "s|@DIR@|$escaped_dir|" "$backend"
+# Mode 0700: a scheduler run by root runs it as root, one run by a user as that user.
+chmod 0700 "$backend"
 
 cat > "$dir/root/cupsd.conf" <<CONF
 Listen $sock
@@ -71,6 +123,7 @@ DefaultAuthType None
 CONF
 cat > "$dir/root/cups-files.conf" <<CONF
 ServerRoot $dir/root
+ServerBin $dir/bin
 RequestRoot $dir/spool
 TempDir $dir/spool/tmp
 StateDir $dir/state
@@ -78,17 +131,8 @@ CacheDir $dir/cache
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
-SystemGroup root
+SystemGroup $(id -gn)
 Sandboxing Relaxed
-CONF
-# The queue's own cups-pdf settings: its output goes to DIR/pdf, named after the job.
-cat > "/etc/cups/cups-pdf-$queue.conf" <<CONF
-Out $dir/pdf
-AnonDirName $dir/pdf
-Label 0
-TitlePref 1
-UserUMask 0022
-Grp root
 CONF
 
 /usr/sbin/cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" &
@@ -97,11 +141,15 @@ for _ in $(seq 100); do [[ -S $sock ]] && break; sleep 0.1; done
 [[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
 
 export CUPS_SERVER=$sock
-/usr/sbin/lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-cat > "$dir/env" <<ENV
-export CUPS_SERVER=$sock
-export ETIQUETAS_CUPS_QUEUE=$queue
-export ETIQUETAS_CUPS_SPOOL=$dir/spool
-export ETIQUETAS_CUPS_PDF_OUT=$dir/pdf
-ENV
-echo "cups-test-queue: queue $queue ready on $sock (pid $(cat "$dir/cupsd.pid"))"
+/usr/sbin/lpadmin -p "$queue" -E -v etiquetas-teste:/pdf -P "$ppd"
+# A queue without a driver is a raw queue; the scheduler warns that such queues are deprecated.
+/usr/sbin/lpadmin -p "$raw_queue" -E -v etiquetas-teste:/raw 2>/dev/null
+{
+  printf 'export CUPS_SERVER=%q\n' "$sock"
+  printf 'export ETIQUETAS_CUPS_QUEUE=%q\n' "$queue"
+  printf 'export ETIQUETAS_CUPS_SPOOL=%q\n' "$dir/spool"
+  printf 'export ETIQUETAS_CUPS_PDF_OUT=%q\n' "$dir/pdf"
+  printf 'export ETIQUETAS_RAW_QUEUE=%q\n' "$raw_queue"
+  printf 'export ETIQUETAS_RAW_OUT=%q\n' "$dir/raw"
+} > "$dir/env"
+echo "cups-test-queue: queues $queue and $raw_queue ready on $sock (pid $(cat "$dir/cupsd.pid"))"

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf ghostscript
+  qt6-translations-l10n qt6-qpa-plugins xvfb
   poppler-utils zbar-tools
   fonts-liberation2 fonts-crosextra-carlito
 )

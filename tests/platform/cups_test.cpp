@@ -1,5 +1,5 @@
-// Printing on a real CUPS queue, the path every label takes: the scheduler's private
-// cups-pdf queue started by the test command.
+// Printing on a real CUPS queue, the path every label takes: the private scheduler's queues
+// started by the test command.
 #include "platform/printers.h"
 #include "platform/qt_printer.h"
 #include "platform/units.h"
@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,30 @@ TEST(CupsQueue, PrintsTextPictureAndBoxOnALabelPageByTheQueuesName) {
   const double pxPerMm = 150 / 25.4;
   EXPECT_LT(qGray(page.pixel(int(70 * pxPerMm), int(20 * pxPerMm))), 64);
   EXPECT_GT(qGray(page.pixel(int(90 * pxPerMm), int(20 * pxPerMm))), 192);
+}
+
+// The raw queue hands the printer the job's bytes untouched: printer commands with CR LF, a
+// NUL byte and bytes above 127 arrive exactly as sent.
+TEST(CupsQueue, TheRawQueueFilesTheExactBytesOfAJob) {
+  const QString queue = testtools::rawQueue();
+  if (queue.isEmpty()) return;
+  ASSERT_TRUE(testtools::requireTool(QStringLiteral("lp")));
+  static const char kJob[] = "^XA\r\n^FO50,50^FD\xc7\xc3O\x00\xff^FS\r\n^XZ\r\n";
+  const QByteArray bytes(kJob, sizeof kJob - 1);
+  QTemporaryDir dir;
+  QFile job(dir.filePath(QStringLiteral("job.prn")));
+  ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+  job.write(bytes);
+  job.close();
+  const QString name = uniqueDocumentName("raw");
+  ASSERT_TRUE(testtools::run(QStringLiteral("lp"),
+                             {QStringLiteral("-d"), queue, QStringLiteral("-t"), name,
+                              job.fileName()}));
+  const auto filed = testtools::waitForRawJob(name);
+  ASSERT_TRUE(filed);
+  QFile out(*filed);
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll(), bytes);
 }
 
 }  // namespace

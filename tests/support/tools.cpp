@@ -97,13 +97,51 @@ QString pdfText(const QString& pdfPath) {
 
 namespace testtools {
 
-QString cupsQueue() {
-  const QString queue = qEnvironmentVariable("ETIQUETAS_CUPS_QUEUE");
-  if (queue.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty()) {
-    ADD_FAILURE() << "No test print queue: run the tests with scripts/test.sh, which starts a "
-                     "private CUPS scheduler with a cups-pdf queue.";
+namespace {
+
+// The queue named by `variable`. Outside the test command (no queue started) the running test
+// is skipped; inside it (ETIQUETAS_CUPS_REQUIRED set) a missing queue is a fatal failure.
+// A job's title as the test backend puts it in a file name.
+QString fileTitle(QString title) {
+  static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+  return title.replace(unsafe, QStringLiteral("_"));
+}
+
+QString queueFromEnvironment(const char* variable) {
+  const QString queue = qEnvironmentVariable(variable);
+  if (!queue.isEmpty() && !qEnvironmentVariable("CUPS_SERVER").isEmpty()) return queue;
+  if (qEnvironmentVariableIsSet("ETIQUETAS_CUPS_REQUIRED")) {
+    [variable] {
+      FAIL() << "No test print queue (" << variable << " or CUPS_SERVER is not set) although "
+             << "the test command asked for one: scripts/cups-test-queue.sh did not start.";
+    }();
+  } else {
+    [] {
+      GTEST_SKIP() << "No test print queue: run scripts/test.sh, or start one with "
+                      "scripts/cups-test-queue.sh start DIR and source DIR/env.";
+    }();
   }
-  return queue;
+  return {};
+}
+
+}  // namespace
+
+QString cupsQueue() { return queueFromEnvironment("ETIQUETAS_CUPS_QUEUE"); }
+QString rawQueue() { return queueFromEnvironment("ETIQUETAS_RAW_QUEUE"); }
+
+std::optional<QString> waitForRawJob(const QString& documentName, int timeoutMs) {
+  const QDir out(qEnvironmentVariable("ETIQUETAS_RAW_OUT"));
+  const QString pattern = fileTitle(documentName);
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeoutMs) {
+    const QStringList files =
+        out.entryList({pattern + QStringLiteral("-*.prn")}, QDir::Files, QDir::Time);
+    if (!files.isEmpty()) return out.filePath(files.first());
+    QThread::msleep(100);
+  }
+  ADD_FAILURE() << "The raw job '" << documentName.toStdString() << "' was not filed in time.";
+  return std::nullopt;
 }
 
 std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs) {
@@ -123,12 +161,11 @@ std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs
           !f.readAll().contains(documentName.toUtf8()))
         continue;
       const QString kept = spool.filePath(QStringLiteral("d%1-001").arg(m.captured(1)));
-      const QStringList outputs =
-          out.entryList({documentName + QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-      if (QFile::exists(kept) && !outputs.isEmpty()) {
-        QThread::msleep(300);  // cups-pdf's file is whole once its converter has ended
-        return CupsJob{kept, out.filePath(outputs.first())};
-      }
+      // The test backend names its file after the job's title and number, and gives it that
+      // name only once it is whole.
+      const QString output =
+          out.filePath(QStringLiteral("%1-%2.pdf").arg(fileTitle(documentName)).arg(m.captured(1).toInt()));
+      if (QFile::exists(kept) && QFile::exists(output)) return CupsJob{kept, output};
     }
     QThread::msleep(100);
   }

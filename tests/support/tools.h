@@ -35,11 +35,17 @@ QString pdfText(const QString& pdfPath);
 
 namespace testtools {
 
-// The private cups-pdf queue that the test command starts (scripts/cups-test-queue.sh);
-// empty, with a test failure that says how to start it, when it is not running.
+// The private queues that the test command starts (scripts/cups-test-queue.sh): one that
+// turns each job into a PDF (cupsQueue) and a raw one that keeps each job's bytes (rawQueue).
+// When no queue runs, empty: outside the test command the running test is skipped, inside it
+// (ETIQUETAS_CUPS_REQUIRED set) it fails fatally. Callers test for empty and skip or return.
 QString cupsQueue();
+QString rawQueue();
 
-// One printed job: the PDF that Qt sent, as the scheduler keeps it, and cups-pdf's output.
+// The file in which the raw queue filed the job of that document name, once it is whole.
+std::optional<QString> waitForRawJob(const QString& documentName, int timeoutMs = 60000);
+
+// One printed job: the PDF that Qt sent, as the scheduler keeps it, and the queue's output.
 struct CupsJob {
   QString keptPdf;
   QString outputPdf;
