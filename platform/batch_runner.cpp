@@ -155,10 +155,14 @@ Plan plan(const QStringList& lines, const QString& folder, const QString& settin
   return result;
 }
 
-// The copies run one after another, in the order they were started.
+// The copies run one after another, in the order they were started. The pool lives to the
+// end of the program, whose exit waits for a copy still running rather than cut it short.
+struct CopyThread : QThreadPool {
+  CopyThread() { setMaxThreadCount(1); }
+};
+
 QThreadPool& copyThread() {
-  static QThreadPool pool;
-  pool.setMaxThreadCount(1);
+  static CopyThread pool;
   return pool;
 }
 
