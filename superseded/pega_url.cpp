@@ -116,9 +116,13 @@ void pega_URL(const QString& M_URL, const CamposEndereco& campos,
     nao_localizado();
     return;
   }
-  msgBox(texto_da_resposta(*corpo));
+  trata_resposta_endereco(*corpo, campos);
+}
 
-  const auto nos = le_nos(*corpo);
+void trata_resposta_endereco(const QByteArray& corpo, const CamposEndereco& campos) {
+  msgBox(texto_da_resposta(corpo));
+
+  const auto nos = le_nos(corpo);
   const auto resultado =
       nos ? text::parseInt16(nos->value(QStringLiteral("resultado"))) : std::nullopt;
   if (!resultado || *resultado <= 0) {

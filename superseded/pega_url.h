@@ -3,6 +3,7 @@
 // its XML reply shown, and the state, city and street of the first result written in capitals
 // into three entry fields.
 
+#include <QByteArray>
 #include <QLineEdit>
 #include <QString>
 
@@ -28,3 +29,6 @@ inline constexpr qsizetype kMaximoResposta = 1024 * 1024;
 // all end in "Esta informação não foi localizada", with nothing written.
 void pega_URL(const QString& M_URL, const CamposEndereco& campos,
               std::chrono::milliseconds tempo_limite = kTempoLimiteUrl);
+// What the lookup does with a reply once it is in: shows it, and fills the fields or says
+// "Esta informação não foi localizada".
+void trata_resposta_endereco(const QByteArray& corpo, const CamposEndereco& campos);

@@ -1,0 +1,36 @@
+#pragma once
+// Our runner of the print batch file of the older raw printer output, in place of the
+// Windows command interpreter. It understands exactly the three line forms that output
+// writes, and nothing else, with no shell:
+//
+//   net use PORT: /delete                   forget the port's mapping
+//   net use PORT: \\127.0.0.1\SHARE /yes    map the port to the shared printer SHARE
+//   type epltemp.prn > PORT                 copy the spool file to the port
+//
+// A shared printer is a CUPS queue of that name, which gets the bytes raw (lp -o raw). A port
+// that no line mapped is a device or a file named in the settings file, section "Portas",
+// keyed by the port's name ("LPT1=/dev/usb/lp0"). Names compare without regard to case, as
+// port names did. Blank lines are passed over.
+//
+// The whole file is read and checked before anything is sent: a line of any other form, a
+// port or share name of anything but letters, digits, "-", "_" and ".", a share on another
+// machine, or a port without its key refuses the whole file with a message, and nothing is
+// sent. A file that passes has its spool file read at once, so a later job that rewrites the
+// spool file while this one is still being copied does not change what this one sends.
+
+#include <QString>
+
+namespace batch {
+
+// Reads and checks the batch file, reads the files it copies (from the batch file's own
+// folder), and queues the copies; returns without waiting for them. False, after a message,
+// when the file was refused or could not be read. The copies run one after another, in the
+// order they were started, on a thread of their own; a copy that fails shows its message on
+// the user-interface thread once it has failed.
+bool start(const QString& batchPath, const QString& settingsPath);
+
+// Waits until every queued copy has ended (tests, and the end of the program). False when
+// some are still running after `timeoutMs`.
+bool waitForIdle(int timeoutMs = 60000);
+
+}  // namespace batch

@@ -1,0 +1,231 @@
+// The raw output channel: the spool and batch files' exact bytes, and our batch runner
+// sending each job to a port file the test controls, refusing every line and name it does not
+// know, and never mixing one job's bytes with another's.
+
+#include "superseded/saida_bruta.h"
+
+#include "saida_bruta_fixture.h"
+
+#include "platform/batch_runner.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST_F(SaidaBrutaTest, BatchFileLinesFollowTheWriterAndThePortKind) {
+  struct Caso {
+    const char* situacao;
+    FormaLote forma;
+    const char* porta;  // lblporta
+    QByteArray esperado;
+  } casos[] = {
+      {"product label, parameters never saved: trimmed port in the mapping lines", kLoteEtiquetaZpl,
+       "Label17",
+       "net use LPT1: /delete\r\nnet use LPT1: \\\\127.0.0.1\\Zebra /yes\r\n"
+       "type epltemp.prn >  LPT1 \r\n"},
+      {"hidden label with header: trimmed port, a line feed ending the copy line", kLoteOcultaNova,
+       "USB",
+       "net use LPT1: /delete\r\nnet use LPT1: \\\\127.0.0.1\\Zebra /yes\r\n"
+       "type epltemp.prn >  LPT1 \n\r\n"},
+      {"box-front sample: the port as the caption holds it, a line feed", kLoteTesteFrente,
+       "SERIAL",
+       "net use  LPT1 : /delete\r\nnet use  LPT1 : \\\\127.0.0.1\\Zebra /yes\r\n"
+       "type epltemp.prn >  LPT1 \n\r\n"},
+      {"hidden-label sample: the port as the caption holds it", kLoteTesteOculta, "",
+       "net use  LPT1 : /delete\r\nnet use  LPT1 : \\\\127.0.0.1\\Zebra /yes\r\n"
+       "type epltemp.prn >  LPT1 \r\n"},
+      {"a parallel port in any letter case: the copy line alone", kLoteEtiquetaZpl, "Paralela",
+       "type epltemp.prn >  LPT1 \r\n"},
+      {"a parallel port, sample print", kLoteTesteFrente, "PARALELA",
+       "type epltemp.prn >  LPT1 \n\r\n"},
+  };
+  principal.portaParalela = QStringLiteral(" LPT1 ");
+  principal.compartilhamento = QStringLiteral("  Zebra ");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    principal.porta = QString::fromLatin1(c.porta);
+    EXPECT_EQ(conteudo_lote(principal, c.forma), c.esperado);
+  }
+}
+
+TEST_F(SaidaBrutaTest, TrocaZplEscapesCedillasInTheCallersText) {
+  struct Caso {
+    QString entrada;
+    QString esperado;
+  } casos[] = {
+      {"CALÇA Ç ç", "CAL\\80A \\80 \\87"},
+      {"açúcar", "a\\87úcar"},
+      {"SEM CEDILHA", "SEM CEDILHA"},
+  };
+  for (const Caso& c : casos) {
+    QString variavel = c.entrada;
+    EXPECT_EQ(troca_zpl(variavel), c.esperado);
+    EXPECT_EQ(variavel, c.esperado) << "the caller's variable holds the result";
+  }
+}
+
+TEST_F(SaidaBrutaTest, AJobReachesThePortFileByteForByte) {
+  liga_porta();
+  const QStringList linhas{"^XA", "^FO70, 40^A0N,60,50^FDAÇÚCAR^FS", "^XZ"};
+  ASSERT_TRUE(envia_spool(principal, linhas, kLoteEtiquetaZpl));
+  EXPECT_EQ(spool(),
+            "^XA\r\n^FO70, 40^A0N,60,50^FDA\xC7\xDA"
+            "CAR^FS\r\n^XZ\r\n");
+  EXPECT_EQ(lote(), "type epltemp.prn > LPT1\r\n");
+  EXPECT_EQ(recebido(), spool());
+  EXPECT_TRUE(mensagens.messages().empty());
+}
+
+TEST_F(SaidaBrutaTest, PortNamesMatchTheirKeyWithoutRegardToCase) {
+  liga_porta(QStringLiteral("LPT1"));
+  principal.portaParalela = QStringLiteral("Lpt1");  // as the parameter window saves it
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteTesteOculta));
+  EXPECT_EQ(recebido(), "^XA\r\n^XZ\r\n");
+}
+
+TEST_F(SaidaBrutaTest, AnExistingBatchFileIsKeptAndObeyed) {
+  liga_porta(QStringLiteral("LPT2"), QStringLiteral("lpt2"));
+  pasta.writeBytes("IMPRIMIR.BAT", "type epltemp.prn > LPT2\r\n");
+  principal.portaParalela = QStringLiteral("LPT1");  // changed since the file was written
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_EQ(lote(), "type epltemp.prn > LPT2\r\n");
+  EXPECT_EQ(recebido(QStringLiteral("lpt2")), "^XA\r\n^XZ\r\n");
+}
+
+TEST_F(SaidaBrutaTest, AnEmptyJobLeavesAnEmptySpoolFileAndStillRuns) {
+  const QString porta = liga_porta();
+  ASSERT_TRUE(envia_spool(principal, {}, kLoteEtiquetaZpl));
+  EXPECT_TRUE(recebido().isEmpty());
+  EXPECT_TRUE(QFile::exists(porta)) << "the copy ran";
+  EXPECT_TRUE(QFile::exists(pasta.file("epltemp.prn")));
+  EXPECT_TRUE(spool().isEmpty());
+}
+
+TEST_F(SaidaBrutaTest, ANewJobReplacesTheOldSpoolFileAndPortContent) {
+  liga_porta();
+  pasta.writeBytes("epltemp.prn", "^XA\r\n^FDVELHO^FS\r\n^XZ\r\n");
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDNOVO^FS", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_EQ(spool(), "^XA\r\n^FDNOVO^FS\r\n^XZ\r\n");
+  EXPECT_EQ(recebido(), spool());
+}
+
+TEST_F(SaidaBrutaTest, ASpoolFileThatCannotBeWrittenIsReportedAndNothingRuns) {
+  liga_porta();
+  QDir(pasta.path()).mkdir("epltemp.prn");  // a folder in the way
+  EXPECT_FALSE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_EQ(mensagens.texts(),
+            QStringList{"Não foi possível gravar o arquivo de impressão epltemp.prn na pasta do "
+                        "programa. Nada foi enviado à impressora."});
+  EXPECT_FALSE(QFile::exists(pasta.file("IMPRIMIR.BAT")));
+  EXPECT_FALSE(QFile::exists(pasta.file("portas/lpt1")));
+}
+
+TEST_F(SaidaBrutaTest, ABatchFileThatCannotBeWrittenIsReportedAndNothingRuns) {
+  liga_porta();
+  // A read-only program folder cannot be made for root; a batch name taken by a dangling
+  // link whose target folder is missing makes the write fail the same way.
+  QFile::link(pasta.file("sem_pasta/IMPRIMIR.BAT"), pasta.file("IMPRIMIR.BAT"));
+  ASSERT_TRUE(QFileInfo(pasta.file("IMPRIMIR.BAT")).isSymLink());
+  EXPECT_FALSE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_EQ(mensagens.texts().size(), 1);
+  EXPECT_TRUE(mensagens.texts().at(0).endsWith("Nada foi enviado à impressora."));
+  EXPECT_FALSE(QFile::exists(pasta.file("portas/lpt1")));
+}
+
+TEST_F(SaidaBrutaTest, TheRunnerRefusesWhatItDoesNotKnowAndSendsNothing) {
+  const QString fim = QStringLiteral(" Nada foi enviado à impressora.");
+  struct Caso {
+    const char* situacao;
+    QByteArray lote;
+    QString mensagem;
+  } casos[] = {
+      {"another command", "del epltemp.prn\r\n",
+       "A linha 1 do arquivo IMPRIMIR.BAT não é um comando de impressão conhecido: "
+       "\"del epltemp.prn\"."},
+      {"a second command after the copy", "type epltemp.prn > LPT1 & del Bravona.ini\r\n",
+       "A linha 1 do arquivo IMPRIMIR.BAT não é um comando de impressão conhecido: "
+       "\"type epltemp.prn > LPT1 & del Bravona.ini\"."},
+      {"a file other than the spool file", "type Bravona.ini > LPT1\r\n",
+       "A linha 1 do arquivo IMPRIMIR.BAT não é um comando de impressão conhecido: "
+       "\"type Bravona.ini > LPT1\"."},
+      {"a valid copy, then an unknown line: nothing at all is sent",
+       "type epltemp.prn > LPT1\r\n\r\ncopy epltemp.prn LPT1\r\n",
+       "A linha 3 do arquivo IMPRIMIR.BAT não é um comando de impressão conhecido: "
+       "\"copy epltemp.prn LPT1\"."},
+      {"a share name with a blank", "net use LPT1: \\\\127.0.0.1\\Ze bra /yes\r\n",
+       "A linha 1 do arquivo IMPRIMIR.BAT não é um comando de impressão conhecido: "
+       "\"net use LPT1: \\\\127.0.0.1\\Ze bra /yes\"."},
+      {"a share name with other characters",
+       "net use LPT1: /delete\r\nnet use LPT1: \\\\127.0.0.1\\Zebra;lpadmin /yes\r\n"
+       "type epltemp.prn > LPT1\r\n",
+       "O nome de compartilhamento \"Zebra;lpadmin\" do arquivo IMPRIMIR.BAT não é válido: use "
+       "só letras, números, \"-\", \"_\" e \".\"."},
+      {"a share of another machine", "net use LPT1: \\\\10.0.0.7\\Zebra /yes\r\n",
+       "A linha 1 do arquivo IMPRIMIR.BAT liga a porta a uma impressora de outra máquina "
+       "(\"\\\\10.0.0.7\\Zebra\"); só impressoras desta máquina são aceitas."},
+      {"a port name with a path", "type epltemp.prn > ../Bravona.ini\r\n",
+       "O nome de porta \"../Bravona.ini\" do arquivo IMPRIMIR.BAT não é válido: use só letras, "
+       "números, \"-\", \"_\" e \".\"."},
+      {"a port without its key", "type epltemp.prn > LPT9\r\n",
+       "A porta LPT9 não está configurada: informe-a na seção [Portas] do arquivo Bravona.ini "
+       "(por exemplo, LPT9=/dev/usb/lp0)."},
+  };
+  const QString porta = liga_porta();
+  pasta.writeBytes("epltemp.prn", "^XA\r\n^XZ\r\n");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    mensagens.clear();
+    pasta.writeBytes("IMPRIMIR.BAT", c.lote);
+    EXPECT_FALSE(batch::start(pasta.file("IMPRIMIR.BAT"), pasta.file("Bravona.ini")));
+    EXPECT_EQ(mensagens.texts(), QStringList{c.mensagem + fim});
+    EXPECT_FALSE(QFile::exists(porta)) << "nothing sent";
+  }
+}
+
+TEST_F(SaidaBrutaTest, AJobStartedWhileTheLastIsStillCopyingSendsItsOwnBytes) {
+  const QString porta = liga_porta();
+  // A port nobody reads yet: the first copy waits at it while the second job rewrites the
+  // spool file.
+  ASSERT_EQ(::mkfifo(porta.toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDPRIMEIRO^FS", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDSEGUNDO^FS", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_EQ(spool(), "^XA\r\n^FDSEGUNDO^FS\r\n^XZ\r\n");
+  // One reader for both copies, kept open until both came: the second copy may begin
+  // before the reader sees the first one's end.
+  const QByteArray primeiro = "^XA\r\n^FDPRIMEIRO^FS\r\n^XZ\r\n";
+  const QByteArray segundo = "^XA\r\n^FDSEGUNDO^FS\r\n^XZ\r\n";
+  const int fd = ::open(porta.toLocal8Bit().constData(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  QByteArray lido;
+  QElapsedTimer relogio;
+  relogio.start();
+  while (lido.size() < primeiro.size() + segundo.size() && relogio.elapsed() < 30000) {
+    char buffer[256];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) lido.append(buffer, n);
+    if (n == 0) QThread::msleep(5);  // between the two copies no writer holds the port
+  }
+  ::close(fd);
+  EXPECT_EQ(lido, primeiro + segundo);
+}
+
+TEST_F(SaidaBrutaTest, APortThatCannotBeOpenedIsReportedOnceTheCopyFailed) {
+  liga_porta(QStringLiteral("LPT1"), QStringLiteral("falta/lpt1"));
+  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  recebido(QStringLiteral("falta/lpt1"));
+  ASSERT_EQ(mensagens.texts().size(), 1);
+  EXPECT_TRUE(mensagens.texts().at(0).startsWith(
+      QStringLiteral("Não foi possível enviar a impressão para a porta LPT1 (")));
+}
+
+}  // namespace
