@@ -20,6 +20,9 @@ QString texto_xml(const QString& texto) {
       escrito += QStringLiteral("&lt;");
     } else if (c == U'>') {
       escrito += QStringLiteral("&gt;");  // "]]>" is not allowed in text
+    } else if (c == U'\t' || c == U'\n' || c == U'\r') {
+      // The parser would fold a line end written as it is into "\n", naming another folder.
+      escrito += QStringLiteral("&#%1;").arg(static_cast<quint32>(c));
     } else {
       const QString letra = QString::fromUcs4(&c, 1);
       // What Windows-1252 cannot write goes as a character reference, which the parser

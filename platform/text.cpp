@@ -80,7 +80,11 @@ bool isBlank(const QString& s) { return trim(s).isEmpty(); }
 QString upper(const QString& s) {
   QString out;
   out.reserve(s.size());
-  for (QChar ch : s) out.append(ch.toUpper());
+  for (QChar ch : s) {
+    // A capital the code page lacks ("µ", "ƒ") would be written as "?": the letter stays.
+    const QChar maiuscula = ch.toUpper();
+    out.append(toCp1252(QString(maiuscula)) == "?" && maiuscula != u'?' ? ch : maiuscula);
+  }
   return out;
 }
 

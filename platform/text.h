@@ -24,6 +24,7 @@ QString trim(const QString& s);
 QString trimLeft(const QString& s);
 QString trimRight(const QString& s);
 bool isBlank(const QString& s);
+// Character by character; a letter whose capital Windows-1252 lacks stays as it is.
 QString upper(const QString& s);
 
 // Reads a number with a decimal comma: blanks around it, one optional sign, digits with at

@@ -38,6 +38,8 @@ QStringList le(const QImage& figura) {
 
   zbar_image_scanner_t* leitor = zbar_image_scanner_create();
   zbar_image_scanner_set_config(leitor, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+  // An EAN-13 that starts with 0 is the same symbol as a UPC-A; read it as the EAN-13 it is.
+  zbar_image_scanner_set_config(leitor, ZBAR_UPCA, ZBAR_CFG_ENABLE, 0);
   zbar_image_t* imagem = zbar_image_create();
   zbar_image_set_format(imagem, zbar_fourcc('Y', '8', '0', '0'));
   zbar_image_set_size(imagem, static_cast<unsigned>(tela.width()),

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool uma_linha = !(secao + chave + valor).contains(u'\r') &&
                          !(secao + chave + valor).contains(u'\n');
   if (!uma_linha && depois != arquivo) fuzz::falha("a line break was written", valor);
-  // A written line never holds more than one key: the file gains at most two lines.
-  if (depois.count('\n') + depois.count('\r') > arquivo.count('\n') + arquivo.count('\r') + 4)
-    fuzz::falha("more lines than one key and its section");
+  // A write adds at most one key and its section: two lines.
+  const auto linhas = [](const QByteArray& b) { return text::splitLines(text::fromCp1252(b)).size(); };
+  if (linhas(depois) > linhas(arquivo) + 2) fuzz::falha("more lines than one key and its section");
   return 0;
 }

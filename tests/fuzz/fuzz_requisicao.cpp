@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString base = fuzz::inicia();
   fuzz::Partes partes(data, size);
@@ -47,12 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (elemento.compare(u"destino", Qt::CaseInsensitive) == 0) destinos << leitor.readElementText();
     else if (elemento.compare(u"codigo", Qt::CaseInsensitive) == 0) nomes << leitor.readElementText();
   }
+  // A folder whose name holds a control character XML cannot carry cannot be named: the QR
+  // program then refuses the request and no carton prints, which is what must happen.
+  const bool nome_impossivel = std::any_of(nome.begin(), nome.end(), [](QChar c) {
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
+           c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+  });
+  if (nome_impossivel) return 0;
   if (leitor.hasError()) fuzz::falha("ill-formed request", leitor.errorString() + "\n" + xml);
   for (const QString& d : destinos) {
     // The destination, backslashes undoubled, is the program's own tmp folder.
     QString limpo = d;
     limpo.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    if (QFileInfo(limpo).absoluteFilePath() != QFileInfo(pasta + QStringLiteral("/tmp")).absoluteFilePath())
+    if (QDir::cleanPath(limpo) != QDir::cleanPath(pasta + QStringLiteral("/tmp")))
       fuzz::falha("the destination is not tmp", d);
   }
   for (const QString& n : nomes) {

@@ -381,6 +381,10 @@ TEST_F(GeraQrCodeTest, TheDestinationIsWrittenAsXmlText) {
        "/opt/&#1069;&#1090;&#1080;&#1082;&#1077;&#1090;&#1082;&#1080; &#1078;/tmp/"},
       {QStringLiteral("/opt/𝄞"), "/opt/&#119070;/tmp/"},  // beyond 16 bits: one reference
       {QStringLiteral("/opt/a&amp;b"), "/opt/a&amp;amp;b/tmp/"},
+      // Found by the request's fuzz target: a line end or tab written as it is would be read
+      // back as "\n", another folder.
+      {QStringLiteral("/opt/Etiquetas\r\n"), "/opt/Etiquetas&#13;&#10;/tmp/"},
+      {QStringLiteral("/opt/a\tb"), "/opt/a&#9;b/tmp/"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.pasta.toStdString());

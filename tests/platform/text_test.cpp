@@ -45,6 +45,11 @@ TEST(Upper, TurnsAccentedLettersToo) {
   EXPECT_EQ(text::upper(QStringLiteral("çéa1")), QStringLiteral("ÇÉA1"));
 }
 
+TEST(Upper, KeepsEveryLetterInsideTheCodePage) {
+  // Found by the text fuzz target: "ƒ" became "Ƒ", which the files write as "?".
+  EXPECT_EQ(text::upper(QStringLiteral("ƒµÿšœž")), QStringLiteral("ƒµŸŠŒŽ"));
+}
+
 TEST(ParseDecimal, ReadsTheDecimalCommaWhateverTheLocale) {
   struct Case {
     const char* input;

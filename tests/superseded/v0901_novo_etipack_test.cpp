@@ -222,6 +222,7 @@ TEST_F(V0901Test, AVolumeWithoutAPackCodePrintsWithoutAPicture) {
 }
 
 TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing) {
+  const QString kSemQrJar = QStringLiteral("<sem Qr.jar>");
   struct Caso {
     const char* porque;
     std::function<void()> prepara;
@@ -240,14 +241,15 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
          janela.eanpack[5] = QStringLiteral("1234567|../fora|5/12");
          gravaJpeg(pasta.file(QStringLiteral("fora.jpg")));
        },
-       {kErroQr}},
+       // The request runs the QR program for the volumes it can name, and this folder lacks it.
+       {kSemQrJar, kErroQr}},
       {"volume 5's code names a folder",
        [&] {
          janela.eanpack[5] = QStringLiteral("1234567|sub/PACK005|5/12");
          QDir().mkpath(emTmp(QStringLiteral("sub")));
          gravaJpeg(emTmp(QStringLiteral("sub/PACK005.jpg")));
        },
-       {kErroQr}},
+       {kSemQrJar, kErroQr}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.porque);
@@ -255,7 +257,10 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
     fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
     c.prepara();
     imprime(3, std::string(c.porque).find("volume 6") != std::string::npos ? 6 : 5);
-    EXPECT_EQ(mensagens.texts(), c.mensagens);
+    QStringList esperadas = c.mensagens;
+    esperadas.replaceInStrings(kSemQrJar, QStringLiteral("O arquivo Qr.jar não foi localizado na pasta do programa [") +
+                                              pasta.path() + u']');
+    EXPECT_EQ(mensagens.texts(), esperadas);
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
     EXPECT_EQ(mensagens.messages().back().buttons, MsgButtons::Ok);
     EXPECT_TRUE(impressora().ops().empty());
