@@ -6,11 +6,46 @@
 
 #include "platform/text.h"
 
+#include <array>
 #include <cmath>
+#include <iconv.h>
+
+namespace {
+
+// Each byte as the C library's own Windows-1252 converter reads it, a reader we did not
+// write; 0 where it defines no character.
+const std::array<char16_t, 256>& tabela_da_libc() {
+  static const std::array<char16_t, 256> tabela = [] {
+    std::array<char16_t, 256> t{};
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+    if (cd == reinterpret_cast<iconv_t>(-1)) fuzz::falha("no Windows-1252 converter in the C library");
+    for (int b = 0; b < 256; ++b) {
+      char entrada = static_cast<char>(b);
+      char16_t saida = 0;
+      char* in = &entrada;
+      char* out = reinterpret_cast<char*>(&saida);
+      size_t inLeft = 1, outLeft = sizeof saida;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && outLeft == 0)
+        t[b] = saida;
+    }
+    iconv_close(cd);
+    return t;
+  }();
+  return tabela;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const QString texto = text::fromCp1252(bytes);
+  if (texto.size() != bytes.size()) fuzz::falha("Windows-1252 changed the length", texto);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char16_t libc = tabela_da_libc()[static_cast<unsigned char>(bytes[i])];
+    if (libc != 0 && texto[i].unicode() != libc)
+      fuzz::falha("a byte read unlike the C library's Windows-1252", texto);
+  }
   if (text::toCp1252(texto) != bytes) fuzz::falha("Windows-1252 round trip", texto);
 
   const QStringList linhas = text::splitLines(texto);
