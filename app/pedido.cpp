@@ -52,8 +52,15 @@ ChaveProduto chave_produto(QChar letra, const QList<QStringView>& campos, bool t
   return {campos.at(6).left(7).toString(), campos.at(4).toString(), campos.at(1).toString()};
 }
 
+namespace {
+// The field of a carton line that its pack-code entry takes as the volume.
+int campo_volume_eanpack(qsizetype campos, bool tem_departamento) {
+  return (tem_departamento || campos == 13) ? 12 : 13;
+}
+}  // namespace
+
 QString item_eanpack(const QList<QStringView>& campos, bool tem_departamento) {
-  const int volume = (tem_departamento || campos.size() == 13) ? 12 : 13;
+  const int volume = campo_volume_eanpack(campos.size(), tem_departamento);
   QString item;
   item += campos.at(2);
   item += u'|';
@@ -72,7 +79,7 @@ QString item_eanpack(const QStringList& campos, bool tem_departamento) {
 }
 
 bool eanpack_inteiro(const QList<QStringView>& campos, bool tem_departamento) {
-  const int volume = (tem_departamento || campos.size() == 13) ? 12 : 13;
+  const int volume = campo_volume_eanpack(campos.size(), tem_departamento);
   for (const int i : {2, 6, volume}) {
     if (i < campos.size() && campos.at(i).contains(u'|')) return false;
   }

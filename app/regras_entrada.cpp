@@ -146,12 +146,9 @@ int Numero(int tecla) {
 }
 
 int Mais(int tecla) {
-  const QChar caractere(static_cast<char16_t>(tecla));
-  const QChar maiuscula = caractere.toUpper();
-  // Upper case by the rules of the system's code page: a capital that Windows-1252 lacks
-  // ("µ" would become a Greek "Μ") leaves the character as typed.
-  if (maiuscula == caractere || text::toCp1252(QString(maiuscula)) == "?") return tecla;
-  return maiuscula.unicode();
+  // Upper case by the rules of the files' code page: a capital that Windows-1252 lacks ("µ"
+  // would become a Greek "Μ") leaves the character as typed.
+  return text::upper(QString(QChar(static_cast<char16_t>(tecla)))).at(0).unicode();
 }
 
 void filtra_teclas(QLineEdit* caixa, FiltroTecla filtro, std::function<void()> aoEnter) {

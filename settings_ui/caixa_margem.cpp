@@ -5,6 +5,7 @@
 #include "labels/module1.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "platform/typed_key.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -14,33 +15,6 @@
 namespace {
 
 constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-
-// The character code a Key Press sees for a key, or 0 when the key types no character
-// (arrows, Delete, Home, a lone modifier). Ctrl with a letter gives its control code
-// (Ctrl+C 3, Ctrl+V 22), whatever text the platform put in the event.
-int codigo_caractere(const QKeyEvent* e) {
-  if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-    return e->key() - Qt::Key_A + 1;
-  switch (e->key()) {
-    case Qt::Key_Backspace:
-      return kBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return kEnter;
-    case Qt::Key_Escape:
-      return kEscape;
-    case Qt::Key_Delete:
-      return 0;
-    default:
-      break;
-  }
-  const QString t = e->text();
-  if (t.isEmpty() || t.at(0).unicode() == 127) return 0;
-  return t.at(0).unicode();
-}
-
 class RegrasMargem : public QObject {
  public:
   RegrasMargem(QLineEdit* caixa, int maximo) : QObject(caixa), caixa_(caixa), maximo_(maximo) {}
@@ -51,7 +25,7 @@ class RegrasMargem : public QObject {
     auto* e = static_cast<QKeyEvent*>(event);
     // Tab moves the focus before any character is typed.
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
-    const int codigo = codigo_caractere(e);
+    const int codigo = typedCharacterCode(e);
     if (codigo == 0) return false;
     bool consumida = true;
     montagem::trata_evento([&] {

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kTamanhoBuffer = 128;
 
-bool tem_quebra(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
-
 }  // namespace
 
 QString Carrega_ini(const QString& Titulo, const QString& Campo) {
@@ -20,7 +18,7 @@ QString Carrega_ini(const QString& Titulo, const QString& Campo) {
 }
 
 QString GravaNomeUsuario_ini(const QString& Titulo, const QString& Campo, const QString& Valor) {
-  if (tem_quebra(Titulo) || tem_quebra(Campo) || tem_quebra(Valor)) return {};
+  // The profile writer refuses a line break in any of the three, leaving the file as it was.
   profile::writeString(Titulo, Campo, Valor,
                        files::resolveNoCase(files::programFolder(), kArquivoQzt));
   return {};
