@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f.open(QIODevice::WriteOnly)) fuzz::falha("cannot write the order");
     f.write(arquivo);
   }
+  // Each input is an order of its own: nothing listed by an earlier input stays (an order
+  // that cannot be loaded leaves the lists as they were, and the window state with them).
+  c.cmb_referencia->clear();
+  c.cmb_referencia1->clear();
   EstadoJanela e;
   e.lblpath = pedidos;
   c.cmbtipo->setCurrentIndex(tipo);
