@@ -12,7 +12,7 @@ packages=(
   cups printer-driver-cups-pdf ghostscript
   qt6-translations-l10n qt6-qpa-plugins xvfb
   poppler-utils zbar-tools libzbar-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-crosextra-carlito
   fonts-roboto-unhinted
 )
