@@ -1,37 +1,27 @@
 #include "monta_controles.h"
 
-#include "platform/forms.h"
-#include "platform/units.h"
+#include "platform/controls.h"
 
 #include <QFont>
 #include <QString>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QWidget>
 
 namespace {
 
-int px(int twips) { return units::twipsToPixels(twips); }
+using controls::twips;
 
-QRect caixa(int esquerda, int topo, int largura, int altura) {
-  return QRect(px(esquerda), px(topo), px(largura), px(altura));
-}
-
+// The main window's fonts: Arial in pixel sizes, so the form looks the same whatever the
+// screen's density.
 QFont fonte(double pontos, bool negrito) {
-  // Sizes in pixels, so the form looks the same whatever the screen's density.
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(static_cast<int>(pontos * 96 / 72 + 0.5));
-  f.setBold(negrito);
-  return f;
+  return controls::font(QStringLiteral("Arial"), pontos, negrito);
 }
 
 constexpr int kAlturaRotulo = 240;
 
+// The window's own controls: captions, boxes, frames and buttons in Arial bold 9.75 pt.
 QLabel* rotulo(QWidget* pai, const QString& texto, int esquerda, int topo, int largura,
                const QString& nome = QString(), int altura = kAlturaRotulo) {
-  auto* l = new QLabel(texto, pai);
-  if (!nome.isEmpty()) l->setObjectName(nome);
-  l->setGeometry(caixa(esquerda, topo, largura, altura));
+  QLabel* l = controls::label(pai, nome, texto, twips(esquerda, topo, largura, altura));
   l->setFont(fonte(9.75, true));
   return l;
 }
@@ -40,9 +30,7 @@ enum Caixa { Livre = 0, Travada = 1, Direita = 2, Centro = 4 };
 
 QLineEdit* texto(QWidget* pai, const QString& nome, int esquerda, int topo, int largura, int altura,
                  int modo = Livre) {
-  auto* t = new QLineEdit(pai);
-  t->setObjectName(nome);
-  t->setGeometry(caixa(esquerda, topo, largura, altura));
+  QLineEdit* t = controls::textBox(pai, nome, twips(esquerda, topo, largura, altura));
   t->setFont(fonte(9.75, true));
   t->setReadOnly(modo & Travada);
   if (modo & Direita) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -52,56 +40,27 @@ QLineEdit* texto(QWidget* pai, const QString& nome, int esquerda, int topo, int 
 
 QComboBox* lista(QWidget* pai, const QString& nome, int esquerda, int topo, int largura,
                  int altura) {
-  auto* c = new QComboBox(pai);
-  c->setObjectName(nome);
-  c->setGeometry(caixa(esquerda, topo, largura, altura));
-  return c;
+  return controls::list(pai, nome, twips(esquerda, topo, largura, altura));
 }
 
 QGroupBox* moldura(QWidget* pai, const QString& nome, const QString& titulo, int esquerda, int topo,
                    int largura, int altura) {
-  auto* g = new QGroupBox(titulo, pai);
-  g->setObjectName(nome);
-  g->setGeometry(caixa(esquerda, topo, largura, altura));
+  QGroupBox* g = controls::frame(pai, nome, titulo, twips(esquerda, topo, largura, altura));
   g->setFont(fonte(9.75, true));
   return g;
 }
 
-// A button whose caption wraps onto a second line when it is wider than the button, as
-// the long captions of this form need.
-class BotaoQuebra : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton opcao;
-    initStyleOption(&opcao);
-    opcao.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opcao);
-    p.drawText(rect().adjusted(4, 2, -4, -2),
-               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
-  }
-};
-
+// The long captions of this form's buttons wrap onto a second line.
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, int esquerda, int topo,
                    int largura, int altura) {
-  auto* b = new BotaoQuebra(texto, pai);
-  b->setObjectName(nome);
-  b->setGeometry(caixa(esquerda, topo, largura, altura));
+  QPushButton* b = controls::button(pai, nome, texto, twips(esquerda, topo, largura, altura),
+                                    controls::Caption::Wraps);
   b->setFont(fonte(9.75, true));
-  b->setAutoDefault(false);
-  pressOnEnter(b);
   return b;
 }
 
 QLabel* imagem(QWidget* pai, const QString& nome, int esquerda, int topo, int largura, int altura) {
-  auto* l = new QLabel(pai);
-  l->setObjectName(nome);
-  l->setGeometry(caixa(esquerda, topo, largura, altura));
-  l->setScaledContents(true);  // stretched to its box
-  return l;
+  return controls::picture(pai, nome, twips(esquerda, topo, largura, altura));
 }
 
 void monta_pedido(QWidget* janela, Controles& c) {

@@ -9,8 +9,8 @@
 
 class QLineEdit;
 
-// The rules of a margin box: on focus its text is selected from the start for the length of
-// its trimmed text (`seleciona_texto`), and every typed character goes through
+// The rules of a margin box: right-aligned; on focus its text is selected from the start for
+// the length of its trimmed text (`seleciona_texto`), and every typed character goes through
 // `filtra_decimal` (digits, Backspace, "," and "-"; "." becomes ","; anything else, Enter and
 // the Ctrl combinations included, is discarded). Focus moves, arrows and Delete are not
 // typed characters and work as usual. With `maximo` above 0 typing stops at that many

@@ -4,6 +4,7 @@
 #include "montagem.h"
 
 #include "labels/module1.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -46,20 +47,21 @@ void cota(QPainter& p, QPointF de, QPointF ate) {
 }  // namespace
 
 FrmCalibraTag::FrmCalibraTag() {
-  using namespace montagem;
-  janela_fixa(this, QStringLiteral("Calibrar Margens - Tag"), 8640, 7290);
+  using namespace controls;
+  using montagem::trata_evento;
+  smallWindow(this, QStringLiteral("Calibrar Margens - Tag"), 8640, 7290);
 
   // The text block and the pictogram block of each of the two tags.
-  area_branca(this, QStringLiteral("Picture1"), twips(840, 960, 3015, 1095));
-  area_branca(this, QStringLiteral("Picture3"), twips(4560, 960, 3015, 1095));
-  area_branca(this, QStringLiteral("Picture2"), twips(2640, 2640, 1215, 1095));
-  area_branca(this, QStringLiteral("Picture4"), twips(6360, 2640, 1215, 1095));
+  whiteArea(this, QStringLiteral("Picture1"), twips(840, 960, 3015, 1095));
+  whiteArea(this, QStringLiteral("Picture3"), twips(4560, 960, 3015, 1095));
+  whiteArea(this, QStringLiteral("Picture2"), twips(2640, 2640, 1215, 1095));
+  whiteArea(this, QStringLiteral("Picture4"), twips(6360, 2640, 1215, 1095));
   for (auto [nome, texto, x, y] :
        {std::tuple{"lblcotaMargemSuperior", "Margem superior", 1200, 720},
         std::tuple{"lblcotaMargemPictograma", "Margem superior do pictograma", 3960, 2280},
         std::tuple{"lblcotaColuna1", "M.E. 1º Coluna", 840, 2760},
         std::tuple{"lblcotaColuna2", "M.E. 2º Coluna", 4680, 3120}}) {
-    rotulo(this, QString::fromLatin1(nome), QString::fromUtf8(texto), twips(x, y, 2000, 255))
+    label(this, QString::fromLatin1(nome), QString::fromUtf8(texto), twips(x, y, 2000, 255))
         ->adjustSize();
   }
 
@@ -84,24 +86,23 @@ FrmCalibraTag::FrmCalibraTag() {
   };
   for (const Margem& m : margens) {
     const QString nome = QString::fromLatin1(m.nome);
-    rotulo(this, QStringLiteral("lbl") + nome.mid(3), QString::fromUtf8(m.legenda),
-           twips(m.xLegenda, m.y, m.xCaixa - m.xLegenda - 60, 375));
-    *m.caixa = caixa(this, nome, twips(m.xCaixa, m.y, 735, 375));
-    (*m.caixa)->setAlignment(Qt::AlignRight);
+    label(this, QStringLiteral("lbl") + nome.mid(3), QString::fromUtf8(m.legenda),
+          twips(m.xLegenda, m.y, m.xCaixa - m.xLegenda - 60, 375));
+    *m.caixa = textBox(this, nome, twips(m.xCaixa, m.y, 735, 375));
     aplica_regras_margem(*m.caixa);
-    rotulo(this, QStringLiteral("lblmm") + nome.mid(3), QStringLiteral("mm"),
-           twips(m.xMm, m.y + 120, 375, 255));
+    label(this, QStringLiteral("lblmm") + nome.mid(3), QStringLiteral("mm"),
+          twips(m.xMm, m.y + 120, 375, 255));
   }
 
-  rotulo(this, QStringLiteral("lblaltura"), QStringLiteral("Altura"), twips(4800, 120, 555, 255));
-  Text1_ = caixa(this, QStringLiteral("Text1"), twips(5400, 120, 1695, 285));
+  label(this, QStringLiteral("lblaltura"), QStringLiteral("Altura"), twips(4800, 120, 555, 255));
+  Text1_ = textBox(this, QStringLiteral("Text1"), twips(5400, 120, 1695, 285));
 
   // Shown, never read or written: the height of a tag for the operator's eye.
-  rotulo(this, QStringLiteral("lblalturaEtiqueta"), QStringLiteral("Altura da Etiqueta"),
-         twips(4560, 5760, 2100, 255));
-  TXTALTURA_ = caixa(this, QStringLiteral("TXTALTURA"), twips(6720, 5760, 735, 285));
+  label(this, QStringLiteral("lblalturaEtiqueta"), QStringLiteral("Altura da Etiqueta"),
+        twips(4560, 5760, 2100, 255));
+  TXTALTURA_ = textBox(this, QStringLiteral("TXTALTURA"), twips(6720, 5760, 735, 285));
   TXTALTURA_->setText(QStringLiteral("55"));
-  rotulo(this, QStringLiteral("lblmmAltura"), QStringLiteral("mm"), twips(7560, 5880, 375, 255));
+  label(this, QStringLiteral("lblmmAltura"), QStringLiteral("mm"), twips(7560, 5880, 375, 255));
 
   // Never shown: it only carries the key rotacao from loading to saving and to the test print.
   chkrotacao_ = new QCheckBox(QStringLiteral("Impressão Invertida - 180º (ZPL)"), this);
@@ -110,12 +111,12 @@ FrmCalibraTag::FrmCalibraTag() {
   chkrotacao_->setTristate(true);
   chkrotacao_->hide();
 
-  QPushButton* gravar = botao(this, QStringLiteral("cmd_gravar"), QStringLiteral("&Gravar Margens"),
-                              twips(1680, 6360, 1815, 495));
-  QPushButton* teste = botao(this, QStringLiteral("cmd_teste"),
-                             QStringLiteral("&Impressão de Teste"), twips(3720, 6360, 1815, 495));
-  QPushButton* sair = botao(this, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
-                            twips(5760, 6360, 1815, 495));
+  QPushButton* gravar = button(this, QStringLiteral("cmd_gravar"),
+                               QStringLiteral("&Gravar Margens"), twips(1680, 6360, 1815, 495));
+  QPushButton* teste = button(this, QStringLiteral("cmd_teste"),
+                              QStringLiteral("&Impressão de Teste"), twips(3720, 6360, 1815, 495));
+  QPushButton* sair = button(this, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
+                             twips(5760, 6360, 1815, 495));
   connect(gravar, &QPushButton::clicked, this,
           [this] { trata_evento([this] { cmd_gravar_Click(); }); });
   connect(teste, &QPushButton::clicked, this, [this] {

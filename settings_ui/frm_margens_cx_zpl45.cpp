@@ -1,6 +1,6 @@
 #include "frm_margens_cx_zpl45.h"
 
-#include "montagem.h"
+#include "platform/controls.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ FrmMargensCxZPL45::ImpressaoTeste& impressao_teste_instalada() {
 // The caption over the top-margin box reads "Margem Esquerda" although the box holds the
 // top margin; the operator knows the window by it, so it stays.
 JanelaMargens::Desenho desenho() {
-  using montagem::twips;
+  using controls::twips;
   JanelaMargens::Desenho d;
   d.titulo = QStringLiteral("Calibrar Margens - Etiqueta Frente de Caixa - ZPL");
   d.larguraTwips = 9285;

@@ -1,6 +1,6 @@
 #include "frm_margens_oculta_zpl2.h"
 
-#include "montagem.h"
+#include "platform/controls.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ FrmMargensOcultaZPL2::ImpressaoTeste& impressao_teste_instalada() {
 }
 
 JanelaMargens::Desenho desenho() {
-  using montagem::twips;
+  using controls::twips;
   JanelaMargens::Desenho d;
   d.titulo = QStringLiteral("Calibrar Margens - Etiqueta Oculta - ZPL - 2 Colunas");
   d.larguraTwips = 6615;

@@ -1,6 +1,6 @@
 #include "frm_margens_pack_zpl.h"
 
-#include "montagem.h"
+#include "platform/controls.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ FrmMargensPackZPL::ImpressaoTeste& impressao_teste_instalada() {
 }
 
 JanelaMargens::Desenho desenho() {
-  using montagem::twips;
+  using controls::twips;
   JanelaMargens::Desenho d;
   d.titulo = QStringLiteral("Calibrar Margens - Etiqueta Corrugada - ZPL");
   d.larguraTwips = 6810;

@@ -5,6 +5,7 @@
 #include "seleciona_pasta.h"
 
 #include "labels/module1.h"
+#include "platform/controls.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -69,115 +70,109 @@ void espelho(F&& define) {
 }  // namespace
 
 FrmParametroImpressora::FrmParametroImpressora() {
-  using namespace montagem;
-  janela_fixa(this, QStringLiteral("Parâmetro de Impressão"), 5340, 4410);
+  using namespace controls;
+  using montagem::trata_evento;
+  smallWindow(this, QStringLiteral("Parâmetro de Impressão"), 5340, 4410);
 
-  rotulo(this, QStringLiteral("Label6"),
-         QStringLiteral("Local de Armazenamento Padrão dos Arquivos..."),
-         twips(120, 120, 3855, 255));
+  label(this, QStringLiteral("Label6"),
+        QStringLiteral("Local de Armazenamento Padrão dos Arquivos..."),
+        twips(120, 120, 3855, 255));
   QPushButton* getpath =
-      botao(this, QStringLiteral("CMD_GETPATH"), QStringLiteral("..."), twips(120, 480, 375, 255));
+      button(this, QStringLiteral("CMD_GETPATH"), QStringLiteral("..."), twips(120, 480, 375, 255));
   getpath->setToolTip(kDicaPasta);
-  TXTPATH = caixa(this, QStringLiteral("TXTPATH"), twips(600, 480, 4575, 285));
+  TXTPATH = textBox(this, QStringLiteral("TXTPATH"), twips(600, 480, 4575, 285));
   TXTPATH->setReadOnly(true);
 
-  rotulo(this, QStringLiteral("Label11"), QStringLiteral("Local do Arquivo Java.exe"),
-         twips(120, 840, 3855, 255));
+  label(this, QStringLiteral("Label11"), QStringLiteral("Local do Arquivo Java.exe"),
+        twips(120, 840, 3855, 255));
   QPushButton* java =
-      botao(this, QStringLiteral("cmdjava"), QStringLiteral("..."), twips(120, 1200, 375, 255));
+      button(this, QStringLiteral("cmdjava"), QStringLiteral("..."), twips(120, 1200, 375, 255));
   java->setToolTip(kDicaPasta);
-  txtjava = caixa(this, QStringLiteral("txtjava"), twips(600, 1200, 4575, 285));
+  txtjava = textBox(this, QStringLiteral("txtjava"), twips(600, 1200, 4575, 285));
   txtjava->setReadOnly(true);
 
   // Fixed information on the label sizes; it changes nothing.
-  QGroupBox* frame5 = moldura(this, QStringLiteral("Frame5"), QStringLiteral("Etiqueta Padrão"),
-                              twips(120, 1680, 4935, 1935));
-  rotulo(frame5, QStringLiteral("lblEtiquetaFrenteCaixa"),
-         QStringLiteral("Etiqueta Frente de Caixa: 100 x 40 x 1"), twips(360, 360, 3855, 255))
+  QGroupBox* frame5 = frame(this, QStringLiteral("Frame5"), QStringLiteral("Etiqueta Padrão"),
+                            twips(120, 1680, 4935, 1935));
+  label(frame5, QStringLiteral("lblEtiquetaFrenteCaixa"),
+        QStringLiteral("Etiqueta Frente de Caixa: 100 x 40 x 1"), twips(360, 360, 3855, 255))
       ->hide();
-  rotulo(frame5, QStringLiteral("lblEtiquetaAcessorio"),
-         QStringLiteral("Etiqueta Acessório : 40 x 20 x 2"), twips(360, 720, 3855, 255));
-  rotulo(frame5, QStringLiteral("lblEtiquetaOculta"),
-         QStringLiteral("Etiqueta Oculta : 40 x 20 x 2 "), twips(360, 1080, 3855, 255));
-  rotulo(frame5, QStringLiteral("lblEtiquetaPack"),
-         QStringLiteral("Etiqueta PACK  : 140 x 100 x 1 "), twips(360, 1560, 3855, 255));
+  label(frame5, QStringLiteral("lblEtiquetaAcessorio"),
+        QStringLiteral("Etiqueta Acessório : 40 x 20 x 2"), twips(360, 720, 3855, 255));
+  label(frame5, QStringLiteral("lblEtiquetaOculta"),
+        QStringLiteral("Etiqueta Oculta : 40 x 20 x 2 "), twips(360, 1080, 3855, 255));
+  label(frame5, QStringLiteral("lblEtiquetaPack"),
+        QStringLiteral("Etiqueta PACK  : 140 x 100 x 1 "), twips(360, 1560, 3855, 255));
 
-  QPushButton* grava = botao(this, QStringLiteral("cmd_grava"),
-                             QStringLiteral("&Gravar Parâmetros"), twips(360, 3720, 1815, 495));
-  QPushButton* sair = botao(this, QStringLiteral("cmd_sair"), QStringLiteral("&Sair"),
-                            twips(3480, 3720, 1455, 495));
+  QPushButton* grava = button(this, QStringLiteral("cmd_grava"),
+                              QStringLiteral("&Gravar Parâmetros"), twips(360, 3720, 1815, 495));
+  QPushButton* sair = button(this, QStringLiteral("cmd_sair"), QStringLiteral("&Sair"),
+                             twips(3480, 3720, 1455, 495));
 
   // The settings of the older raw printer output: never shown, still loaded and saved.
-  QGroupBox* frame1 =
-      moldura(this, QStringLiteral("Frame1"), QStringLiteral("Linguagem de Impressão"),
-              twips(5160, 600, 3495, 855));
+  QGroupBox* frame1 = frame(this, QStringLiteral("Frame1"),
+                            QStringLiteral("Linguagem de Impressão"), twips(5160, 600, 3495, 855));
   optzpl =
-      opcao(frame1, QStringLiteral("optzpl"), QStringLiteral("ZPL "), twips(240, 360, 1215, 255));
-  optppla =
-      opcao(frame1, QStringLiteral("optppla"), QStringLiteral("PPLA"), twips(1680, 360, 1215, 255));
+      option(frame1, QStringLiteral("optzpl"), QStringLiteral("ZPL "), twips(240, 360, 1215, 255));
+  optppla = option(frame1, QStringLiteral("optppla"), QStringLiteral("PPLA"),
+                   twips(1680, 360, 1215, 255));
   optzpl->setChecked(true);
   frame1->hide();
 
   QGroupBox* frame2 =
-      moldura(this, QStringLiteral("Frame2"), QStringLiteral("Porta de Comunicação da Impressora"),
-              twips(5160, 1440, 3495, 3615));
-  optParalela = opcao(frame2, QStringLiteral("optParalela"), QStringLiteral("Porta Paralela"),
-                      twips(240, 360, 3015, 255));
-  optSerial = opcao(frame2, QStringLiteral("optSerial"), QStringLiteral("Porta Serial"),
-                    twips(240, 720, 3015, 255));
-  optUsb = opcao(frame2, QStringLiteral("optUsb"), QStringLiteral("Porta USB"),
-                 twips(240, 1080, 3015, 255));
+      frame(this, QStringLiteral("Frame2"), QStringLiteral("Porta de Comunicação da Impressora"),
+            twips(5160, 1440, 3495, 3615));
+  optParalela = option(frame2, QStringLiteral("optParalela"), QStringLiteral("Porta Paralela"),
+                       twips(240, 360, 3015, 255));
+  optSerial = option(frame2, QStringLiteral("optSerial"), QStringLiteral("Porta Serial"),
+                     twips(240, 720, 3015, 255));
+  optUsb = option(frame2, QStringLiteral("optUsb"), QStringLiteral("Porta USB"),
+                  twips(240, 1080, 3015, 255));
   optParalela->setChecked(true);
   const QRect lugarPorta = twips(0, 1440, 3495, 2175);
   const QString informe = QStringLiteral("Informe a Porta de Impressão");
-  FrameParalela = moldura(frame2, QStringLiteral("FrameParalela"), QStringLiteral("Porta Paralela"),
-                          lugarPorta);
-  rotulo(FrameParalela, QStringLiteral("lblPortaParalela"), informe, twips(120, 360, 3135, 255));
-  cmbparalela1 = new QComboBox(FrameParalela);
-  cmbparalela1->setObjectName(QStringLiteral("cmbparalela1"));
-  cmbparalela1->setGeometry(twips(120, 720, 1695, 315));
+  FrameParalela =
+      frame(frame2, QStringLiteral("FrameParalela"), QStringLiteral("Porta Paralela"), lugarPorta);
+  label(FrameParalela, QStringLiteral("lblPortaParalela"), informe, twips(120, 360, 3135, 255));
+  cmbparalela1 = list(FrameParalela, QStringLiteral("cmbparalela1"), twips(120, 720, 1695, 315));
   FrameSerial =
-      moldura(frame2, QStringLiteral("FrameSerial"), QStringLiteral("Porta Serial"), lugarPorta);
-  rotulo(FrameSerial, QStringLiteral("lblPortaSerial"), informe, twips(120, 360, 3135, 255));
-  cmbserial = new QComboBox(FrameSerial);
-  cmbserial->setObjectName(QStringLiteral("cmbserial"));
-  cmbserial->setGeometry(twips(120, 720, 1695, 315));
-  rotulo(FrameSerial, QStringLiteral("lblConfiguracaoSerial"),
-         QStringLiteral("Configuração da Porta Serial"), twips(120, 1200, 3135, 255));
+      frame(frame2, QStringLiteral("FrameSerial"), QStringLiteral("Porta Serial"), lugarPorta);
+  label(FrameSerial, QStringLiteral("lblPortaSerial"), informe, twips(120, 360, 3135, 255));
+  cmbserial = list(FrameSerial, QStringLiteral("cmbserial"), twips(120, 720, 1695, 315));
+  label(FrameSerial, QStringLiteral("lblConfiguracaoSerial"),
+        QStringLiteral("Configuração da Porta Serial"), twips(120, 1200, 3135, 255));
   txtserialconfiguracao =
-      caixa(FrameSerial, QStringLiteral("txtserialconfiguracao"), twips(120, 1560, 1695, 285));
+      textBox(FrameSerial, QStringLiteral("txtserialconfiguracao"), twips(120, 1560, 1695, 285));
   txtserialconfiguracao->setText(QStringLiteral("9800,N,8,1"));
-  FrameUSB = moldura(frame2, QStringLiteral("FrameUSB"), QStringLiteral("Porta USB"), lugarPorta);
-  rotulo(FrameUSB, QStringLiteral("lblPortaUSB"), informe, twips(120, 360, 3135, 255));
-  cmbparalela2 = new QComboBox(FrameUSB);
-  cmbparalela2->setObjectName(QStringLiteral("cmbparalela2"));
-  cmbparalela2->setGeometry(twips(120, 720, 1695, 315));
-  rotulo(FrameUSB, QStringLiteral("lblCompartilhamento"),
-         QStringLiteral("Nome do Compartilhamento"), twips(120, 1200, 3135, 255));
+  FrameUSB = frame(frame2, QStringLiteral("FrameUSB"), QStringLiteral("Porta USB"), lugarPorta);
+  label(FrameUSB, QStringLiteral("lblPortaUSB"), informe, twips(120, 360, 3135, 255));
+  cmbparalela2 = list(FrameUSB, QStringLiteral("cmbparalela2"), twips(120, 720, 1695, 315));
+  label(FrameUSB, QStringLiteral("lblCompartilhamento"), QStringLiteral("Nome do Compartilhamento"),
+        twips(120, 1200, 3135, 255));
   txtnomecompartilhamento =
-      caixa(FrameUSB, QStringLiteral("txtnomecompartilhamento"), twips(120, 1560, 3135, 285));
+      textBox(FrameUSB, QStringLiteral("txtnomecompartilhamento"), twips(120, 1560, 3135, 285));
   FrameUSB->hide();
   frame2->hide();
 
   QGroupBox* frame3 =
-      moldura(this, QStringLiteral("Frame3"), QStringLiteral("Formato da Etiqueta Oculta"),
-              twips(5040, 2400, 5055, 855));
+      frame(this, QStringLiteral("Frame3"), QStringLiteral("Formato da Etiqueta Oculta"),
+            twips(5040, 2400, 5055, 855));
   const char* formatosOculta[4] = {"30x10x3", "10x30x7", "10x30x8", "30x10x2"};
   for (int i = 0; i < 4; ++i) {
     optoculta[i] =
-        opcao(frame3, QStringLiteral("optoculta%1").arg(i + 1),
-              QString::fromLatin1(formatosOculta[i]), twips(120 + i * 1215, 360, 1095, 255));
+        option(frame3, QStringLiteral("optoculta%1").arg(i + 1),
+               QString::fromLatin1(formatosOculta[i]), twips(120 + i * 1215, 360, 1095, 255));
   }
   optoculta[3]->setChecked(true);
   frame3->hide();
 
-  QGroupBox* frame4 = moldura(this, QStringLiteral("Frame4"),
-                              QStringLiteral("Formato da Etiqueta Frente de Caixa/Acessório"),
-                              twips(5040, 3360, 5055, 855));
-  optfrentecaixa1 = opcao(frame4, QStringLiteral("optfrentecaixa1"), QStringLiteral("40x45x2"),
-                          twips(120, 360, 1215, 255));
-  optfrentecaixa2 = opcao(frame4, QStringLiteral("optfrentecaixa2"), QStringLiteral("45x40x2"),
-                          twips(1440, 360, 1215, 255));
+  QGroupBox* frame4 = frame(this, QStringLiteral("Frame4"),
+                            QStringLiteral("Formato da Etiqueta Frente de Caixa/Acessório"),
+                            twips(5040, 3360, 5055, 855));
+  optfrentecaixa1 = option(frame4, QStringLiteral("optfrentecaixa1"), QStringLiteral("40x45x2"),
+                           twips(120, 360, 1215, 255));
+  optfrentecaixa2 = option(frame4, QStringLiteral("optfrentecaixa2"), QStringLiteral("45x40x2"),
+                           twips(1440, 360, 1215, 255));
   optfrentecaixa1->setChecked(true);
   frame4->hide();
 

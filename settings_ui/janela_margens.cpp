@@ -4,6 +4,7 @@
 #include "montagem.h"
 
 #include "labels/module1.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -22,43 +23,42 @@ constexpr int kTamanhoColuna = 4;
 
 JanelaMargens::JanelaMargens(const Desenho& d)
     : chaveSuperior_(d.chaveSuperior), limpaSuperior_(d.limpaSuperiorAoCarregar) {
-  using namespace montagem;
-  janela_fixa(this, d.titulo, d.larguraTwips, d.alturaTwips);
+  using namespace controls;
+  using montagem::trata_evento;
+  smallWindow(this, d.titulo, d.larguraTwips, d.alturaTwips);
 
-  QGroupBox* frame = moldura(this, QStringLiteral("Frame1"), d.tituloMoldura, d.lugarMoldura);
+  QGroupBox* Frame1 = frame(this, QStringLiteral("Frame1"), d.tituloMoldura, d.lugarMoldura);
   QLabel* label1 =
-      rotulo(frame, QStringLiteral("Label1"), QStringLiteral("Margem Padrão"), d.lugarLabel1);
+      label(Frame1, QStringLiteral("Label1"), QStringLiteral("Margem Padrão"), d.lugarLabel1);
   label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
   for (const Coluna& c : d.colunas) {
-    area_branca(frame, c.nomeFigura, c.lugarFigura);
+    whiteArea(Frame1, c.nomeFigura, c.lugarFigura);
     CaixaColuna col;
     col.chave = c.chave;
-    col.padrao = rotulo(frame, c.nomePadrao, c.padrao, c.lugarPadrao);
-    col.caixa = caixa(frame, c.nomeCaixa, c.lugarCaixa);
+    col.padrao = label(Frame1, c.nomePadrao, c.padrao, c.lugarPadrao);
+    col.caixa = textBox(Frame1, c.nomeCaixa, c.lugarCaixa);
     colunas_.push_back(col);
   }
   txtmargem1_ = colunas_.at(0).caixa;
   if (colunas_.size() > 1) txtmargem2_ = colunas_.at(1).caixa;
 
-  rotulo(frame, QStringLiteral("Label5"), QStringLiteral("Novo Valor"), d.lugarLabel5);
-  rotulo(frame, QStringLiteral("Label6"), d.textoLabel6, d.lugarLabel6);
-  txtmargemsuperior_ = caixa(frame, QStringLiteral("txtmargemsuperior"), d.lugarSuperior);
+  label(Frame1, QStringLiteral("Label5"), QStringLiteral("Novo Valor"), d.lugarLabel5);
+  label(Frame1, QStringLiteral("Label6"), d.textoLabel6, d.lugarLabel6);
+  txtmargemsuperior_ = textBox(Frame1, QStringLiteral("txtmargemsuperior"), d.lugarSuperior);
   txtmargemsuperior_->setText(kPadraoSuperior);
 
   // Column boxes take four typed characters; the top box any number.
-  for (QLineEdit* c : caixas_margem()) {
-    c->setAlignment(Qt::AlignRight);
+  for (QLineEdit* c : caixas_margem())
     aplica_regras_margem(c, c == txtmargemsuperior_ ? 0 : kTamanhoColuna);
-  }
 
   const int topo = d.topoBotoesTwips;
-  QPushButton* gravar = botao(frame, QStringLiteral("cmd_gravar"),
-                              QStringLiteral("&Gravar Margens"), twips(120, topo, 1815, 495));
-  QPushButton* teste = botao(frame, QStringLiteral("cmd_teste"),
-                             QStringLiteral("&Impressão de Teste"), twips(2160, topo, 1815, 495));
-  QPushButton* sair = botao(frame, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
-                            twips(4200, topo, 1815, 495));
+  QPushButton* gravar = button(Frame1, QStringLiteral("cmd_gravar"),
+                               QStringLiteral("&Gravar Margens"), twips(120, topo, 1815, 495));
+  QPushButton* teste = button(Frame1, QStringLiteral("cmd_teste"),
+                              QStringLiteral("&Impressão de Teste"), twips(2160, topo, 1815, 495));
+  QPushButton* sair = button(Frame1, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
+                             twips(4200, topo, 1815, 495));
   connect(gravar, &QPushButton::clicked, this,
           [this] { trata_evento([this] { cmd_gravar_Click(); }); });
   connect(teste, &QPushButton::clicked, this,

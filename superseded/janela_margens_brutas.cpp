@@ -1,21 +1,16 @@
 #include "janela_margens_brutas.h"
 
 #include "labels/module1.h"
+#include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_key.h"
-#include "platform/units.h"
 
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -28,68 +23,6 @@ const QString kCodigoPadrao = QStringLiteral("50100779");
 constexpr int kTamanhoColuna = 4;
 // Whole dots beyond any label stock; a larger value is taken as not a number.
 constexpr double kMaiorMargem = 1e9;
-
-QRect pixels(const QRect& twips) {
-  return QRect(units::twipsToPixels(twips.x()), units::twipsToPixels(twips.y()),
-               units::twipsToPixels(twips.width()), units::twipsToPixels(twips.height()));
-}
-
-template <class W>
-W* coloca(W* w, const QString& nome, const QRect& lugarTwips) {
-  w->setObjectName(nome);
-  w->setGeometry(pixels(lugarTwips));
-  return w;
-}
-
-QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QRect& lugar) {
-  return coloca(new QLabel(texto, pai), nome, lugar);
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QRect& lugar) {
-  auto* b = coloca(new QPushButton(texto, pai), nome, lugar);
-  b->setAutoDefault(false);
-  return b;
-}
-
-// The key rules of a margin box: every typed character goes through the window's filter
-// (whole units, or millimetres with a decimal comma) and typing stops at `maximo`
-// characters; focus moves, arrows and Delete work as usual.
-class RegrasCaixa : public QObject {
- public:
-  RegrasCaixa(QLineEdit* caixa, bool decimal, int maximo)
-      : QObject(caixa), caixa_(caixa), decimal_(decimal), maximo_(maximo) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !caixa_) return false;
-    auto* e = static_cast<QKeyEvent*>(event);
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
-    const int codigo = typedCharacterCode(e);
-    if (codigo == 0) return false;
-    const int novo = decimal_ ? filtra_decimal(codigo) : filtra_inteiro(codigo);
-    if (novo == 0 || cheia(novo)) return true;
-    if (novo == codigo) return false;
-    caixa_->insert(QString(QChar(novo)));  // a "." typed goes on as ","
-    return true;
-  }
-
- private:
-  bool cheia(int novo) const {
-    if (maximo_ <= 0 || novo == 8) return false;
-    return caixa_->text().size() - caixa_->selectedText().size() >= maximo_;
-  }
-
-  QPointer<QLineEdit> caixa_;
-  bool decimal_;
-  int maximo_;
-};
-
-void aplica_regras(QLineEdit* caixa, bool decimal, int maximo) {
-  caixa->setAlignment(Qt::AlignRight);
-  caixa->installEventFilter(new RegrasCaixa(caixa, decimal, maximo));
-  QPointer<QLineEdit> alvo(caixa);
-  FocusEvents::watch(caixa, [alvo] { seleciona_texto(alvo); }, {});
-}
 
 }  // namespace
 
@@ -106,63 +39,48 @@ std::optional<MargemBruta> margem_bruta(const QString& caixa) {
 
 JanelaMargensBrutas::JanelaMargensBrutas(const DesenhoMargensBrutas& d, JanelaSaidaBruta& principal)
     : desenho_(d), principal_(principal) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setWindowTitle(d.titulo);
-  setFixedSize(units::twipsToPixels(d.larguraTwips), units::twipsToPixels(d.alturaTwips));
+  using namespace controls;
+  // Unlike the live small windows, these keep the system's font.
+  fixedWindow(this, d.titulo, d.larguraTwips, d.alturaTwips);
 
-  auto* frame =
-      coloca(new QGroupBox(d.tituloMoldura, this), QStringLiteral("Frame1"), d.lugarMoldura);
-  rotulo(frame, QStringLiteral("Label1"), QStringLiteral("Margem Padrão"), d.lugarLabel1)
+  QGroupBox* Frame1 = frame(this, QStringLiteral("Frame1"), d.tituloMoldura, twips(d.lugarMoldura));
+  label(Frame1, QStringLiteral("Label1"), QStringLiteral("Margem Padrão"), twips(d.lugarLabel1))
       ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // Column boxes take four typed characters; the top box any number.
+  const auto filtro = d.decimal ? filtra_decimal : filtra_inteiro;
   for (const auto& c : d.colunas) {
     CaixaColuna col;
     col.chave = c.chave;
-    col.padrao = rotulo(frame, c.nomePadrao, c.padrao, c.lugarPadrao);
-    auto* figura = coloca(new QWidget(frame), c.nomeFigura, c.lugarFigura);
-    QPalette branco = figura->palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    figura->setPalette(branco);
-    figura->setAutoFillBackground(true);
-    col.caixa = coloca(new QLineEdit(frame), c.nomeCaixa, c.lugarCaixa);
-    aplica_regras(col.caixa, d.decimal, kTamanhoColuna);
+    col.padrao = label(Frame1, c.nomePadrao, c.padrao, twips(c.lugarPadrao));
+    whiteArea(Frame1, c.nomeFigura, twips(c.lugarFigura));
+    col.caixa = textBox(Frame1, c.nomeCaixa, twips(c.lugarCaixa));
+    applyNumberBoxRules(col.caixa, {filtro, seleciona_texto, kTamanhoColuna});
     colunas_.push_back(col);
   }
-  rotulo(frame, QStringLiteral("Label5"), QStringLiteral("Novo Valor"), d.lugarLabel5);
+  label(Frame1, QStringLiteral("Label5"), QStringLiteral("Novo Valor"), twips(d.lugarLabel5));
   if (d.temSuperior) {
-    rotulo(frame, QStringLiteral("Label6"), QStringLiteral("Margem Superior"), d.lugarLabel6);
+    label(Frame1, QStringLiteral("Label6"), QStringLiteral("Margem Superior"),
+          twips(d.lugarLabel6));
     txtmargemsuperior_ =
-        coloca(new QLineEdit(frame), QStringLiteral("txtmargemsuperior"), d.lugarSuperior);
-    aplica_regras(txtmargemsuperior_, d.decimal, 0);
+        textBox(Frame1, QStringLiteral("txtmargemsuperior"), twips(d.lugarSuperior));
+    applyNumberBoxRules(txtmargemsuperior_, {filtro, seleciona_texto});
   }
   if (d.temCodigo) {
-    txtcodigo_ = coloca(new QLineEdit(frame), QStringLiteral("txtcodigo"), d.lugarCodigo);
+    txtcodigo_ = textBox(Frame1, QStringLiteral("txtcodigo"), twips(d.lugarCodigo));
     txtcodigo_->hide();
   }
 
-  QPushButton* gravar = botao(frame, QStringLiteral("cmd_gravar"),
-                              QStringLiteral("&Gravar Margens"), d.botoes.gravar);
-  QPushButton* teste = botao(frame, QStringLiteral("cmd_teste"),
-                             QStringLiteral("&Impressão de Teste"), d.botoes.teste);
+  QPushButton* gravar = button(Frame1, QStringLiteral("cmd_gravar"),
+                               QStringLiteral("&Gravar Margens"), twips(d.botoes.gravar));
+  QPushButton* teste = button(Frame1, QStringLiteral("cmd_teste"),
+                              QStringLiteral("&Impressão de Teste"), twips(d.botoes.teste));
   QPushButton* sair =
-      botao(frame, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"), d.botoes.sair);
+      button(Frame1, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"), twips(d.botoes.sair));
   connect(gravar, &QPushButton::clicked, this, [this] { cmd_gravar_Click(); });
   connect(teste, &QPushButton::clicked, this, [this] { cmd_teste_Click(); });
   connect(sair, &QPushButton::clicked, this, [this] { close(); });
 
-  for (QLineEdit* caixa : caixas()) caixa->installEventFilter(this);
   carrega();
-}
-
-bool JanelaMargensBrutas::eventFilter(QObject* objeto, QEvent* evento) {
-  // The focus the window opens with selects the box's text too, so a value typed at once
-  // replaces it; a later return of the window's activation does not.
-  if (evento->type() == QEvent::FocusIn && !focoInicial_) {
-    focoInicial_ = true;
-    if (static_cast<QFocusEvent*>(evento)->reason() == Qt::ActiveWindowFocusReason)
-      seleciona_texto(qobject_cast<QLineEdit*>(objeto));
-  }
-  return QWidget::eventFilter(objeto, evento);
 }
 
 QList<QLineEdit*> JanelaMargensBrutas::caixas() const {

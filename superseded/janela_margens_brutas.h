@@ -97,9 +97,6 @@ class JanelaMargensBrutas : public QWidget {
   // The column boxes, then the top box when there is one.
   QList<QLineEdit*> caixas() const;
 
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
  private:
   struct CaixaColuna {
     QString chave;
@@ -122,5 +119,4 @@ class JanelaMargensBrutas : public QWidget {
   std::vector<CaixaColuna> colunas_;
   QLineEdit* txtmargemsuperior_ = nullptr;
   QLineEdit* txtcodigo_ = nullptr;
-  bool focoInicial_ = false;  // the first box has had the focus the window opened with
 };

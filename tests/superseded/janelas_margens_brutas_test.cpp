@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,7 +249,14 @@ TEST_F(JanelasMargensBrutasTest, BoxesTakeOnlyTheirWindowsCharacters) {
     const Janela& j = janela(c.nome);
     QWidget* w = abre(c.nome);
     digita(c.teclas);  // the first column has the focus, its text selected
-    EXPECT_EQ(controle<QLineEdit>(w, j.caixas[0])->text(), c.coluna);
+    auto* coluna = controle<QLineEdit>(w, j.caixas[0]);
+    EXPECT_EQ(coluna->text(), c.coluna);
+    // The same characters committed by an input method go through the same rules.
+    coluna->selectAll();
+    QInputMethodEvent confirmado;
+    confirmado.setCommitString(c.teclas);
+    QApplication::sendEvent(coluna, &confirmado);
+    EXPECT_EQ(coluna->text(), c.coluna) << "an input method's commit";
     if (j.caixas.last() == "txtmargemsuperior") {
       digita_em(w, "txtmargemsuperior", c.teclas);
       EXPECT_EQ(controle<QLineEdit>(w, "txtmargemsuperior")->text(), c.topo)
