@@ -24,7 +24,7 @@ QString& programFolderOverride() {
   return folder;
 }
 
-std::chrono::milliseconds lockWait{5000};
+std::chrono::milliseconds lockWait = kLockWait;
 void (*writeStepHook)(const char*) = nullptr;
 
 void step(const char* name) {

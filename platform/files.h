@@ -64,9 +64,10 @@ bool updateShared(const QString& path,
 void tidyShared(const QString& path);
 
 inline constexpr std::chrono::milliseconds kStaleLock{10000};
+inline constexpr std::chrono::milliseconds kLockWait{5000};
 
-// For tests: how long a write waits for another program's lock (5 s unless told), and a call
-// at each step of a write (the step's name), so that a test can stop a write there.
+// For tests: how long a write waits for another program's lock (`kLockWait` unless told),
+// and a call at each step of a write (the step's name), so that a test can stop it there.
 void setLockWait(std::chrono::milliseconds wait);
 void setWriteStepHook(void (*hook)(const char* step));
 
