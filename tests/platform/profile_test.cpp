@@ -186,6 +186,30 @@ TEST_F(ProfileTest, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
   }
 }
 
+// A temporary file that a killed write of this file left goes at the next write; files that
+// only look like one stay.
+TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
+  const struct {
+    const char* nome;
+    bool removido;
+  } casos[] = {
+      {"Bravona.ini.saving-AbC123", true},    // what a write of this file names its copy
+      {"Bravona.ini.saving-AbC12", false},    // one letter short
+      {"Bravona.ini.saving-AbC1234", false},  // one letter more
+      {"Bravona.ini.saving-AbC_23", false},   // not a letter or digit
+      {"Bravona.ini.backup", false},
+      {"BRAVONA.INI.saving-AbC123", false},  // another file's, on a file system that tells case
+      {"qzt.ini.saving-AbC123", false},
+  };
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
+  for (const auto& c : casos) folder.writeBytes(QString::fromLatin1(c.nome), "x");
+  ASSERT_TRUE(profile::writeString("Config", "arquivo", "2", ini));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(QFile::exists(folder.file(QString::fromLatin1(c.nome))), !c.removido);
+  }
+}
+
 // Two programs saving their own keys into one file at the same moment, many times over:
 // each save reads the file as the other left it, so every key of every save is there at the
 // end. One program writes single keys, the other saves of two keys, one in the first's section.
