@@ -103,7 +103,7 @@ void carrega_pedido(Controles& c, EstadoJanela& e) {
 
   GravaIni ini(caminho_arquivo_ini());
   ini.grava(QStringLiteral("Config"), QStringLiteral("arquivo"), numero);
-  if (ini.falhou() && !e.avisou_falha_gravacao_pedido) {
+  if (!ini.conclui() && !e.avisou_falha_gravacao_pedido) {
     e.avisou_falha_gravacao_pedido = true;
     ini.confere();
   }

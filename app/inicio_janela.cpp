@@ -8,6 +8,7 @@
 #include "labels/print_job_state.h"
 #include "platform/files.h"
 #include "platform/printers.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 
 #include <QPixmap>
@@ -96,9 +97,9 @@ void seleciona_material(QComboBox* lista, const QString& valor) {
 void le_configuracao(Controles& c, EstadoJanela& e) {
   const QString& ini = e.caminho_ini;
   if (!files::fileExists(ini)) return;
-  c.txtcliente->setText(le_ini(ini, kConfig, QStringLiteral("Referencia"), QString()));
-  c.txtlote->setText(le_ini(ini, kConfig, QStringLiteral("Lote"), QString()));
-  c.txtarquivo->setText(le_ini(ini, kConfig, QStringLiteral("arquivo"), QString()));
+  preenche_caixa(c.txtcliente, le_ini(ini, kConfig, QStringLiteral("Referencia"), QString()));
+  preenche_caixa(c.txtlote, le_ini(ini, kConfig, QStringLiteral("Lote"), QString()));
+  preenche_caixa(c.txtarquivo, le_ini(ini, kConfig, QStringLiteral("arquivo"), QString()));
   e.lbloculta = le_ini(ini, kImpressora, QStringLiteral("TipoOculta"), QString());
   if (text::isBlank(e.lbloculta)) e.lbloculta = QStringLiteral("3");
   e.lblcompartilhamento =
@@ -151,6 +152,7 @@ void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
   c.cmbtipo->addItems({kTipoFrenteCaixa, kTipoCorrugado, kTipoAcessorio, kTipoOculta, kTipoTag});
   c.cmbtipo->setCurrentIndex(0);
   e.lblpath = files::programFolder();
+  profile::tidy(caminho_arquivo_ini());  // what a save killed midway left beside the file
   if (!files::fileExists(caminho_arquivo_ini())) gera_ini_base();
   OCULTA_ITENS(c);
   c.cmb_referencia->clear();

@@ -14,9 +14,7 @@
 
 QString fonte_etiqueta;
 
-QString caminho_arquivo_ini() {
-  return files::resolveNoCase(files::programFolder(), kArquivoIni);
-}
+QString caminho_arquivo_ini() { return files::resolveNoCase(files::programFolder(), kArquivoIni); }
 
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao) {
@@ -28,14 +26,25 @@ QString le_ini(const QString& arquivo, const QString& secao, const QString& chav
   return lidos <= 0 ? QString() : buffer.left(lidos);
 }
 
+void preenche_caixa(QLineEdit* caixa, const QString& valor) {
+  if (valor.size() > caixa->maxLength()) caixa->setMaxLength(static_cast<int>(valor.size()));
+  caixa->setText(valor);
+}
+
 GravaIni::GravaIni(QString arquivo) : arquivo_(std::move(arquivo)) {}
 
 void GravaIni::grava(const QString& secao, const QString& chave, const QString& valor) {
-  if (!profile::writeString(secao, chave, valor, arquivo_)) falhou_ = true;
+  chaves_.push_back(profile::Entry{secao, chave, valor});
 }
 
-bool GravaIni::confere() const {
-  if (!falhou_) return true;
+bool GravaIni::conclui() {
+  if (!chaves_.empty() && !profile::writeStrings(arquivo_, chaves_)) falhou_ = true;
+  chaves_.clear();
+  return !falhou_;
+}
+
+bool GravaIni::confere() {
+  if (conclui()) return true;
   msgBox(QStringLiteral("Não foi possível gravar as configurações em ") + arquivo_ + u'.',
          MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
   return false;
@@ -99,9 +108,12 @@ void gera_ini_base() {
       {QStringLiteral("PackX"), QStringLiteral("2,2")},
       {QStringLiteral("PackY"), QStringLiteral("2,1")},
   };
-  // Each write stands alone: one that fails (a read-only folder) does not stop the others.
-  for (const auto& [chave, valor] : chavesImpressora) profile::writeString(impressora, chave, valor, arquivo);
-  for (const auto& [chave, valor] : chavesMargens) profile::writeString(margens, chave, valor, arquivo);
+  // One write, so that a program killed during it never leaves a file that start-up takes for
+  // a whole one; a write that fails (a read-only folder) leaves no file and no message.
+  std::vector<profile::Entry> chaves;
+  for (const auto& [chave, valor] : chavesImpressora) chaves.push_back({impressora, chave, valor});
+  for (const auto& [chave, valor] : chavesMargens) chaves.push_back({margens, chave, valor});
+  profile::writeStrings(arquivo, chaves);
   const QString lote = files::findNoCase(files::programFolder(), QStringLiteral("IMPRIMIR.BAT"));
   if (!lote.isEmpty()) files::removeFile(lote);
 }

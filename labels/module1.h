@@ -3,7 +3,11 @@
 // and the calibration windows alike: the settings file, the printer choice, the label font
 // and the key rules of the number boxes.
 
+#include "platform/profile.h"
+
 #include <QString>
+
+#include <vector>
 
 class QLineEdit;
 
@@ -18,20 +22,27 @@ QString caminho_arquivo_ini();
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao);
 
-// Writes keys of one settings file and reports a failed save once: every key is still
-// tried, so a failure loses nothing that could be written, and the operator learns that the
-// values were not kept.
+// Puts a settings value into a text box whole. A box holds 32,767 characters unless told
+// otherwise; its limit is raised to the value's length, so that the box gives back what it
+// was given when the operator does not change it.
+void preenche_caixa(QLineEdit* caixa, const QString& valor);
+
+// One save of a settings file: the keys noted with `grava` reach the file together, in one
+// replacement of it when `conclui` or `confere` runs, or none of them does; a failed save
+// is reported once.
 class GravaIni {
  public:
   explicit GravaIni(QString arquivo);
   void grava(const QString& secao, const QString& chave, const QString& valor);
-  bool falhou() const { return falhou_; }
-  // When a write failed: "Não foi possível gravar as configurações em <file>." (exclamation,
-  // "ATENÇÃO!!!"), and false.
-  bool confere() const;
+  // Writes the keys noted so far; false when this save failed.
+  bool conclui();
+  // `conclui`, then, when the save failed: "Não foi possível gravar as configurações em
+  // <file>." (exclamation, "ATENÇÃO!!!"), and false.
+  bool confere();
 
  private:
   QString arquivo_;
+  std::vector<profile::Entry> chaves_;
   bool falhou_ = false;
 };
 

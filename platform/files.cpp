@@ -3,10 +3,18 @@
 #include "text.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace files {
 namespace {
@@ -14,6 +22,60 @@ namespace {
 QString& programFolderOverride() {
   static QString folder;
   return folder;
+}
+
+std::chrono::milliseconds lockWait = kLockWait;
+void (*writeStepHook)(const char*) = nullptr;
+
+void step(const char* name) {
+  if (writeStepHook) writeStepHook(name);
+}
+
+const QString kSavingInfix = QStringLiteral(".saving-");
+constexpr int kSavingRandomLength = 6;
+
+// The temporary files that writes of `path` create; nothing else is ever matched.
+QRegularExpression savingPattern(const QString& name) {
+  return QRegularExpression(u'^' + QRegularExpression::escape(name + kSavingInfix) +
+                            QStringLiteral("[A-Za-z0-9]{%1}$").arg(kSavingRandomLength));
+}
+
+QString savingName(const QString& path) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString name = path + kSavingInfix;
+  for (int i = 0; i < kSavingRandomLength; ++i)
+    name += QChar::fromLatin1(kLetters[QRandomGenerator::global()->bounded(62)]);
+  return name;
+}
+
+// The file a write replaces: the one a link names, as the link stays.
+QString replacedFile(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 64 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// Only the holder of the lock writes, so a temporary file found under it is one that a
+// killed write left.
+void removeInterruptedWrites(const QString& path) {
+  const QFileInfo info(replacedFile(path));
+  const QDir dir = info.absoluteDir();
+  const QRegularExpression pattern = savingPattern(info.fileName());
+  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& entry : entries)
+    if (pattern.match(entry).hasMatch()) QFile::remove(dir.filePath(entry));
+}
+
+// Taken within `lockWait`, or false. The retries are short so that a lock freed between two
+// saves of another program is seen; a lock whose program is gone is taken over by tryLock.
+bool takeLock(QLockFile& lock) {
+  lock.setStaleLockTime(static_cast<int>(kStaleLock.count()));
+  const QDeadlineTimer deadline(lockWait);
+  while (!lock.tryLock(0)) {
+    if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+    QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
+  }
+  return true;
 }
 
 }  // namespace
@@ -75,16 +137,61 @@ std::optional<QStringList> readLines(const QString& path) {
 }
 
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  // Unbuffered, so a full disk or a size limit fails the write itself and not a flush that
-  // the commit would not look at: the old file is replaced only by a complete new one.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-    file.cancelWriting();
+  const QString target = replacedFile(path);
+  QFile temporary;
+  for (int attempt = 0;; ++attempt) {
+    temporary.setFileName(savingName(target));
+    // Unbuffered, so a full disk or a size limit fails the write itself.
+    if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
+    if (!temporary.exists() || attempt == 100) return false;  // not a name already taken
+  }
+  step("created");
+  if (const QFileInfo old(target); old.exists()) temporary.setPermissions(old.permissions());
+  // In pieces, so that a test can stop the write between two of them.
+  constexpr qsizetype kPiece = 4096;
+  bool written = true;
+  for (qsizetype at = 0; written && at < bytes.size(); at += kPiece) {
+    const QByteArray piece = bytes.mid(at, kPiece);
+    written = temporary.write(piece) == piece.size();
+    step("piece written");
+  }
+  // On the disk before the rename: after a crash the name holds the old bytes or the new.
+  written = written && ::fsync(temporary.handle()) == 0;
+  temporary.close();
+  written = written && temporary.error() == QFileDevice::NoError;
+  step("synced");
+  if (!written || std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                              QFile::encodeName(target).constData()) != 0) {
+    temporary.remove();
     return false;
   }
-  return file.commit();
+  step("renamed");
+  return true;
 }
+
+bool updateShared(const QString& path,
+                  const std::function<std::optional<QByteArray>(const QByteArray&)>& change) {
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (!takeLock(lock)) return false;
+  step("locked");
+  removeInterruptedWrites(path);
+  QByteArray bytes;
+  if (QFile file(path); file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+  }
+  const std::optional<QByteArray> changed = change(bytes);
+  return changed && writeBytesAtomically(path, *changed);
+}
+
+void tidyShared(const QString& path) {
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (takeLock(lock)) removeInterruptedWrites(path);
+}
+
+void setLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
+void setWriteStepHook(void (*hook)(const char*)) { writeStepHook = hook; }
 
 bool writeLines(const QString& path, const QStringList& lines) {
   QByteArray bytes;

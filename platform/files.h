@@ -3,9 +3,12 @@
 // looks for ("Bravona.ini", the pictures, "IMPRIMIR.BAT", "Qr.jar") are found without regard
 // to case, as on the file system the program was first written for.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace files {
@@ -40,6 +43,32 @@ std::optional<QStringList> readLines(const QString& path);
 // Writes lines as Windows-1252 with CR LF after each, through a temporary file and a
 // rename, so a failure never leaves a half-written file.
 bool writeLines(const QString& path, const QStringList& lines);
+// Replaces the file with `bytes`: they go to a temporary file beside it
+// ("<name>.saving-XXXXXX"), reach the disk and are renamed over the file, so the file is
+// always the old one or the new one, whole. An existing file keeps its permissions. False,
+// with the old file as it was and no temporary file left, when it could not be written.
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes);
+
+// Reads, changes and replaces a file shared by several programs (two windows on one desk, or
+// desks on one shared folder) under a lock file beside it ("<name>.lock") that every process
+// takes, so each change starts from the file as the last one left it and none is lost.
+// `change` gets the file's bytes (empty when there is no file) and gives the new bytes, or
+// nothing to leave the file alone. False when the lock was not had within a few seconds
+// (a lock left by a killed program is taken over at once on this computer, after
+// `kStaleLock` from another), the file could not be read or written, or `change` refused.
+// Temporary files of a write that was killed midway are removed first.
+bool updateShared(const QString& path,
+                  const std::function<std::optional<QByteArray>(const QByteArray&)>& change);
+// What a killed write of the shared file left beside it, removed under its lock: for the
+// start of the program, so nothing stays behind when no save follows.
+void tidyShared(const QString& path);
+
+inline constexpr std::chrono::milliseconds kStaleLock{10000};
+inline constexpr std::chrono::milliseconds kLockWait{5000};
+
+// For tests: how long a write waits for another program's lock (`kLockWait` unless told),
+// and a call at each step of a write (the step's name), so that a test can stop it there.
+void setLockWait(std::chrono::milliseconds wait);
+void setWriteStepHook(void (*hook)(const char* step));
 
 }  // namespace files

@@ -1,5 +1,5 @@
 #pragma once
-// Our reader and writer of the Windows profile ("INI") format, one key at a time, with the
+// Our reader and writer of the Windows profile ("INI") format, with the
 // behaviour of the platform's profile functions: section and key names compare without
 // regard to case; reading trims blanks around names and values and drops one pair of
 // enclosing quotes; a write replaces a value in place, adds a key at the end of its section
@@ -8,6 +8,8 @@
 // Windows-1252 with CR LF line ends (LF and lone CR are read too).
 
 #include <QString>
+
+#include <vector>
 
 namespace profile {
 
@@ -22,8 +24,22 @@ QString readString(const QString& path, const QString& section, const QString& k
                    const QString& defaultValue = QString());
 
 // Writes one key, creating the file, the section or the key when missing. The file is
-// replaced through a temporary file and a rename. Returns false when it could not be written.
+// replaced through a temporary file and a rename, under the lock that every program writing
+// it takes (files::updateShared), so a write of another program at the same moment is not
+// lost. Returns false when it could not be written.
 bool writeString(const QString& section, const QString& key, const QString& value,
                  const QString& path);
+
+struct Entry {
+  QString section;
+  QString key;
+  QString value;
+};
+// Writes the keys of one save, in order, each as writeString would, with one replacement of
+// the file: all of them reach it, or none does (a line break in any name or value included).
+bool writeStrings(const QString& path, const std::vector<Entry>& entries);
+
+// At start: removes what a write that was killed midway left beside the file.
+void tidy(const QString& path);
 
 }  // namespace profile

@@ -169,9 +169,9 @@ void FrmCalibraTag::carrega() {
         {txtmargem1Coluna_, "mgColuna1"},           {txtmargem2Coluna_, "mgColuna2"},
         {txtmargem1ColunaPicto_, "mgColuna1Picto"}, {txtmargem2ColunaPicto_, "mgColuna2Picto"}};
     for (const auto& [caixa, chave] : margens)
-      caixa->setText(le_ini(arquivo, kSecaoTag, QString::fromLatin1(chave), QString()));
+      preenche_caixa(caixa, le_ini(arquivo, kSecaoTag, QString::fromLatin1(chave), QString()));
     define_rotacao(le_ini(arquivo, kSecaoTag, QStringLiteral("rotacao"), QStringLiteral("0")));
-    Text1_->setText(le_ini(arquivo, kSecaoAltura, QStringLiteral("alturatag"), QString()));
+    preenche_caixa(Text1_, le_ini(arquivo, kSecaoAltura, QStringLiteral("alturatag"), QString()));
   }
   if (text::isBlank(Text1_->text())) Text1_->setText(kAlturaPadrao);
 }

@@ -227,12 +227,12 @@ void FrmParametroImpressora::load_parametros() {
   } else {
     optzpl->setChecked(true);
   }
-  txtjava->setText(le("Java"));
-  TXTPATH->setText(le("Path"));
+  preenche_caixa(txtjava, le("Java"));
+  preenche_caixa(TXTPATH, le("Path"));
   seleciona_item(cmbserial, le("PortaSerial"));
-  txtserialconfiguracao->setText(le("ConfiguracaoPortaSerial"));
+  preenche_caixa(txtserialconfiguracao, le("ConfiguracaoPortaSerial"));
   seleciona_item(cmbparalela2, le("PortaParalelaUSB"));
-  txtnomecompartilhamento->setText(le("NomeCompartilhamento"));
+  preenche_caixa(txtnomecompartilhamento, le("NomeCompartilhamento"));
   seleciona_item(cmbparalela1, le("PortaParalela"));
   const QString porta = le("Porta");
   if (porta == u"Paralela") {

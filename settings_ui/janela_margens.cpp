@@ -81,8 +81,8 @@ void JanelaMargens::carrega() {
   const QString arquivo = caminho_arquivo_ini();
   if (files::fileExists(arquivo)) {
     for (const CaixaColuna& c : colunas_)
-      c.caixa->setText(le_ini(arquivo, kSecao, c.chave, QString()));
-    txtmargemsuperior_->setText(le_ini(arquivo, kSecao, chaveSuperior_, QString()));
+      preenche_caixa(c.caixa, le_ini(arquivo, kSecao, c.chave, QString()));
+    preenche_caixa(txtmargemsuperior_, le_ini(arquivo, kSecao, chaveSuperior_, QString()));
   }
   for (const CaixaColuna& c : colunas_) {
     if (text::isBlank(c.caixa->text())) c.caixa->setText(c.padrao->text());

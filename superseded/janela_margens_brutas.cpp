@@ -4,7 +4,6 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_key.h"
 
@@ -95,9 +94,10 @@ void JanelaMargensBrutas::carrega() {
   if (txtmargemsuperior_) txtmargemsuperior_->clear();
   const QString arquivo = caminho_arquivo_ini();
   if (files::fileExists(arquivo)) {
-    for (const CaixaColuna& c : colunas_) c.caixa->setText(le_ini(arquivo, kSecao, c.chave, {}));
+    for (const CaixaColuna& c : colunas_)
+      preenche_caixa(c.caixa, le_ini(arquivo, kSecao, c.chave, {}));
     if (txtmargemsuperior_)
-      txtmargemsuperior_->setText(le_ini(arquivo, kSecao, desenho_.chaveSuperior, {}));
+      preenche_caixa(txtmargemsuperior_, le_ini(arquivo, kSecao, desenho_.chaveSuperior, {}));
   }
   for (const CaixaColuna& c : colunas_) {
     if (text::isBlank(c.caixa->text())) c.caixa->setText(c.padrao->text());
@@ -111,17 +111,18 @@ void JanelaMargensBrutas::carrega() {
 }
 
 void JanelaMargensBrutas::cmd_gravar_Click() {
-  const QString arquivo = caminho_arquivo_ini();
+  GravaIni ini(caminho_arquivo_ini());
   // A blank column box saves its standard and stays blank; a blank top box shows its standard.
   for (const CaixaColuna& c : colunas_) {
     const QString valor = text::isBlank(c.caixa->text()) ? c.padrao->text() : c.caixa->text();
-    profile::writeString(kSecao, c.chave, valor, arquivo);
+    ini.grava(kSecao, c.chave, valor);
   }
   if (txtmargemsuperior_) {
     if (text::isBlank(txtmargemsuperior_->text()))
       txtmargemsuperior_->setText(desenho_.superiorGravacao);
-    profile::writeString(kSecao, desenho_.chaveSuperior, txtmargemsuperior_->text(), arquivo);
+    ini.grava(kSecao, desenho_.chaveSuperior, txtmargemsuperior_->text());
   }
+  ini.confere();
   close();
 }
 

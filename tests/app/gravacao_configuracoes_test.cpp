@@ -1,12 +1,18 @@
-// The main window's writes of the settings file on a disk without room, and orders made to
-// wear the operator out: each failure or fault is said once, and nothing else is lost.
+// The main window's writes of the settings file on a disk without room, beside another
+// program saving or killed midway, and orders made to wear the operator out: each failure or
+// fault is said once, and nothing else is lost.
 
 #include "janela_teste.h"
 
 #include "labels/module1.h"
-#include "tests/support/sem_espaco.h"
+#include "platform/profile.h"
+#include "tests/support/impedimento.h"
+#include "tests/support/outro_programa.h"
 
 #include <QDir>
+#include <QLineEdit>
+
+#include <memory>
 
 namespace {
 
@@ -35,55 +41,152 @@ const QStringList kFrente = {
     "3;AZUL;37;1;BOTA CANO CURTO;789123456789;1234567890;23;A;N;2;0",
 };
 
-// The exit button still ends the program, after saying once that the state was not kept.
-TEST_F(Gravacao, SairNumDiscoCheioAvisaUmaVezEEncerra) {
-  abre();
-  bool encerrou = false;
-  janela().defineEncerramento([&] { encerrou = true; });
-  const QByteArray antes = pasta_.readBytes(kArquivoIni);
-  c().txtcliente->setText("CASA DAS BOTAS");
-  c().cmbtipo->setCurrentText("Tag");
-  mensagens_.clear();
-  {
-    SemEspaco disco;
-    c().cmd_sair->click();
-  }
-  confereAvisos(1);
-  EXPECT_TRUE(encerrou);
-  EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
+// What a save leaves beside the settings file once it is over: nothing.
+QStringList ao_lado_do_ini(const ProgramFolder& pasta) {
+  return QDir(pasta.path()).entryList({kArquivoIni + u'*'}, QDir::Files | QDir::Hidden);
 }
 
-TEST_F(Gravacao, FecharNumDiscoCheioAvisaUmaVez) {
-  abre();
-  c().cmbtipo->setCurrentText("Tag");
-  const QByteArray antes = pasta_.readBytes(kArquivoIni);
-  mensagens_.clear();
-  {
-    SemEspaco disco;
-    janela().close();
+// The exit button still ends the program, after saying once that the state was not kept; the
+// next start clears what the other program left, and the next exit saves.
+TEST_F(Gravacao, SairSemGravarAvisaUmaVezEEncerra) {
+  for (const Impedimento impedimento : kImpedimentos) {
+    SCOPED_TRACE(nome(impedimento));
+    abre();
+    bool encerrou = false;
+    janela().defineEncerramento([&] { encerrou = true; });
+    const QByteArray antes = pasta_.readBytes(kArquivoIni);
+    c().txtcliente->setText("CASA DAS BOTAS");
+    c().cmbtipo->setCurrentText("Tag");
+    mensagens_.clear();
+    {
+      Impede impede(impedimento, pasta_.file(kArquivoIni));
+      c().cmd_sair->click();
+    }
+    confereAvisos(1);
+    EXPECT_TRUE(encerrou);
+    EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
+
+    abre();
+    EXPECT_EQ(ao_lado_do_ini(pasta_), QStringList{kArquivoIni});
+    janela().defineEncerramento([] {});
+    c().txtcliente->setText("CASA DAS BOTAS");
+    c().cmd_sair->click();
+    EXPECT_EQ(le_ini(pasta_.file(kArquivoIni), "Config", "Referencia", ""), "CASA DAS BOTAS");
+    profile::writeString("Config", "Referencia", "", pasta_.file(kArquivoIni));
   }
-  confereAvisos(1);
-  EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
+}
+
+TEST_F(Gravacao, FecharSemGravarAvisaUmaVez) {
+  for (const Impedimento impedimento : kImpedimentos) {
+    SCOPED_TRACE(nome(impedimento));
+    abre();
+    c().cmbtipo->setCurrentText("Tag");
+    const QByteArray antes = pasta_.readBytes(kArquivoIni);
+    mensagens_.clear();
+    {
+      Impede impede(impedimento, pasta_.file(kArquivoIni));
+      janela().close();
+    }
+    confereAvisos(1);
+    EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
+  }
 }
 
 // Every load writes the order number; one that cannot is said once per run, and the order
 // still loads.
-TEST_F(Gravacao, CargasNumDiscoCheioAvisamUmaVezPorExecucao) {
+TEST_F(Gravacao, CargasSemGravarAvisamUmaVezPorExecucao) {
   escreve_pedido("123 FRENTE.txt", kFrente);
   escreve_pedido("124 FRENTE.txt", kFrente);
-  abre();
-  const QByteArray antes = pasta_.readBytes(kArquivoIni);
-  mensagens_.clear();
-  {
-    SemEspaco disco;
-    carrega("123");
-    EXPECT_EQ(c().txtcodigo->text(), "1234567");
-    carrega("124");
-    carrega("123");
+  for (const Impedimento impedimento : kImpedimentos) {
+    SCOPED_TRACE(nome(impedimento));
+    abre();
+    const QByteArray antes = pasta_.readBytes(kArquivoIni);
+    mensagens_.clear();
+    {
+      Impede impede(impedimento, pasta_.file(kArquivoIni));
+      carrega("123");
+      EXPECT_EQ(c().txtcodigo->text(), "1234567");
+      carrega("124");
+      carrega("123");
+    }
+    confereAvisos(1);
+    EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
+    EXPECT_EQ(grade(), QStringList{"37=3"});
   }
-  confereAvisos(1);
-  EXPECT_EQ(pasta_.readBytes(kArquivoIni), antes);
-  EXPECT_EQ(grade(), QStringList{"37=3"});
+}
+
+// The exit's save in another copy of the program, killed with SIGKILL at each step of it in
+// turn (the program's own steps: lock taken, temporary file made, each piece written, data
+// on the disk, file replaced): the file is always the old one whole or the new one whole,
+// and the next start leaves nothing beside it.
+TEST_F(Gravacao, SairMortoNoMeioDaGravacaoDeixaOArquivoInteiro) {
+  QStringList linhas{"[Impressora]", "Path=" + pasta_.path(), "[MargemOcultaZebra]"};
+  for (int i = 0; i < 600; ++i) linhas << QStringLiteral("Margem_oculta_zpl_%1=2,2").arg(i);
+  pasta_.writeLines(kArquivoIni, linhas);
+  const QByteArray antes = pasta_.readBytes(kArquivoIni);
+
+  auto sai_em_outro_programa = [&] {
+    abre();
+    janela().defineEncerramento([] {});
+    c().txtcliente->setText("CASA DAS BOTAS");
+    c().txtlote->setText("2");
+    c().txtarquivo->setText("1400050831");
+    c().cmbtipo->setCurrentText("Tag");
+    return std::make_unique<OutroPrograma>([this] { c().cmd_sair->click(); });
+  };
+  QStringList passos;
+  {
+    auto outro = sai_em_outro_programa();
+    for (std::string p; !(p = outro->passo()).empty(); outro->continua())
+      passos << QString::fromStdString(p);
+    ASSERT_EQ(outro->termina(), 0);
+  }
+  const QByteArray depois = pasta_.readBytes(kArquivoIni);
+  ASSERT_NE(depois, antes);
+  ASSERT_TRUE(depois.contains("Referencia=CASA DAS BOTAS\r\n"));
+  ASSERT_GE(passos.count("piece written"), 3) << passos.join(' ').toStdString();
+
+  int velhos = 0;
+  int novos = 0;
+  for (int k = 0; k < passos.size(); ++k) {
+    SCOPED_TRACE(QStringLiteral("killed at step %1, %2").arg(k).arg(passos[k]).toStdString());
+    pasta_.writeBytes(kArquivoIni, antes);
+    auto outro = sai_em_outro_programa();
+    for (int j = 0; j < k; ++j) {
+      outro->passo();
+      outro->continua();
+    }
+    ASSERT_EQ(outro->passo(), passos[k].toStdString());
+    outro->mata();
+    const QByteArray arquivo = pasta_.readBytes(kArquivoIni);
+    EXPECT_TRUE(arquivo == antes || arquivo == depois) << arquivo.size() << " bytes";
+    velhos += arquivo == antes;
+    novos += arquivo == depois;
+    abre();
+    EXPECT_EQ(ao_lado_do_ini(pasta_), QStringList{kArquivoIni});
+    EXPECT_EQ(pasta_.readBytes(kArquivoIni), arquivo);
+  }
+  EXPECT_GT(velhos, 0);
+  EXPECT_GT(novos, 0);
+}
+
+// A value longer than a text box holds comes back whole when the operator leaves with "Sair"
+// without changing it.
+TEST_F(Gravacao, SairDevolveValoresMaioresQueACaixaInteiros) {
+  const int alemDaCaixa = QLineEdit().maxLength() + 1;
+  const QString empresa = QString(alemDaCaixa, u'C') + u'Z';
+  const QString lote = QString(alemDaCaixa, u'1');
+  const QString pedido = QString(alemDaCaixa, u'9') + u'8';
+  pasta_.writeLines(kArquivoIni,
+                    {"[Config]", "Referencia=" + empresa, "Lote=" + lote, "arquivo=" + pedido});
+  abre();
+  janela().defineEncerramento([] {});
+  c().cmd_sair->click();
+  const QString ini = pasta_.file(kArquivoIni);
+  EXPECT_EQ(le_ini(ini, "Config", "Referencia", ""), empresa);
+  EXPECT_EQ(le_ini(ini, "Config", "Lote", ""), lote);
+  EXPECT_EQ(le_ini(ini, "Config", "arquivo", ""), pedido);
+  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
 }
 
 // A product with more sizes than the grid has cells: one message per panel fill, however

@@ -29,7 +29,9 @@ TEST_F(Module1Test, DefaultSettingsFileHoldsSeventeenKeysInOrder) {
   const QByteArray expected =
       "[Impressora]\r\nLinguagem=ZPL\r\nPorta=Paralela\r\nPortaSerial=Com1\r\n"
       "ConfiguracaoPortaSerial=9800,N,8,1\r\nPortaParalela=LPT1\r\nPortaParalelaUSB=LPT1\r\n"
-      "NomeCompartilhamento=Zebra\r\nPath=" + folder.path().toLocal8Bit() + "\r\nTipoOculta=3\r\n"
+      "NomeCompartilhamento=Zebra\r\nPath=" +
+      folder.path().toLocal8Bit() +
+      "\r\nTipoOculta=3\r\n"
       "[MargemOcultaZebra]\r\nMargem_oculta1=0\r\nMargem_oculta11=40\r\nMargem_oculta2=2,2\r\n"
       "Mx4045_1=0\r\nMx4045_2=40\r\nMx4045=2,2\r\nPackX=2,2\r\nPackY=2,1\r\n";
   EXPECT_EQ(folder.readBytes("Bravona.ini"), expected);
@@ -55,7 +57,8 @@ TEST_F(Module1Test, LongValuesComeBackWhole) {
     folder.writeBytes("Bravona.ini", "[Config]\r\nReferencia=" + value.toLatin1() + "\r\n");
     EXPECT_EQ(le_ini(caminho_arquivo_ini(), "Config", "Referencia", ""), value);
   }
-  EXPECT_EQ(le_ini(caminho_arquivo_ini(), "MargemSuperiorTag", "rotacao", "0"), QStringLiteral("0"));
+  EXPECT_EQ(le_ini(caminho_arquivo_ini(), "MargemSuperiorTag", "rotacao", "0"),
+            QStringLiteral("0"));
 }
 
 // A value of 1 MiB comes back whole from one reading of the file: the kernel counts the opens.
@@ -94,7 +97,7 @@ TEST_F(Module1Test, AFailedSaveIsReportedOnce) {
   GravaIni ruim(folder.file("pasta.ini"));
   ruim.grava("Config", "arquivo", "1");
   ruim.grava("Config", "Lote", "2");
-  EXPECT_TRUE(ruim.falhou());
+  EXPECT_FALSE(ruim.conclui());
   EXPECT_FALSE(ruim.confere());
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].text,
@@ -126,11 +129,10 @@ TEST_F(Module1Test, PrinterIsChosenByItsExactDeviceName) {
     bool found;
     int current;
   } cases[] = {
-      {"zebra zt230", false, 3},  // case counts; the current printer stays
-      {"Argox ", false, 3},       // blanks count
-      {"Zebra ZT230", true, 0},   // the first of two equal names
-      {"Argox", true, 1},
-      {"", true, 3},              // a printer whose device name is empty
+      {"zebra zt230", false, 3},                 // case counts; the current printer stays
+      {"Argox ", false, 3},                      // blanks count
+      {"Zebra ZT230", true, 0},                  // the first of two equal names
+      {"Argox", true, 1},        {"", true, 3},  // a printer whose device name is empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +153,8 @@ TEST_F(Module1Test, FontCheckNamesTheMissingFontsInOneMessage) {
       {{"Estrangelo Edessa", "Franklin Gothic Medium", "Arial"},
        {"Atenção: Instale as seguintes fontes: Calibri,Malgun Gothic Semilight,"}},
       // Letter case and blanks around a printer's font name do not matter.
-      {{" calibri  ", "ESTRANGELO EDESSA", "franklin gothic medium", "Malgun Gothic Semilight"}, {}},
+      {{" calibri  ", "ESTRANGELO EDESSA", "franklin gothic medium", "Malgun Gothic Semilight"},
+       {}},
       {{},
        {"Atenção: Instale as seguintes fontes: Estrangelo Edessa,Franklin Gothic Medium,Calibri,"
         "Malgun Gothic Semilight,"}},
@@ -176,7 +179,7 @@ TEST(KeyFilters, NumberBoxesKeepOnlyTheirCharacters) {
     int decimal;
   } cases[] = {
       {'0', '0', '0'}, {'9', '9', '9'}, {8, 8, 8}, {'-', '-', '-'},
-      {',', 0, ','},   {'.', 0, ','},   // a typed full stop becomes the decimal comma
+      {',', 0, ','},   {'.', 0, ','},  // a typed full stop becomes the decimal comma
       {'a', 0, 0},     {' ', 0, 0},     {1, 0, 0}, {13, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "platform/files.h"
+#include "tests/support/outro_programa.h"
 #include "tests/support/program_folder.h"
 
 #include <QDir>
@@ -76,6 +78,36 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLineByteForByte) {
   EXPECT_EQ(profile::readString(ini, "Config", "Tipo"), QStringLiteral("Acessório"));
 }
 
+// Where a file holds a name twice, a write changes the key that the reader reads: the first
+// key of the first section of that name, names compared without regard to case.
+TEST_F(ProfileTest, AWriteChangesTheKeyTheReaderReads) {
+  const struct {
+    const char* caso;
+    QByteArray antes;
+    const char* secao;  // UTF-8
+    const char* chave;
+    QByteArray depois;
+  } casos[] = {
+      {"a key twice in its section", "[A]\r\nK=1\r\nK=2\r\n", "A", "K", "[A]\r\nK=novo\r\nK=2\r\n"},
+      {"the key twice, spelt in two cases", "[A]\r\nk=1\r\nK=2\r\n", "a", "K",
+       "[A]\r\nk=novo\r\nK=2\r\n"},
+      {"the section twice, the key in the second only", "[A]\r\nX=0\r\n[B]\r\n[a]\r\nK=2\r\n", "A",
+       "K", "[A]\r\nX=0\r\nK=novo\r\n[B]\r\n[a]\r\nK=2\r\n"},
+      {"accented names twice, in two cases",
+       "[COMPOSI\xC7\xC3O]\r\nFORRO=1\r\n[Composi\xE7\xE3o]\r\nforro=2\r\n", "Composição", "Forro",
+       "[COMPOSI\xC7\xC3O]\r\nFORRO=novo\r\n[Composi\xE7\xE3o]\r\nforro=2\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), c.antes);
+    const QString secao = QString::fromUtf8(c.secao);
+    const QString chave = QString::fromUtf8(c.chave);
+    ASSERT_TRUE(profile::writeString(secao, chave, "novo", ini));
+    EXPECT_EQ(folder.readBytes("Bravona.ini"), c.depois);
+    EXPECT_EQ(profile::readString(ini, secao, chave), QStringLiteral("novo"));
+  }
+}
+
 TEST_F(ProfileTest, ValueWithBlanksComesBackWithoutThem) {
   ASSERT_TRUE(profile::writeString("Config", "arquivo", "  1400050831 ", ini));
   EXPECT_EQ(folder.readBytes("Bravona.ini"), QByteArray("[Config]\r\narquivo=  1400050831 \r\n"));
@@ -102,9 +134,9 @@ TEST_F(ProfileTest, LineBreakInANameOrValueIsRefusedAndTheFileKept) {
     const char* valor;
   } casos[] = {
       {"Impressora", "Path", "x\r\nJava=/tmp"},  // value
-      {"Impressora", "Path", "x\nJava=/tmp"},     // bare LF
-      {"Impressora", "Path\rJava", "/tmp"},       // key
-      {"Impressora]\n[Config", "arquivo", "1"},   // section
+      {"Impressora", "Path", "x\nJava=/tmp"},    // bare LF
+      {"Impressora", "Path\rJava", "/tmp"},      // key
+      {"Impressora]\n[Config", "arquivo", "1"},  // section
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.valor);
@@ -152,6 +184,63 @@ TEST_F(ProfileTest, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
     ASSERT_TRUE(profile::writeString("Config", "arquivo", value, ini));
     EXPECT_EQ(folder.readBytes("Bravona.ini").size(), newSize);
   }
+}
+
+// A temporary file that a killed write of this file left goes at the next write; files that
+// only look like one stay.
+TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
+  const struct {
+    const char* nome;
+    bool removido;
+  } casos[] = {
+      {"Bravona.ini.saving-AbC123", true},    // what a write of this file names its copy
+      {"Bravona.ini.saving-AbC12", false},    // one letter short
+      {"Bravona.ini.saving-AbC1234", false},  // one letter more
+      {"Bravona.ini.saving-AbC_23", false},   // not a letter or digit
+      {"Bravona.ini.backup", false},
+      {"BRAVONA.INI.saving-AbC123", false},  // another file's, on a file system that tells case
+      {"qzt.ini.saving-AbC123", false},
+  };
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
+  for (const auto& c : casos) folder.writeBytes(QString::fromLatin1(c.nome), "x");
+  ASSERT_TRUE(profile::writeString("Config", "arquivo", "2", ini));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(QFile::exists(folder.file(QString::fromLatin1(c.nome))), !c.removido);
+  }
+}
+
+// Two programs saving their own keys into one file at the same moment, many times over:
+// each save reads the file as the other left it, so every key of every save is there at the
+// end. One program writes single keys, the other saves of two keys, one in the first's section.
+TEST_F(ProfileTest, TwoProgramsSavingAtOnceLoseNoSave) {
+  constexpr int kSaves = 150;
+  folder.writeBytes(QStringLiteral("Bravona.ini"), "[A]\r\nInicio=1\r\n");
+  OutroPrograma um([&] {
+    for (int i = 0; i < kSaves; ++i)
+      if (!profile::writeString("A", QStringLiteral("um%1").arg(i), QString::number(i), ini))
+        ::_exit(1);
+  });
+  OutroPrograma dois([&] {
+    for (int i = 0; i < kSaves; ++i) {
+      const QString n = QString::number(i);
+      if (!profile::writeStrings(ini, {{"B", "dois" + n, n}, {"A", "dois" + n, n}})) ::_exit(1);
+    }
+  });
+  um.solta();
+  dois.solta();
+  EXPECT_EQ(um.termina(), 0) << "a save of the first program failed";
+  EXPECT_EQ(dois.termina(), 0) << "a save of the second program failed";
+  int perdidas = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    const QString n = QString::number(i);
+    perdidas += profile::readString(ini, "A", "um" + n) != n;
+    perdidas += profile::readString(ini, "A", "dois" + n) != n;
+    perdidas += profile::readString(ini, "B", "dois" + n) != n;
+  }
+  EXPECT_EQ(perdidas, 0);
+  EXPECT_EQ(profile::readString(ini, "A", "Inicio"), QStringLiteral("1"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Bravona.ini"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Saves that cannot be kept, through the windows' own save buttons: a full disk says so once
-// with the file's path, and loses nothing that was there; a folder the settings file cannot
-// hold is refused before anything is written.
+// Saves that cannot be kept, through the windows' own save buttons: a full disk, or another
+// program saving, is said once with the file's path, and nothing that was there is lost; a folder
+// the settings file cannot hold is refused before anything is written.
 
 #include "settings_ui/frm_parametro_impressora.h"
 
@@ -9,7 +9,7 @@
 #include "platform/folder_picker.h"
 #include "platform/forms.h"
 #include "platform/text.h"
-#include "tests/support/sem_espaco.h"
+#include "tests/support/impedimento.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,9 +61,12 @@ class GravacaoTest : public JanelaTest {
   PastasRespondidas picker;
 };
 
-// Every window that saves settings, on a disk without room: one message each time, the file
-// byte for byte as it was, and the window's own steps go on (it closes, as after a save).
-TEST_F(GravacaoTest, ASaveOnAFullDiskSaysSoOnceAndKeepsTheFile) {
+// Every window that saves settings, on a disk without room or beside another program in the
+// middle of its own save: one message each time, the file byte for byte as it was, and the
+// window's own steps go on (it closes, as after a save). Once the other program is gone
+// (killed, its lock left behind), the same save goes through and leaves nothing beside the
+// file.
+TEST_F(GravacaoTest, ASaveThatCannotBeKeptSaysSoOnceAndKeepsTheFile) {
   const struct {
     const char* janela;
     const char* botao;
@@ -75,22 +78,34 @@ TEST_F(GravacaoTest, ASaveOnAFullDiskSaysSoOnceAndKeepsTheFile) {
       {"FrmMargensPackZPL", "cmd_gravar", "txtmargemsuperior"},
       {"FrmCalibraTag", "cmd_gravar", "txtmargemsuperiorTag"},
   };
-  escreve_ini(fixture("impressora_completa.ini"));
-  const QByteArray antes = ini();
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.janela);
-    mensagens.clear();
-    QWidget* w = abre_janela(QString::fromLatin1(c.janela));
-    ASSERT_NE(w, nullptr);
-    if (c.caixa) digita(controle<QLineEdit>(w, QString::fromLatin1(c.caixa)), QStringLiteral("7"));
-    {
-      SemEspaco disco;
+  for (const Impedimento impedimento : kImpedimentos) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.janela) + ", " + nome(impedimento));
+      escreve_ini(fixture("impressora_completa.ini"));
+      const QByteArray antes = ini();
+      mensagens.clear();
+      QWidget* w = abre_janela(QString::fromLatin1(c.janela));
+      ASSERT_NE(w, nullptr);
+      if (c.caixa)
+        digita(controle<QLineEdit>(w, QString::fromLatin1(c.caixa)), QStringLiteral("7"));
+      {
+        Impede impede(impedimento, pasta.file("Bravona.ini"));
+        clica(w, QString::fromLatin1(c.botao));
+      }
+      confereAviso();
+      EXPECT_EQ(ini(), antes);
+      EXPECT_FALSE(windows::isOpen(QString::fromLatin1(c.janela)));
+
+      mensagens.clear();
+      w = abre_janela(QString::fromLatin1(c.janela));
+      if (c.caixa)
+        digita(controle<QLineEdit>(w, QString::fromLatin1(c.caixa)), QStringLiteral("7"));
       clica(w, QString::fromLatin1(c.botao));
+      EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
+      if (c.caixa) EXPECT_NE(ini(), antes);
+      EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+                QStringList{"Bravona.ini"});
     }
-    confereAviso();
-    EXPECT_EQ(ini(), antes);
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Bravona.ini"});
-    EXPECT_FALSE(windows::isOpen(QString::fromLatin1(c.janela)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "saida_bruta_fixture.h"
 
 #include "platform/forms.h"
+#include "tests/support/sem_espaco.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -210,6 +211,26 @@ TEST_F(JanelasMargensBrutasTest, SavingWithoutASettingsFileWritesTheStandardsSil
     EXPECT_EQ(ini(), secao(j, j.carga)) << "the values the boxes show";
     EXPECT_FALSE(windows::isOpen(j.nome)) << "the save closes the window";
     EXPECT_TRUE(mensagens.messages().empty());
+  }
+}
+
+// A save that cannot be kept says so once, as the live windows' saves do, and leaves the file
+// as it was.
+TEST_F(JanelasMargensBrutasTest, ASaveOnAFullDiskSaysSoOnceAndKeepsTheFile) {
+  const QByteArray antes = "[Config]\r\narquivo=1\r\n";
+  for (const Janela& j : janelas()) {
+    SCOPED_TRACE(j.nome.toStdString());
+    pasta.writeBytes("Bravona.ini", antes);
+    mensagens.clear();
+    QWidget* w = abre(j.nome);
+    {
+      SemEspaco disco;
+      clica(w, "cmd_gravar");
+    }
+    EXPECT_EQ(mensagens.texts(), QStringList{"Não foi possível gravar as configurações em " +
+                                             pasta.file("Bravona.ini") + "."});
+    EXPECT_EQ(ini(), antes);
+    EXPECT_FALSE(windows::isOpen(j.nome));
   }
 }
 
