@@ -28,6 +28,28 @@ void texto(const OrigemEtiqueta& o, double dx, double dy, const QString& s) {
 
 double largura(const QString& s) { return printers::current().textWidth(s); }
 
+namespace {
+
+// The shrinking stops here: a text still too wide is printed at this size rather than at
+// none, which the printer would not take.
+constexpr double kMenorTamanho = 1.0;
+
+}  // namespace
+
+void texto_ajustado(const OrigemEtiqueta& o, double centro, double dy, const QString& s,
+                    const Ajuste& ajuste) {
+  double tamanho = ajuste.inicioPt;
+  fonte(kFranklinMedium, tamanho, true);
+  int reducoes = 0;
+  while (!ajuste.cabe(largura(s), reducoes) && reducoes < ajuste.reducoesMax &&
+         tamanho - ajuste.passoPt >= kMenorTamanho - 1e-9) {
+    tamanho -= ajuste.passoPt;
+    fonte(kFranklinMedium, static_cast<float>(tamanho), true);
+    ++reducoes;
+  }
+  texto(o, centro - largura(s) / 2, dy, s);
+}
+
 void pinta_logo(const Picture& logo, const OrigemEtiqueta& o, double dx, double dy, double largura,
                 double altura, double larguraOrigem) {
   PrinterDevice& impressora = printers::current();
@@ -55,3 +77,21 @@ QString reais_do_preco(const QString& preco) {
 }
 
 QString centavos_do_preco(const QString& preco) { return preco.right(2); }
+
+void preco_frente_caixa(const OrigemEtiqueta& o, const QString& m_preco) {
+  const QString reais = reais_do_preco(m_preco);
+  const QString centavos = centavos_do_preco(m_preco);
+  fonte(kCalibri, 9, true);
+  const double wc = largura(centavos);
+  fonte(kCalibri, 30, true);
+  const double wr = largura(reais);
+  texto(o, 39.3 - wc - wr + 0.1, 6.7, reais);
+  fonte(kCalibri, 9, true);
+  texto(o, 39.3 - wc - 0.1, 9, centavos);
+  fonte(kMalgunSemilight, 7, true);
+  const double ws = largura(QStringLiteral("R$"));
+  texto(o, 38.5 - wc - wr - ws - 0.35, 13.4, QStringLiteral("R$"));
+  fonte(kFranklinMedium, 6, false);
+  const double wa = largura(QStringLiteral("À VISTA"));
+  texto(o, 38.5 - wc - wr - ws - wa - 1, 14.4, QStringLiteral("À VISTA"));
+}

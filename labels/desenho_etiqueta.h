@@ -1,7 +1,10 @@
 #pragma once
 // What the product-label layouts draw the same way: a font set in one statement, a text
-// placed in millimetres from the label's origin, a banner logo cut from its picture, the
-// EAN-13 symbol of the hidden text box and the price split into reais and cents.
+// placed in millimetres from the label's origin, a line shrunk to fit, a banner logo cut from
+// its picture, the EAN-13 symbol of the hidden text box and the price split into reais and
+// cents.
+
+#include "ajuste.h"
 
 #include "platform/picture.h"
 
@@ -36,6 +39,13 @@ void texto(const OrigemEtiqueta& o, double dx, double dy, const QString& s);
 // The printed width of a text in mm, in the font in force on the printer now.
 double largura(const QString& s);
 
+// Prints a text in bold "Franklin Gothic Medium" fitted by `ajuste` and centred on `centro`
+// mm from the origin. The running size is kept in double precision and set on the printer
+// rounded to single precision; it stops at 1 pt, since the printer takes no size at or below
+// zero, and a text still too wide there is printed at it.
+void texto_ajustado(const OrigemEtiqueta& o, double centro, double dy, const QString& s,
+                    const Ajuste& ajuste);
+
 // Paints a logo into a box from the region that starts at the picture's top-left corner,
 // `larguraOrigem` mm wide and as high as the whole picture.
 void pinta_logo(const Picture& logo, const OrigemEtiqueta& o, double dx, double dy, double largura,
@@ -54,3 +64,7 @@ bool tem_preco(const QString& preco);
 QString reais_do_preco(const QString& preco);
 // The last two characters of the price.
 QString centavos_do_preco(const QString& preco);
+
+// The box-front price block: the reais in large type, the cents small at their right ending at
+// 39.2 mm, "R$" and "À VISTA" at their left.
+void preco_frente_caixa(const OrigemEtiqueta& o, const QString& m_preco);

@@ -77,11 +77,11 @@ void Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   PrinterDevice& impressora = printers::current();
   janela.txtbarra() = m_codbar;
   // The accessory columns sit left of the margins they share with the hidden labels.
-  const float x_esquerda = margem_oculta_col1 - 4.8f;
-  const float x_direita = margem_oculta_col2 - 1.5f;
-  fonte_etiqueta = kFranklinMedium;
+  const float x_esquerda = trabalho.margem_oculta_col1 - 4.8f;
+  const float x_direita = trabalho.margem_oculta_col2 - 1.5f;
+  trabalho.fonte_etiqueta = kFranklinMedium;
   // Measured in the label font at 7 pt, bold as the previous text left it.
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   const LinhasDescricao descricao = divide_descricao(m_descricao);
   impressora.setFontName(kFranklinMedium);
@@ -89,7 +89,7 @@ void Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   const bool com_preco = tem_preco(m_preco);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
   for (int etiqueta = 0; etiqueta < m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(x_esquerda, x_direita), margem_oculta_topo};
+    const OrigemEtiqueta o{coluna_margem(x_esquerda, x_direita), trabalho.margem_oculta_topo};
     if (M_TIPO == QStringLiteral("M")) {
       pinta_logo(janela.pctlogo2(), o, 9, 0.5, 28, 6, 300);
     } else {

@@ -12,8 +12,6 @@
 #include <limits>
 #include <utility>
 
-QString fonte_etiqueta;
-
 QString caminho_arquivo_ini() {
   return files::resolveNoCase(files::programFolder(), kArquivoIni);
 }

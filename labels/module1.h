@@ -39,9 +39,6 @@ class GravaIni {
 // False, and the current printer left as it was, when none does.
 bool seleciona_impressora(const QString& nome);
 
-// The name of the current label font, shared by every layout.
-extern QString fonte_etiqueta;
-
 // Select-on-focus of a text box: from the start, for the length of its trimmed text.
 void seleciona_texto(QLineEdit* caixa);
 // Key rules of number boxes: the character code to keep, or 0 to cancel the key.

@@ -67,10 +67,10 @@ void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString
   PrinterDevice& impressora = printers::current();
   janela.txtbarra() = m_codbar;
   // Copies: lowering the shared margins themselves would move every later call further left.
-  const float col1 = margem_oculta_col1 - kRecuoCol1;
-  const float col2 = margem_oculta_col2 - kRecuoCol2;
-  fonte_etiqueta = kFranklinMedium;
-  impressora.setFontName(fonte_etiqueta);
+  const float col1 = trabalho.margem_oculta_col1 - kRecuoCol1;
+  const float col2 = trabalho.margem_oculta_col2 - kRecuoCol2;
+  trabalho.fonte_etiqueta = kFranklinMedium;
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   const LinhasDescricao descricao = divide_descricao(m_descricao);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
@@ -78,7 +78,7 @@ void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString
   const bool com_preco = tem_preco(m_preco);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(col1, col2), margem_oculta_topo};
+    const OrigemEtiqueta o{coluna_margem(col1, col2), trabalho.margem_oculta_topo};
     if (M_TIPO == QStringLiteral("M")) {
       pinta_logo(janela.pctlogo2(), o, 9, 0.5, 28, 6, 300);
     } else {
