@@ -78,20 +78,20 @@ QString reais_do_preco(const QString& preco) {
 
 QString centavos_do_preco(const QString& preco) { return preco.right(2); }
 
-void preco_frente_caixa(const OrigemEtiqueta& o, const QString& m_preco) {
+void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco, const BlocoPreco& n) {
   const QString reais = reais_do_preco(m_preco);
   const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 9, true);
+  fonte(kCalibri, n.centavosMedidosPt, true);
   const double wc = largura(centavos);
-  fonte(kCalibri, 30, true);
+  fonte(kCalibri, n.reaisPt, true);
   const double wr = largura(reais);
-  texto(o, 39.3 - wc - wr + 0.1, 6.7, reais);
-  fonte(kCalibri, 9, true);
-  texto(o, 39.3 - wc - 0.1, 9, centavos);
+  texto(o, n.reais.fim - wc - wr + n.reais.folga, n.reais.y, reais);
+  fonte(kCalibri, n.centavosPt, true);
+  texto(o, n.centavos.fim - wc + n.centavos.folga, n.centavos.y, centavos);
   fonte(kMalgunSemilight, 7, true);
   const double ws = largura(QStringLiteral("R$"));
-  texto(o, 38.5 - wc - wr - ws - 0.35, 13.4, QStringLiteral("R$"));
+  texto(o, n.fimSimbolos - wc - wr - ws - 0.35, n.yCifrao, QStringLiteral("R$"));
   fonte(kFranklinMedium, 6, false);
   const double wa = largura(QStringLiteral("À VISTA"));
-  texto(o, 38.5 - wc - wr - ws - wa - 1, 14.4, QStringLiteral("À VISTA"));
+  texto(o, n.fimSimbolos - wc - wr - ws - wa - 1, n.yAVista, QStringLiteral("À VISTA"));
 }

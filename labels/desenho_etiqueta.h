@@ -65,6 +65,44 @@ QString reais_do_preco(const QString& preco);
 // The last two characters of the price.
 QString centavos_do_preco(const QString& preco);
 
-// The box-front price block: the reais in large type, the cents small at their right ending at
-// 39.2 mm, "R$" and "À VISTA" at their left.
-void preco_frente_caixa(const OrigemEtiqueta& o, const QString& m_preco);
+// A price block's numbers, in points and in mm from the label's origin: the reais in large
+// bold "Calibri", the cents in small bold "Calibri" at their right, "R$" in bold "Malgun Gothic
+// Semilight" 7 pt and "À VISTA" in "Franklin Gothic Medium" 6 pt at their left. Each part
+// ends at a fixed place whatever the price's length: it stands at its end less the widths of
+// itself and of the parts at its right, plus its allowance.
+struct ParteDoPreco {
+  double fim, folga, y;
+};
+struct BlocoPreco {
+  double centavosMedidosPt;  // the cents' width is measured at this size
+  double centavosPt;         // and they are printed at this one
+  double reaisPt;
+  ParteDoPreco reais, centavos;
+  double fimSimbolos, yCifrao, yAVista;  // "R$" 0.35 mm and "À VISTA" 1 mm short of it
+};
+
+// Box fronts: the cents end at 39.2 mm.
+inline constexpr BlocoPreco kPrecoFrenteCaixa{
+    .centavosMedidosPt = 9,
+    .centavosPt = 9,
+    .reaisPt = 30,
+    .reais = {39.3, 0.1, 6.7},
+    .centavos = {39.3, -0.1, 9},
+    .fimSimbolos = 38.5,
+    .yCifrao = 13.4,
+    .yAVista = 14.4,
+};
+// Accessories: the cents are measured at 5 pt and printed at 12 pt, ending near 44.4 mm.
+inline constexpr BlocoPreco kPrecoAcessorio{
+    .centavosMedidosPt = 5,
+    .centavosPt = 12,
+    .reaisPt = 24,
+    .reais = {44.4, -0.3, -1.1},
+    .centavos = {43, 0, 0.3},
+    .fimSimbolos = 44.4,
+    .yCifrao = 3.9,
+    .yAVista = 4.55,
+};
+
+// Prints the price block of a label that has a price.
+void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco, const BlocoPreco& n);

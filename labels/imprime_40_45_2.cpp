@@ -83,7 +83,7 @@ void Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, QString& m_
     if (com_preco) {
       fonte(kFranklinMedium, 12, true);
       texto(o, 30, -0.3, m_referencia);
-      preco_frente_caixa(o, m_preco);
+      bloco_preco(o, m_preco, kPrecoFrenteCaixa);
     } else {
       fonte(kFranklinMedium, 30, true);
       texto(o, 20, -2.5, m_referencia);

@@ -76,7 +76,7 @@ void frente_caixa_preco(JanelaEtiquetas& janela, bool versao18_09, const QString
     if (com_preco) {
       fonte(kFranklinMedium, 12, true);
       texto(o, 30, -0.3, m_referencia);
-      preco_frente_caixa(o, m_preco);
+      bloco_preco(o, m_preco, kPrecoFrenteCaixa);
     } else {
       fonte(kFranklinMedium, 30, true);
       texto(o, 20, -2.5, m_referencia);

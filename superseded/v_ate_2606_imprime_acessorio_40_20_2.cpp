@@ -33,28 +33,6 @@ LinhasDescricao divide_descricao(const QString& d) {
   return {linha1, d.mid(linha1.size())};
 }
 
-// Reais large and cents small, right of "R$" and "À VISTA", ending near 44.4 mm.
-void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco) {
-  const QString reais = reais_do_preco(m_preco);
-  const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 5, true);
-  const double lc = largura(centavos);
-  fonte(kCalibri, 24, true);
-  const double lr = largura(reais);
-  fonte(kMalgunSemilight, 7, true);
-  const double ls = largura(QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  const double lv = largura(QStringLiteral("À VISTA"));
-  fonte(kCalibri, 24, true);
-  texto(o, 44.4 - lc - lr - 0.3, -1.1, reais);
-  tamanho_fonte(12, true);
-  texto(o, 43 - lc, 0.3, centavos);
-  fonte(kMalgunSemilight, 7, true);
-  texto(o, 44.4 - lc - lr - ls - 0.35, 3.9, QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  texto(o, 44.4 - lc - lr - ls - lv - 1, 4.55, QStringLiteral("À VISTA"));
-}
-
 }  // namespace
 
 void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
@@ -84,7 +62,7 @@ void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString
     } else {
       pinta_logo(janela.pctlogo1(), o, 7.7, -0.4, 22, 5, 300);
     }
-    if (com_preco) bloco_preco(o, m_preco);
+    if (com_preco) bloco_preco(o, m_preco, kPrecoAcessorio);
 
     fonte(kFranklinMedium, 5, true);
     texto(o, 7, 7.2, text::trim(descricao.linha1));
