@@ -1,6 +1,6 @@
 #pragma once
 // The shared routines of the main window's module, used by the print jobs, the main window
-// and the calibration windows alike: the settings file, the printer choice, the label font
+// and the calibration windows alike: the settings file, the printer choice, the font check
 // and the key rules of the number boxes.
 
 #include <QString>
