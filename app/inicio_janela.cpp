@@ -60,12 +60,12 @@ struct Figura {
 
 void carrega_figuras(Controles& c, EstadoJanela& e) {
   const Figura figuras[] = {
-      {"tornelz.jpg", &EstadoJanela::pctlogo1, &tem_logo1, " TornelZ.jpg"},
-      {"composicao.jpg", &EstadoJanela::pctbase, &tem_composicao, " Composicao.jpg"},
-      {"couro.jpg", &EstadoJanela::pctcouro, &tem_couro, " Couro.jpg"},
-      {"sintetico.jpg", &EstadoJanela::pctsintetico, &tem_sintetico, " Sintetico.jpg"},
-      {"tecido.jpg", &EstadoJanela::pcttecido, &tem_tecido, " Tecido.jpg"},
-      {"marbeta.jpg", &EstadoJanela::pctlogo2, &tem_logo2, " Marbeta.jpg"},
+      {"tornelz.jpg", &EstadoJanela::pctlogo1, &trabalho.tem_logo1, " TornelZ.jpg"},
+      {"composicao.jpg", &EstadoJanela::pctbase, &trabalho.tem_composicao, " Composicao.jpg"},
+      {"couro.jpg", &EstadoJanela::pctcouro, &trabalho.tem_couro, " Couro.jpg"},
+      {"sintetico.jpg", &EstadoJanela::pctsintetico, &trabalho.tem_sintetico, " Sintetico.jpg"},
+      {"tecido.jpg", &EstadoJanela::pcttecido, &trabalho.tem_tecido, " Tecido.jpg"},
+      {"marbeta.jpg", &EstadoJanela::pctlogo2, &trabalho.tem_logo2, " Marbeta.jpg"},
   };
   QString faltando;
   for (const Figura& f : figuras) {
@@ -134,7 +134,8 @@ bool tipo_tag(const Controles& c) { return text::upper(c.cmbtipo->currentText())
 }  // namespace
 
 void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
-  tem_composicao = tem_sintetico = tem_couro = tem_tecido = false;
+  trabalho.tem_composicao = trabalho.tem_sintetico = trabalho.tem_couro = trabalho.tem_tecido =
+      false;
   c.frmtag->hide();
   preenche_materiais(c);
   c.Label9->hide();
@@ -143,9 +144,9 @@ void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
   cria_pasta(QStringLiteral("imagens"));
   cria_pasta(QStringLiteral("tmp"));
   e.tem_foto_produto = false;
-  fator_correcao = 1.1f;
+  reinicia_fator_correcao();
   OCULTA_ITENS(c);
-  tem_logo1 = tem_logo2 = false;
+  trabalho.tem_logo1 = trabalho.tem_logo2 = false;
   carrega_figuras(c, e);
   c.Frame3->move(c.Frame1->pos());
   c.cmbtipo->clear();
@@ -160,7 +161,7 @@ void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
   le_configuracao(c, e);
   janela->setWindowTitle(janela->windowTitle() + versao());
   verifica_fontes();
-  fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+  trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
 }
 
 void grava_estado_saida(const Controles& c, const EstadoJanela& e) {

@@ -9,7 +9,13 @@
 
 #include <cmath>
 
-float fator_correcao = 1.1f;
+namespace {
+constexpr float kFatorCorrecaoPadrao = 1.1f;
+}  // namespace
+
+float fator_correcao = kFatorCorrecaoPadrao;
+
+void reinicia_fator_correcao() { fator_correcao = kFatorCorrecaoPadrao; }
 
 namespace {
 

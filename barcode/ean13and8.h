@@ -10,6 +10,8 @@
 
 // The width factor of every EAN-13 picture; start-up reads it from the settings.
 extern float fator_correcao;  // 1.1 until start-up reads the settings
+// Puts the width factor back to 1.1, as at program start.
+void reinicia_fator_correcao();
 
 // Whether DrawEAN13 at the width factor `fator` draws a 12-digit code whole: the factor is
 // finite and positive, the picture can be made, and its columns hold every one of the 95

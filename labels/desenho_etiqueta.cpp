@@ -28,6 +28,28 @@ void texto(const OrigemEtiqueta& o, double dx, double dy, const QString& s) {
 
 double largura(const QString& s) { return printers::current().textWidth(s); }
 
+namespace {
+
+// The shrinking stops here: a text still too wide is printed at this size rather than at
+// none, which the printer would not take.
+constexpr double kMenorTamanho = 1.0;
+
+}  // namespace
+
+void texto_ajustado(const OrigemEtiqueta& o, double centro, double dy, const QString& s,
+                    const Ajuste& ajuste) {
+  double tamanho = ajuste.inicioPt;
+  fonte(kFranklinMedium, tamanho, true);
+  int reducoes = 0;
+  while (!ajuste.cabe(largura(s), reducoes) && reducoes < ajuste.reducoesMax &&
+         tamanho - ajuste.passoPt >= kMenorTamanho - 1e-9) {
+    tamanho -= ajuste.passoPt;
+    fonte(kFranklinMedium, static_cast<float>(tamanho), true);
+    ++reducoes;
+  }
+  texto(o, centro - largura(s) / 2, dy, s);
+}
+
 void pinta_logo(const Picture& logo, const OrigemEtiqueta& o, double dx, double dy, double largura,
                 double altura, double larguraOrigem) {
   PrinterDevice& impressora = printers::current();
@@ -55,3 +77,21 @@ QString reais_do_preco(const QString& preco) {
 }
 
 QString centavos_do_preco(const QString& preco) { return preco.right(2); }
+
+void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco, const BlocoPreco& n) {
+  const QString reais = reais_do_preco(m_preco);
+  const QString centavos = centavos_do_preco(m_preco);
+  fonte(kCalibri, n.centavosMedidosPt, true);
+  const double wc = largura(centavos);
+  fonte(kCalibri, n.reaisPt, true);
+  const double wr = largura(reais);
+  texto(o, n.reais.fim - wc - wr + n.reais.folga, n.reais.y, reais);
+  fonte(kCalibri, n.centavosPt, true);
+  texto(o, n.centavos.fim - wc + n.centavos.folga, n.centavos.y, centavos);
+  fonte(kMalgunSemilight, 7, true);
+  const double ws = largura(QStringLiteral("R$"));
+  texto(o, n.fimSimbolos - wc - wr - ws - 0.35, n.yCifrao, QStringLiteral("R$"));
+  fonte(kFranklinMedium, 6, false);
+  const double wa = largura(QStringLiteral("À VISTA"));
+  texto(o, n.fimSimbolos - wc - wr - ws - wa - 1, n.yAVista, QStringLiteral("À VISTA"));
+}

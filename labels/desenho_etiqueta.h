@@ -1,7 +1,10 @@
 #pragma once
 // What the product-label layouts draw the same way: a font set in one statement, a text
-// placed in millimetres from the label's origin, a banner logo cut from its picture, the
-// EAN-13 symbol of the hidden text box and the price split into reais and cents.
+// placed in millimetres from the label's origin, a line shrunk to fit, a banner logo cut from
+// its picture, the EAN-13 symbol of the hidden text box and the price split into reais and
+// cents.
+
+#include "ajuste.h"
 
 #include "platform/picture.h"
 
@@ -36,6 +39,13 @@ void texto(const OrigemEtiqueta& o, double dx, double dy, const QString& s);
 // The printed width of a text in mm, in the font in force on the printer now.
 double largura(const QString& s);
 
+// Prints a text in bold "Franklin Gothic Medium" fitted by `ajuste` and centred on `centro`
+// mm from the origin. The running size is kept in double precision and set on the printer
+// rounded to single precision; it stops at 1 pt, since the printer takes no size at or below
+// zero, and a text still too wide there is printed at it.
+void texto_ajustado(const OrigemEtiqueta& o, double centro, double dy, const QString& s,
+                    const Ajuste& ajuste);
+
 // Paints a logo into a box from the region that starts at the picture's top-left corner,
 // `larguraOrigem` mm wide and as high as the whole picture.
 void pinta_logo(const Picture& logo, const OrigemEtiqueta& o, double dx, double dy, double largura,
@@ -54,3 +64,45 @@ bool tem_preco(const QString& preco);
 QString reais_do_preco(const QString& preco);
 // The last two characters of the price.
 QString centavos_do_preco(const QString& preco);
+
+// A price block's numbers, in points and in mm from the label's origin: the reais in large
+// bold "Calibri", the cents in small bold "Calibri" at their right, "R$" in bold "Malgun Gothic
+// Semilight" 7 pt and "À VISTA" in "Franklin Gothic Medium" 6 pt at their left. Each part
+// ends at a fixed place whatever the price's length: it stands at its end less the widths of
+// itself and of the parts at its right, plus its allowance.
+struct ParteDoPreco {
+  double fim, folga, y;
+};
+struct BlocoPreco {
+  double centavosMedidosPt;  // the cents' width is measured at this size
+  double centavosPt;         // and they are printed at this one
+  double reaisPt;
+  ParteDoPreco reais, centavos;
+  double fimSimbolos, yCifrao, yAVista;  // "R$" 0.35 mm and "À VISTA" 1 mm short of it
+};
+
+// Box fronts: the cents end at 39.2 mm.
+inline constexpr BlocoPreco kPrecoFrenteCaixa{
+    .centavosMedidosPt = 9,
+    .centavosPt = 9,
+    .reaisPt = 30,
+    .reais = {39.3, 0.1, 6.7},
+    .centavos = {39.3, -0.1, 9},
+    .fimSimbolos = 38.5,
+    .yCifrao = 13.4,
+    .yAVista = 14.4,
+};
+// Accessories: the cents are measured at 5 pt and printed at 12 pt, ending near 44.4 mm.
+inline constexpr BlocoPreco kPrecoAcessorio{
+    .centavosMedidosPt = 5,
+    .centavosPt = 12,
+    .reaisPt = 24,
+    .reais = {44.4, -0.3, -1.1},
+    .centavos = {43, 0, 0.3},
+    .fimSimbolos = 44.4,
+    .yCifrao = 3.9,
+    .yAVista = 4.55,
+};
+
+// Prints the price block of a label that has a price.
+void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco, const BlocoPreco& n);

@@ -12,13 +12,9 @@ namespace {
 
 // A description wider than this goes on two lines.
 constexpr double kLarguraDescricao = 32;
-// The complement and subsegment lines shrink until they are this wide.
-constexpr double kLarguraLinhaAjustada = 30;
-constexpr double kPassoReducao = 0.05;
-constexpr int kMaximoPassos = 250;
-// The shrinking stops here: a text still too wide is printed at this size rather than at
-// none, which the printer would not take.
-constexpr double kMenorTamanho = 1.0;
+// The complement and the subsegment shrink from their own sizes until they are 30 mm wide.
+constexpr Ajuste kAjusteComplemento{8, 0.05, 30, 250};
+constexpr Ajuste kAjusteSubsegmento{12, 0.05, 30, 250};
 
 // Line 1 ends with the character whose prefix first reaches 32 mm; line 2 is the rest as
 // it stands, a leading blank included.
@@ -32,47 +28,12 @@ LinhasDescricao corta_descricao(const QString& descricao) {
   return {descricao, QString()};
 }
 
-// Prints a text in bold "Franklin Gothic Medium" from `tamanhoInicial` points down by
-// 0.05 pt until it is 30 mm wide or less, centred on `centro` mm from the origin.
-void texto_ajustado(const OrigemEtiqueta& o, double centro, double dy, const QString& s,
-                    double tamanhoInicial) {
-  double tamanho = tamanhoInicial;
-  fonte(kFranklinMedium, tamanho, true);
-  int passos = 1;
-  while (largura(s) > kLarguraLinhaAjustada && passos <= kMaximoPassos &&
-         tamanho - kPassoReducao >= kMenorTamanho - 1e-9) {
-    tamanho -= kPassoReducao;
-    fonte(kFranklinMedium, static_cast<float>(tamanho), true);
-    ++passos;
-  }
-  texto(o, centro - largura(s) / 2, dy, s);
-}
-
-// Reais in large type, cents small at their right, "R$" and "À VISTA" at the left.
-void imprime_preco(const OrigemEtiqueta& o, const QString& m_preco) {
-  const QString reais = reais_do_preco(m_preco);
-  const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 9, true);
-  const double wc = largura(centavos);
-  fonte(kCalibri, 30, true);
-  const double wr = largura(reais);
-  texto(o, 39.3 - wc - wr + 0.1, 6.7, reais);
-  fonte(kCalibri, 9, true);
-  texto(o, 39.3 - wc - 0.1, 9, centavos);
-  fonte(kMalgunSemilight, 7, true);
-  const double ws = largura(QStringLiteral("R$"));
-  texto(o, 38.5 - wc - wr - ws - 0.35, 13.4, QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  const double wa = largura(QStringLiteral("À VISTA"));
-  texto(o, 38.5 - wc - wr - ws - wa - 1, 14.4, QStringLiteral("À VISTA"));
-}
-
 // Without a price the complement and the subsegment take the price's place.
 void imprime_complemento(const JanelaEtiquetas& janela, const OrigemEtiqueta& o) {
   const QString complemento = janela.txtcomplemento();
-  if (!text::isBlank(complemento)) texto_ajustado(o, 19.5, 9.3, complemento, 8);
+  if (!text::isBlank(complemento)) texto_ajustado(o, 19.5, 9.3, complemento, kAjusteComplemento);
   const QString subsegmento = janela.txtsubsegmento();
-  if (!text::isBlank(subsegmento)) texto_ajustado(o, 19.5, 12.5, subsegmento, 12);
+  if (!text::isBlank(subsegmento)) texto_ajustado(o, 19.5, 12.5, subsegmento, kAjusteSubsegmento);
   printers::current().setFontBold(false);
 }
 
@@ -88,11 +49,11 @@ void Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, QString& m_
   const bool recem_nascido = !text::isBlank(subsegmento) && text::upper(text::trim(subsegmento)) ==
                                                                 QStringLiteral("RECEM NASCIDO");
   m_promocao.clear();
-  fonte_etiqueta = kFranklinSemilight;
+  trabalho.fonte_etiqueta = kFranklinSemilight;
   m_descricao.remove(QChar(10));
   m_descricao.remove(QChar(13));
   // Measured in the label font at 7 pt, bold as the previous text left it.
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   const LinhasDescricao descricao = corta_descricao(m_descricao);
   impressora.setScaleMode(ScaleMode::Millimeters);
@@ -100,7 +61,8 @@ void Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, QString& m_
   const bool com_preco = tem_preco(m_preco);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
   for (int etiqueta = 0; etiqueta < m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(margem_fc_col1, margem_fc_col2), margem_fc_topo};
+    const OrigemEtiqueta o{coluna_margem(trabalho.margem_fc_col1, trabalho.margem_fc_col2),
+                           trabalho.margem_fc_topo};
     impressora.setFontBold(false);
     janela.txtbarra() = m_codbar;
 
@@ -121,7 +83,7 @@ void Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, QString& m_
     if (com_preco) {
       fonte(kFranklinMedium, 12, true);
       texto(o, 30, -0.3, m_referencia);
-      imprime_preco(o, m_preco);
+      bloco_preco(o, m_preco, kPrecoFrenteCaixa);
     } else {
       fonte(kFranklinMedium, 30, true);
       texto(o, 20, -2.5, m_referencia);

@@ -36,26 +36,6 @@ LinhasDescricao divide_descricao(const QString& descricao) {
   return {linha1, descricao.mid(linha1.size())};
 }
 
-// Reais in large type, cents at their right, "R$" and "À VISTA" at the left. The cents are
-// measured at 5 pt and printed at 12 pt.
-void imprime_preco(const OrigemEtiqueta& o, const QString& m_preco) {
-  const QString reais = reais_do_preco(m_preco);
-  const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 5, true);
-  const double wc = largura(centavos);
-  fonte(kCalibri, 24, true);
-  const double wr = largura(reais);
-  texto(o, 44.4 - wc - wr - 0.3, -1.1, reais);
-  fonte(kCalibri, 12, true);
-  texto(o, 43 - wc, 0.3, centavos);
-  fonte(kMalgunSemilight, 7, true);
-  const double ws = largura(QStringLiteral("R$"));
-  texto(o, 44.4 - wc - wr - ws - 0.35, 3.9, QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  const double wa = largura(QStringLiteral("À VISTA"));
-  texto(o, 44.4 - wc - wr - ws - wa - 1, 4.55, QStringLiteral("À VISTA"));
-}
-
 // The symbol is drawn with the printer in pixels, as the drawer's callers always have; it is
 // drawn for the first label only, and the others paint the same picture.
 void desenha_simbolo(JanelaEtiquetas& janela, bool primeira) {
@@ -77,11 +57,11 @@ void Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   PrinterDevice& impressora = printers::current();
   janela.txtbarra() = m_codbar;
   // The accessory columns sit left of the margins they share with the hidden labels.
-  const float x_esquerda = margem_oculta_col1 - 4.8f;
-  const float x_direita = margem_oculta_col2 - 1.5f;
-  fonte_etiqueta = kFranklinMedium;
+  const float x_esquerda = trabalho.margem_oculta_col1 - 4.8f;
+  const float x_direita = trabalho.margem_oculta_col2 - 1.5f;
+  trabalho.fonte_etiqueta = kFranklinMedium;
   // Measured in the label font at 7 pt, bold as the previous text left it.
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   const LinhasDescricao descricao = divide_descricao(m_descricao);
   impressora.setFontName(kFranklinMedium);
@@ -89,13 +69,13 @@ void Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   const bool com_preco = tem_preco(m_preco);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
   for (int etiqueta = 0; etiqueta < m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(x_esquerda, x_direita), margem_oculta_topo};
+    const OrigemEtiqueta o{coluna_margem(x_esquerda, x_direita), trabalho.margem_oculta_topo};
     if (M_TIPO == QStringLiteral("M")) {
       pinta_logo(janela.pctlogo2(), o, 9, 0.5, 28, 6, 300);
     } else {
       pinta_logo(janela.pctlogo1(), o, 7.7, -0.4, 22, 5, 300);
     }
-    if (com_preco) imprime_preco(o, m_preco);
+    if (com_preco) bloco_preco(o, m_preco, kPrecoAcessorio);
 
     fonte(kFranklinMedium, 5, true);
     if (duas_linhas) {

@@ -44,16 +44,16 @@ void Imprime_CabecAlho(JanelaEtiquetas& janela, const QString& M_TIPO) {
   if (tipo == QStringLiteral("OCULTA")) {
     // The right-hand column starts further in, so it is the one that must fit.
     fonte_que_cabe(10, [&] { return 6 + largura(kPedido + pedido); });
-    texto({margem_oculta_col1, 0}, 3, kAlturaCabecalho, kPedido + pedido);
-    texto({margem_oculta_col2, 0}, 6, kAlturaCabecalho, kPedido + pedido);
+    texto({trabalho.margem_oculta_col1, 0}, 3, kAlturaCabecalho, kPedido + pedido);
+    texto({trabalho.margem_oculta_col2, 0}, 6, kAlturaCabecalho, kPedido + pedido);
     printers::current().newPage();
   } else if (tipo == QStringLiteral("FC")) {
     fonte_que_cabe(12, [&] { return x_numero_fc() + largura(pedido); });
     const double xPedido = x_numero_fc();
-    texto({margem_fc_col1, 0}, 3, kAlturaCabecalho, kPedido);
-    texto({margem_fc_col1, 0}, xPedido, kAlturaCabecalho, pedido);
-    texto({margem_fc_col2, 0}, 3, kAlturaCabecalho, kPedido);
-    texto({margem_fc_col2, 0}, xPedido, kAlturaCabecalho, pedido);
+    texto({trabalho.margem_fc_col1, 0}, 3, kAlturaCabecalho, kPedido);
+    texto({trabalho.margem_fc_col1, 0}, xPedido, kAlturaCabecalho, pedido);
+    texto({trabalho.margem_fc_col2, 0}, 3, kAlturaCabecalho, kPedido);
+    texto({trabalho.margem_fc_col2, 0}, xPedido, kAlturaCabecalho, pedido);
     printers::current().newPage();
   }
 }

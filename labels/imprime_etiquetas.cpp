@@ -48,10 +48,12 @@ struct FiguraTag {
 
 bool tem_figuras_tag() {
   const FiguraTag figuras[] = {
-      {&tem_composicao, u"A imagem da Composicção não foi localizada! [", u"composicao.jpg"},
-      {&tem_sintetico, u"A imagem do material Sintético não foi localizado! [", u"sintetico.jpg"},
-      {&tem_couro, u"A imagem do material Couro não foi localizado! [", u"couro.jpg"},
-      {&tem_tecido, u"A imagem do material Tecido não foi localizado! [", u"tecido.jpg"},
+      {&trabalho.tem_composicao, u"A imagem da Composicção não foi localizada! [",
+       u"composicao.jpg"},
+      {&trabalho.tem_sintetico, u"A imagem do material Sintético não foi localizado! [",
+       u"sintetico.jpg"},
+      {&trabalho.tem_couro, u"A imagem do material Couro não foi localizado! [", u"couro.jpg"},
+      {&trabalho.tem_tecido, u"A imagem do material Tecido não foi localizado! [", u"tecido.jpg"},
   };
   for (const FiguraTag& f : figuras) {
     if (*f.carregada) continue;
@@ -65,7 +67,7 @@ bool tem_figuras_tag() {
 
 // The margins, the page of the kind and the banner code; the column counter starts at 1.
 void prepara_trabalho(JanelaImpressao& janela, FamiliaMargens familia, const QString& tipo) {
-  coluna_atual = 1;
+  trabalho.coluna_atual = 1;
   carrega_margens(familia);
   prepara_pagina(janela, tipo);
   define_bandeira(janela);
@@ -121,7 +123,7 @@ bool imprime_tamanhos(JanelaImpressao& janela, Regras regras, const ImprimeTaman
 
 void frente_de_caixa(JanelaImpressao& janela) {
   if (!imprime_sem_cor(janela.txtcor())) return;
-  if (!tem_logo1 || !tem_logo2) {
+  if (!trabalho.tem_logo1 || !trabalho.tem_logo2) {
     msgBox(kSemLogotipo, MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
@@ -138,7 +140,7 @@ void frente_de_caixa(JanelaImpressao& janela) {
     // The layout changes its description and promotion: it gets copies.
     QString descricao = janela.txtdescricao();
     QString promocao = janela.txtpromocao();
-    Imprime_40_45_2(janela, letra_bandeira, descricao, text::trim(janela.txtcor()),
+    Imprime_40_45_2(janela, trabalho.letra_bandeira, descricao, text::trim(janela.txtcor()),
                     ultimos3(janela.txtcodigo()), janela.lblmaster(), janela.lblbarra(),
                     janela.Label7(i), janela.txtpreco(), n, promocao, janela.txtsemana(),
                     janela.txtbandeira());
@@ -158,7 +160,7 @@ void oculta(JanelaImpressao& janela) {
     resumeNext([&] { Imprime_CabecAlho(janela, QStringLiteral("OCULTA")); });
   }
   const bool ate_o_fim = imprime_tamanhos(janela, Regras::Oculta, [&](int i, std::int16_t n) {
-    Imprime_Oculta_40_20_2(janela, letra_bandeira, text::trim(janela.txtdescricao()),
+    Imprime_Oculta_40_20_2(janela, trabalho.letra_bandeira, text::trim(janela.txtdescricao()),
                            ultimos3(janela.txtcodigo()), janela.lblmaster(), janela.lblbarra(),
                            janela.Label7(i), n, janela.txtcor());
   });
@@ -174,7 +176,7 @@ void tag(JanelaImpressao& janela, RotinasPackTag& rotinas) {
   }
   if (!fator_correcao_aceito()) return;
   // Hang tags carry no banner: letra_bandeira keeps what the last job left.
-  coluna_atual = 1;
+  trabalho.coluna_atual = 1;
   const QString alturaTag = carrega_margens(FamiliaMargens::Tag);
   prepara_pagina(janela, kTipoTag, alturaTag);
   if (janela.Frame2_visivel()) resumeNext([&] { rotinas.Imprime_CabecalhoTag(); });
@@ -187,7 +189,7 @@ void tag(JanelaImpressao& janela, RotinasPackTag& rotinas) {
 }
 
 void acessorio(JanelaImpressao& janela) {
-  if (!tem_logo1 || !tem_logo2) {
+  if (!trabalho.tem_logo1 || !trabalho.tem_logo2) {
     msgBox(kSemLogotipo, MsgButtons::Ok, MsgIcon::Critical);
     return;
   }
@@ -207,7 +209,7 @@ void acessorio(JanelaImpressao& janela) {
   } else {
     chama_layout([&] {
       Imprime_Acessorio_40_20_2(
-          janela, letra_bandeira,
+          janela, trabalho.letra_bandeira,
           text::trim(janela.txtdescricao()) + u' ' + text::trim(janela.txtcor()),
           ultimos3(janela.txtcodigo()), janela.txtcodigo(), janela.lblbarra(), quantidade,
           janela.txtpreco(), *etiquetas, janela.txtbandeira(), janela.txtsemana(),
@@ -240,10 +242,10 @@ void corrugado(JanelaImpressao& janela, RotinasPackTag& rotinas) {
     QString destino = janela.txtdestino1();
     QString codigo = janela.txtean();
     chama_layout([&] {
-      rotinas.Novo_EtiPack(letra_bandeira, destino, janela.txtarquivo(), janela.txtcodigo1(),
-                           janela.txtfornecedor1(), janela.txtdescricao1(), janela.txtcor1(),
-                           codigo, janela.txtgrade1(), janela.txtgrade2(), janela.txttotgrade(),
-                           *inicio, fim, janela.txtsemana1());
+      rotinas.Novo_EtiPack(trabalho.letra_bandeira, destino, janela.txtarquivo(),
+                           janela.txtcodigo1(), janela.txtfornecedor1(), janela.txtdescricao1(),
+                           janela.txtcor1(), codigo, janela.txtgrade1(), janela.txtgrade2(),
+                           janela.txttotgrade(), *inicio, fim, janela.txtsemana1());
     });
   }
   encerra_impressao(janela);

@@ -38,9 +38,9 @@ void Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
                             const QString& m_codigo, const QString& m_codbar,
                             const QString& m_tamanho, std::int16_t m_qte, const QString& m_cor) {
   PrinterDevice& impressora = printers::current();
-  fonte_etiqueta = kFranklinMedium;
+  trabalho.fonte_etiqueta = kFranklinMedium;
   // Measured in the label font at 7 pt, bold as the previous text left it.
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   LinhasDescricao descricao = divide_descricao(m_descricao);
   QString linha_cor = m_cor;
@@ -54,8 +54,9 @@ void Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   const bool com_descricao = M_TIPO == QStringLiteral("M") || com_tamanho;
 
   for (int etiqueta = 0; etiqueta < m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(margem_oculta_col1 + 2.3f, margem_oculta_col2 + 5.0f),
-                           margem_oculta_topo};
+    const OrigemEtiqueta o{
+        coluna_margem(trabalho.margem_oculta_col1 + 2.3f, trabalho.margem_oculta_col2 + 5.0f),
+        trabalho.margem_oculta_topo};
     fonte(kCalibri, 20, true);
     texto(o, 28, -1, m_referencia);
 

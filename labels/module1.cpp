@@ -12,9 +12,9 @@
 #include <limits>
 #include <utility>
 
-QString fonte_etiqueta;
-
-QString caminho_arquivo_ini() { return files::resolveNoCase(files::programFolder(), kArquivoIni); }
+QString caminho_arquivo_ini() {
+  return files::resolveNoCase(files::programFolder(), kArquivoIni);
+}
 
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao) {

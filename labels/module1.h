@@ -1,6 +1,6 @@
 #pragma once
 // The shared routines of the main window's module, used by the print jobs, the main window
-// and the calibration windows alike: the settings file, the printer choice, the label font
+// and the calibration windows alike: the settings file, the printer choice, the font check
 // and the key rules of the number boxes.
 
 #include "platform/profile.h"
@@ -49,9 +49,6 @@ class GravaIni {
 // Makes current the first installed printer whose device name equals `nome` exactly.
 // False, and the current printer left as it was, when none does.
 bool seleciona_impressora(const QString& nome);
-
-// The name of the current label font, shared by every layout.
-extern QString fonte_etiqueta;
 
 // Select-on-focus of a text box: from the start, for the length of its trimmed text.
 void seleciona_texto(QLineEdit* caixa);

@@ -2,39 +2,19 @@
 
 #include "module1.h"
 
+#include "barcode/ean13and8.h"
+
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "platform/text.h"
 
 #include <array>
 
-std::int16_t coluna_atual = 0;
-float margem_fc_col1 = 0, margem_fc_col2 = 0, margem_fc_topo = 0;
-float margem_oculta_col1 = 0, margem_oculta_col2 = 0, margem_oculta_topo = 0;
-float margem_pack_x = 0, margem_pack_y = 0;
-float margem_tag_topo = 0, margem_tag_picto_topo = 0, margem_tag_col1 = 0, margem_tag_col2 = 0,
-      margem_tag_picto_col1 = 0, margem_tag_picto_col2 = 0;
-QString letra_bandeira;
-bool tem_logo1 = false, tem_logo2 = false;
-bool tem_composicao = false, tem_sintetico = false, tem_couro = false, tem_tecido = false;
-bool imprime_qrcode = false;
-float deslocamento_x = 0, deslocamento_y = 0;
+EstadoTrabalho trabalho;
 
 void reinicia_variaveis_publicas() {
-  coluna_atual = 0;
-  for (float* m : {&margem_fc_col1, &margem_fc_col2, &margem_fc_topo, &margem_oculta_col1,
-                   &margem_oculta_col2, &margem_oculta_topo, &margem_pack_x, &margem_pack_y,
-                   &margem_tag_topo, &margem_tag_picto_topo, &margem_tag_col1, &margem_tag_col2,
-                   &margem_tag_picto_col1, &margem_tag_picto_col2, &deslocamento_x,
-                   &deslocamento_y}) {
-    *m = 0;
-  }
-  letra_bandeira.clear();
-  for (bool* f : {&tem_logo1, &tem_logo2, &tem_composicao, &tem_sintetico, &tem_couro, &tem_tecido,
-                  &imprime_qrcode}) {
-    *f = false;
-  }
-  fonte_etiqueta.clear();
+  trabalho = EstadoTrabalho{};
+  reinicia_fator_correcao();
 }
 
 namespace {
@@ -67,20 +47,20 @@ void usa_padroes(const std::array<Margem, N>& margens) {
   for (const Margem& m : margens) *m.variavel = m.padrao;
 }
 
-const std::array<Margem, 3> kMargensFrente{{{"Mx4045_1", &margem_fc_col1, 0},
-                                            {"Mx4045_2", &margem_fc_col2, 40},
-                                            {"Mx4045", &margem_fc_topo, 3}}};
-const std::array<Margem, 3> kMargensOculta{{{"Margem_oculta1", &margem_oculta_col1, 3},
-                                            {"Margem_oculta11", &margem_oculta_col2, 45},
-                                            {"Margem_oculta2", &margem_oculta_topo, 3}}};
-const std::array<Margem, 2> kMargensPack{{{"PackX", &margem_pack_x, 3},
-                                          {"PackY", &margem_pack_y, 3}}};
-const std::array<Margem, 6> kMargensTag{{{"msTag", &margem_tag_topo, 10},
-                                         {"msPictograma", &margem_tag_picto_topo, 30},
-                                         {"mgColuna1", &margem_tag_col1, 5},
-                                         {"mgColuna2", &margem_tag_col2, 45},
-                                         {"mgColuna1Picto", &margem_tag_picto_col1, 25},
-                                         {"mgColuna2Picto", &margem_tag_picto_col2, 70}}};
+const std::array<Margem, 3> kMargensFrente{{{"Mx4045_1", &trabalho.margem_fc_col1, 0},
+                                            {"Mx4045_2", &trabalho.margem_fc_col2, 40},
+                                            {"Mx4045", &trabalho.margem_fc_topo, 3}}};
+const std::array<Margem, 3> kMargensOculta{{{"Margem_oculta1", &trabalho.margem_oculta_col1, 3},
+                                            {"Margem_oculta11", &trabalho.margem_oculta_col2, 45},
+                                            {"Margem_oculta2", &trabalho.margem_oculta_topo, 3}}};
+const std::array<Margem, 2> kMargensPack{
+    {{"PackX", &trabalho.margem_pack_x, 3}, {"PackY", &trabalho.margem_pack_y, 3}}};
+const std::array<Margem, 6> kMargensTag{{{"msTag", &trabalho.margem_tag_topo, 10},
+                                         {"msPictograma", &trabalho.margem_tag_picto_topo, 30},
+                                         {"mgColuna1", &trabalho.margem_tag_col1, 5},
+                                         {"mgColuna2", &trabalho.margem_tag_col2, 45},
+                                         {"mgColuna1Picto", &trabalho.margem_tag_picto_col1, 25},
+                                         {"mgColuna2Picto", &trabalho.margem_tag_picto_col2, 70}}};
 
 constexpr double kLarguraPagina = 9000;
 constexpr double kLarguraPaginaTag = 12000;
@@ -94,8 +74,8 @@ constexpr double kAlturaTagPadrao = 8000;
 QString carrega_margens(FamiliaMargens familia) {
   const QString arquivo = caminho_arquivo_ini();
   if (familia == FamiliaMargens::Pack) {
-    margem_pack_x = 3;
-    margem_pack_y = 3;
+    trabalho.margem_pack_x = 3;
+    trabalho.margem_pack_y = 3;
   }
   const bool existe = files::fileExists(arquivo);
   QString alturaTag;
@@ -151,12 +131,12 @@ void prepara_pagina(const JanelaPrincipal& janela, const QString& tipo, const QS
       printer.setHeightTwips(text::roundHalfEven(*altura));
     }
   }
-  printer.setFontName(fonte_etiqueta);
+  printer.setFontName(trabalho.fonte_etiqueta);
 }
 
 void define_bandeira(const JanelaPrincipal& janela) {
-  letra_bandeira = janela.bandeiraLoja().startsWith(u'M') ? QStringLiteral("M")
-                                                          : QStringLiteral("Z");
+  trabalho.letra_bandeira =
+      janela.bandeiraLoja().startsWith(u'M') ? QStringLiteral("M") : QStringLiteral("Z");
 }
 
 void encerra_impressao(const JanelaPrincipal& janela) {
@@ -165,14 +145,14 @@ void encerra_impressao(const JanelaPrincipal& janela) {
 }
 
 float coluna_margem(float margemCol1, float margemCol2) {
-  const float margem = coluna_atual == 1 ? margemCol1 : margemCol2;
-  ++coluna_atual;
+  const float margem = trabalho.coluna_atual == 1 ? margemCol1 : margemCol2;
+  ++trabalho.coluna_atual;
   return margem;
 }
 
 void fecha_coluna() {
-  if (coluna_atual >= 3) {
-    coluna_atual = 1;
+  if (trabalho.coluna_atual >= 3) {
+    trabalho.coluna_atual = 1;
     printers::current().newPage();
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The state a label job hands to its layouts: the column counter, the margin sets, the
-// banner code and the flags of the pictures found at start-up, with the steps the print
-// button and the test prints use to fill it, set up the page and close the job.
+// The state a label job hands to its layouts, in one struct with one reset, with the steps the
+// print button and the test prints use to fill it, set up the page and close the job.
 
 #include <QString>
 
@@ -16,24 +15,34 @@ class JanelaPrincipal {
   virtual QString bandeiraLoja() const = 0;         // caption of LBLTORNELZ
 };
 
-// Column of the next label of a two-across row: 1 left, 2 right.
-extern std::int16_t coluna_atual;
+// What a label job hands its layouts and carries from label to label and from job to job: the
+// column counter, the margin sets, the banner code, the label font, the flags of the pictures
+// found at start-up and the carton label's own frame origin. One value for the whole run.
+struct EstadoTrabalho {
+  // Column of the next label of a two-across row: 1 left, 2 right.
+  std::int16_t coluna_atual = 0;
 
-extern float margem_fc_col1, margem_fc_col2, margem_fc_topo;
-extern float margem_oculta_col1, margem_oculta_col2, margem_oculta_topo;
-extern float margem_pack_x, margem_pack_y;
-extern float margem_tag_topo, margem_tag_picto_topo, margem_tag_col1, margem_tag_col2,
-    margem_tag_picto_col1, margem_tag_picto_col2;
+  float margem_fc_col1 = 0, margem_fc_col2 = 0, margem_fc_topo = 0;
+  float margem_oculta_col1 = 0, margem_oculta_col2 = 0, margem_oculta_topo = 0;
+  float margem_pack_x = 0, margem_pack_y = 0;
+  float margem_tag_topo = 0, margem_tag_picto_topo = 0, margem_tag_col1 = 0, margem_tag_col2 = 0,
+        margem_tag_picto_col1 = 0, margem_tag_picto_col2 = 0;
 
-extern QString letra_bandeira;
+  QString letra_bandeira;
+  // The name of the current label font, shared by every layout.
+  QString fonte_etiqueta;
 
-extern bool tem_logo1, tem_logo2;
-extern bool tem_composicao, tem_sintetico, tem_couro, tem_tecido;
+  bool tem_logo1 = false, tem_logo2 = false;
+  bool tem_composicao = false, tem_sintetico = false, tem_couro = false, tem_tecido = false;
 
-extern bool imprime_qrcode;
-extern float deslocamento_x, deslocamento_y;
+  bool imprime_qrcode = false;
+  float deslocamento_x = 0, deslocamento_y = 0;
+};
 
-// Back to the values of program start (numbers 0, flags False, texts empty).
+extern EstadoTrabalho trabalho;
+
+// Back to the values of program start in one call: the job state's numbers 0, flags False and
+// texts empty, and the EAN-13 width factor at its built-in value.
 void reinicia_variaveis_publicas();
 
 enum class FamiliaMargens { FrenteCaixa, OcultaAcessorio, Pack, Tag };

@@ -29,10 +29,11 @@ void texto_tag(double xMm, double yMm, const QString& texto) {
 }
 
 OrigemTag ocupa_coluna_tag() {
-  const bool primeira = coluna_atual == 1;
-  const double x = coluna_margem(margem_tag_col1, margem_tag_col2);
-  return {x, margem_tag_topo, primeira ? margem_tag_picto_col1 : margem_tag_picto_col2,
-          margem_tag_picto_topo};
+  const bool primeira = trabalho.coluna_atual == 1;
+  const double x = coluna_margem(trabalho.margem_tag_col1, trabalho.margem_tag_col2);
+  return {x, trabalho.margem_tag_topo,
+          primeira ? trabalho.margem_tag_picto_col1 : trabalho.margem_tag_picto_col2,
+          trabalho.margem_tag_picto_topo};
 }
 
 void referencia_tag(const OrigemTag& o, const QString& m_referencia) {

@@ -8,11 +8,6 @@ namespace {
 
 const QString kArial = QStringLiteral("ARIAL");
 
-bool cabe(double larguraMm, const Ajuste& ajuste, int reducoes) {
-  if (ajuste.abaixoDoLimiteAposReduzir && reducoes > 0) return larguraMm < ajuste.limiteMm;
-  return larguraMm <= ajuste.limiteMm;
-}
-
 }  // namespace
 
 void fonte_arial(double pontos, bool negrito) {
@@ -27,7 +22,7 @@ void fonte_arial_ajustada(const QString& texto, const Ajuste& ajuste, bool negri
     fonte_arial(ajuste.inicioPt, negrito);
     PrinterDevice& p = printers::current();
     int reducoes = 0;
-    while (!cabe(p.textWidth(texto), ajuste, reducoes) && reducoes < ajuste.reducoesMax) {
+    while (!ajuste.cabe(p.textWidth(texto), reducoes) && reducoes < ajuste.reducoesMax) {
       // The device refuses a size at or below zero and keeps the one before.
       p.setFontSize(p.font().sizePt - ajuste.passoPt);
       ++reducoes;
@@ -38,8 +33,8 @@ void fonte_arial_ajustada(const QString& texto, const Ajuste& ajuste, bool negri
 void texto_centrado_pack(double xMm, double yMm, const QString& texto) {
   resumeNext([&] {
     PrinterDevice& p = printers::current();
-    p.setCurrentX(xMm + margem_pack_x - p.textWidth(texto) / 2);
-    p.setCurrentY(yMm + margem_pack_y);
+    p.setCurrentX(xMm + trabalho.margem_pack_x - p.textWidth(texto) / 2);
+    p.setCurrentY(yMm + trabalho.margem_pack_y);
     p.print(texto);
   });
 }
@@ -47,22 +42,22 @@ void texto_centrado_pack(double xMm, double yMm, const QString& texto) {
 void texto_pack(double xMm, double yMm, const QString& texto) {
   resumeNext([&] {
     PrinterDevice& p = printers::current();
-    p.setCurrentX(xMm + margem_pack_x);
-    p.setCurrentY(yMm + margem_pack_y);
+    p.setCurrentX(xMm + trabalho.margem_pack_x);
+    p.setCurrentY(yMm + trabalho.margem_pack_y);
     p.print(texto);
   });
 }
 
 void figura_pack(const Picture& figura, double xMm, double yMm, double larguraMm, double alturaMm) {
   resumeNext([&] {
-    printers::current().paintPicture(figura, xMm + margem_pack_x, yMm + margem_pack_y, larguraMm,
-                                     alturaMm);
+    printers::current().paintPicture(figura, xMm + trabalho.margem_pack_x,
+                                     yMm + trabalho.margem_pack_y, larguraMm, alturaMm);
   });
 }
 
 void caixa_pack(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
   resumeNext([&] {
-    printers::current().fillBox(x1Mm + deslocamento_x, y1Mm + deslocamento_y, x2Mm + deslocamento_x,
-                                y2Mm + deslocamento_y);
+    printers::current().fillBox(x1Mm + trabalho.deslocamento_x, y1Mm + trabalho.deslocamento_y,
+                                x2Mm + trabalho.deslocamento_x, y2Mm + trabalho.deslocamento_y);
   });
 }

@@ -4,20 +4,10 @@
 // origin (deslocamento_x, deslocamento_y). The carton label skips a drawing that fails and
 // goes on, so every helper here does.
 
+#include "labels/ajuste.h"
 #include "platform/picture.h"
 
 #include <QString>
-
-// Shrink to fit: from the start size, lower the size by the step while the text is wider
-// than the limit, at most so many times.
-struct Ajuste {
-  double inicioPt;
-  double passoPt;
-  double limiteMm;
-  int reducoesMax;
-  // The description may stand at the limit only as it comes; once shrunk it must go below.
-  bool abaixoDoLimiteAposReduzir = false;
-};
 
 inline constexpr Ajuste kAjusteDepartamento{18, 0.05, 42.5, 250};
 inline constexpr Ajuste kAjusteCampanha{24, 0.2, 54.2, 42};

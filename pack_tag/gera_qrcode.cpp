@@ -103,7 +103,7 @@ bool Gera_QrCode(JanelaPackTag& janela) {
   if (janela.tem_departamento()) {
     switch (verifica_imagens_departamento(codigos_da_faixa(janela))) {
       case Pedido::SemQrcode:
-        imprime_qrcode = false;
+        trabalho.imprime_qrcode = false;
         return true;
       case Pedido::Nenhum:
         return true;
@@ -144,7 +144,7 @@ bool faltam_qrcodes(const JanelaPackTag& janela, int inicio, int fim) {
   for (int i = inicio; i <= fim; ++i) {
     const QString codigo = pack.codigo(chave_volume(i, janela.lblmax())).value_or(QString());
     if (codigo.isEmpty()) continue;
-    if (!imprime_qrcode || !files::fileExists(imagem_qrcode(codigo))) return true;
+    if (!trabalho.imprime_qrcode || !files::fileExists(imagem_qrcode(codigo))) return true;
   }
   return false;
 }

@@ -11,9 +11,9 @@ void Imprime_CabecalhoTag(const JanelaPackTag& janela) {
   p.setFontBold(true);
   p.setFontSize(8);
   const QString pedido = QStringLiteral("Pedido: ") + janela.txtarquivo();
-  texto_tag(margem_tag_col1, margem_tag_topo, pedido);
-  texto_tag(margem_tag_col1, margem_tag_topo + 6, janela.txtcliente());
-  texto_tag(margem_tag_col2, margem_tag_topo, pedido);
-  texto_tag(margem_tag_col2, margem_tag_topo + 6, janela.txtcliente());
+  texto_tag(trabalho.margem_tag_col1, trabalho.margem_tag_topo, pedido);
+  texto_tag(trabalho.margem_tag_col1, trabalho.margem_tag_topo + 6, janela.txtcliente());
+  texto_tag(trabalho.margem_tag_col2, trabalho.margem_tag_topo, pedido);
+  texto_tag(trabalho.margem_tag_col2, trabalho.margem_tag_topo + 6, janela.txtcliente());
   p.newPage();
 }

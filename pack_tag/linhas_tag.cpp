@@ -1,6 +1,6 @@
 #include "linhas_tag.h"
 
-#include "labels/module1.h"
+#include "labels/print_job_state.h"
 #include "platform/printers.h"
 
 namespace {
@@ -14,9 +14,9 @@ bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 LinhasTag divide_descricao_tag(const QString& m_descricao, const QString& m_cor) {
-  fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
+  trabalho.fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
   PrinterDevice& p = printers::current();
-  p.setFontName(fonte_etiqueta);
+  p.setFontName(trabalho.fonte_etiqueta);
   p.setFontSize(kPontosMedida);
   // The limit is in millimetres and in one weight, whatever the drawing before left.
   p.setScaleMode(ScaleMode::Millimeters);

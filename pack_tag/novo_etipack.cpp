@@ -90,7 +90,7 @@ void total(const QString& m_total) {
 // The QR picture of the volume's pack code; the box is cleared first so a missing picture
 // never repeats the previous volume's.
 void qrcode(JanelaPackTag& janela) {
-  if (!imprime_qrcode) return;
+  if (!trabalho.imprime_qrcode) return;
   janela.pictqrcode() = Picture();
   const QString arquivo = imagem_qrcode(text::trim(janela.txtbarra()));
   if (!files::fileExists(arquivo)) return;
@@ -127,7 +127,7 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
                   const QString& m_cor, QString& m_codigo, const QString& /*m_grade*/,
                   const QString& /*m_qte*/, const QString& m_total, std::int16_t m_inicio,
                   std::int16_t m_fim, const QString& /*m_semana*/) {
-  imprime_qrcode = true;
+  trabalho.imprime_qrcode = true;
   bool qrcodeFeito = false;
   resumeNext([&] { qrcodeFeito = Gera_QrCode(janela); });
   // One outcome for the whole job: every page whose pack code is not blank gets its picture,
@@ -139,11 +139,11 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
 
   const DuasLinhas linhasCampanha = linhas_campanha(janela.txtcampanha());
   PrinterDevice& p = printers::current();
-  fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
-  p.setFontName(fonte_etiqueta);
+  trabalho.fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
+  p.setFontName(trabalho.fonte_etiqueta);
   p.setScaleMode(ScaleMode::Millimeters);
-  deslocamento_x = margem_pack_x - kRecuoMolduraX;
-  deslocamento_y = margem_pack_y - kRecuoMolduraY;
+  trabalho.deslocamento_x = trabalho.margem_pack_x - kRecuoMolduraX;
+  trabalho.deslocamento_y = trabalho.margem_pack_y - kRecuoMolduraY;
 
   double tamanhoGrade1 = 0;
   double tamanhoGrade2 = 0;

@@ -29,14 +29,14 @@ void frente_caixa(JanelaImpressao& janela, int celula) {
   if (text::isBlank(janela.txtpreco())) janela.set_txtpreco(QStringLiteral("0,00"));
   QString descricao = text::trim(janela.txtdescricao());
   QString promocao = text::trim(janela.txtpromocao());
-  Imprime_40_45_2(janela, letra_bandeira, descricao, text::trim(janela.txtcor()),
+  Imprime_40_45_2(janela, trabalho.letra_bandeira, descricao, text::trim(janela.txtcor()),
                   referencia(janela), janela.lblmaster(), janela.lblbarra(), janela.Label7(celula),
                   janela.txtpreco(), kEtiquetasTeste, promocao, text::trim(janela.txtsemana()),
                   janela.txtbandeira());
 }
 
 void oculta(JanelaImpressao& janela, int celula) {
-  Imprime_Oculta_40_20_2(janela, letra_bandeira, text::trim(janela.txtdescricao()),
+  Imprime_Oculta_40_20_2(janela, trabalho.letra_bandeira, text::trim(janela.txtdescricao()),
                          referencia(janela), janela.lblmaster(), janela.lblbarra(),
                          janela.Label7(celula), kEtiquetasTeste, text::trim(janela.txtcor()));
 }
@@ -44,7 +44,7 @@ void oculta(JanelaImpressao& janela, int celula) {
 // The accessory fields as the accessory panel left them: no size, no lookup, the price as
 // it stands.
 void acessorio(JanelaImpressao& janela) {
-  Imprime_Acessorio_40_20_2(janela, letra_bandeira,
+  Imprime_Acessorio_40_20_2(janela, trabalho.letra_bandeira,
                             text::trim(janela.txtdescricao()) + u' ' + text::trim(janela.txtcor()),
                             referencia(janela), janela.txtcodigo(), janela.lblbarra(),
                             janela.TXTPARES(), janela.txtpreco(), kEtiquetasTeste,
@@ -58,7 +58,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
   if (!passos_teste::margens_informadas(frm)) return;
   // The window stays open while the operator changes the kind; it prints box fronts only.
   if (janela.cmbtipo() != kTipoFrenteCaixa) return;
-  if (!tem_logo1 || !tem_logo2) {
+  if (!trabalho.tem_logo1 || !trabalho.tem_logo2) {
     msgBox(QStringLiteral("O Arquivo do Logotipo não foi localizado"), MsgButtons::Ok,
            MsgIcon::Critical);
     return;
@@ -69,10 +69,10 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
   }
   if (!fator_correcao_aceito()) return;
 
-  coluna_atual = 1;
-  margem_fc_col1 = margem(frm.txtmargem1());
-  margem_fc_col2 = margem(frm.txtmargem2());
-  margem_fc_topo = margem(frm.txtmargemsuperior());
+  trabalho.coluna_atual = 1;
+  trabalho.margem_fc_col1 = margem(frm.txtmargem1());
+  trabalho.margem_fc_col2 = margem(frm.txtmargem2());
+  trabalho.margem_fc_topo = margem(frm.txtmargemsuperior());
   prepara_pagina(janela, kTipoFrenteCaixa);
   define_bandeira(janela);
   if (const auto celula = passos_teste::primeiro_tamanho(janela)) {
@@ -86,10 +86,10 @@ void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& pri
   if (!passos_teste::margens_informadas(frm)) return;
   if (!fator_correcao_aceito()) return;
 
-  coluna_atual = 1;
-  margem_oculta_col1 = margem(frm.txtmargem1());
-  margem_oculta_col2 = margem(frm.txtmargem2());
-  margem_oculta_topo = margem(frm.txtmargemsuperior());
+  trabalho.coluna_atual = 1;
+  trabalho.margem_oculta_col1 = margem(frm.txtmargem1());
+  trabalho.margem_oculta_col2 = margem(frm.txtmargem2());
+  trabalho.margem_oculta_topo = margem(frm.txtmargemsuperior());
   prepara_pagina(janela, kTipoOculta);
   define_bandeira(janela);
   // One window serves both kinds: hidden labels while the kind is "Oculta", an accessory row

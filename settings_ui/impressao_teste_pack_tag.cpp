@@ -60,15 +60,15 @@ void pack(JanelaImpressaoTeste& principal, std::int16_t volume) {
   if (principal.lblpacknovo() == QStringLiteral("F")) {
     EtiPackDaJanela janela(principal);
     QString codigo = principal.txtprepack();
-    EtiPack(janela, letra_bandeira, destino, j.txtarquivo(), j.txtcodigo1(), fornecedor, descricao,
-            j.txtcor1(), codigo, j.txtgrade1(), j.txtgrade2(), j.txttotgrade(), volume, volume,
-            j.txtsemana1());
+    EtiPack(janela, trabalho.letra_bandeira, destino, j.txtarquivo(), j.txtcodigo1(), fornecedor,
+            descricao, j.txtcor1(), codigo, j.txtgrade1(), j.txtgrade2(), j.txttotgrade(), volume,
+            volume, j.txtsemana1());
     return;
   }
   QString codigo = j.txtean();
-  Novo_EtiPack(principal.packTag(), letra_bandeira, destino, j.txtarquivo(), j.txtcodigo1(),
-               fornecedor, descricao, j.txtcor1(), codigo, j.txtgrade1(), j.txtgrade2(),
-               j.txttotgrade(), volume, volume, j.txtsemana1());
+  Novo_EtiPack(principal.packTag(), trabalho.letra_bandeira, destino, j.txtarquivo(),
+               j.txtcodigo1(), fornecedor, descricao, j.txtcor1(), codigo, j.txtgrade1(),
+               j.txtgrade2(), j.txttotgrade(), volume, volume, j.txtsemana1());
 }
 
 // The first of the message's boxes that is blank or not a number stops the hang-tag test
@@ -92,8 +92,8 @@ void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principa
   JanelaImpressao& janela = principal.impressao();
   if (!passos_teste::margens_informadas(frm)) return;
 
-  margem_pack_x = margem(frm.txtmargem1());
-  margem_pack_y = margem(frm.txtmargemsuperior());
+  trabalho.margem_pack_x = margem(frm.txtmargem1());
+  trabalho.margem_pack_y = margem(frm.txtmargemsuperior());
   prepara_pagina(janela, kTipoCorrugado);
   define_bandeira(janela);
   // A first volume that is not a whole number prints nothing; the document is still ended.
@@ -116,13 +116,13 @@ void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   if (!fator_correcao_aceito()) return;
 
   seleciona_impressora(janela.impressoraEscolhida());
-  coluna_atual = 1;
-  margem_tag_topo = margem(frm.txtmargemsuperiorTag());
-  margem_tag_picto_topo = margem(frm.txtmargemsuperiorPictograma());
-  margem_tag_col1 = margem(frm.txtmargem1Coluna());
-  margem_tag_col2 = margem(frm.txtmargem2Coluna());
-  margem_tag_picto_col1 = margem(frm.txtmargem1ColunaPicto());
-  margem_tag_picto_col2 = margem(frm.txtmargem2ColunaPicto());
+  trabalho.coluna_atual = 1;
+  trabalho.margem_tag_topo = margem(frm.txtmargemsuperiorTag());
+  trabalho.margem_tag_picto_topo = margem(frm.txtmargemsuperiorPictograma());
+  trabalho.margem_tag_col1 = margem(frm.txtmargem1Coluna());
+  trabalho.margem_tag_col2 = margem(frm.txtmargem2Coluna());
+  trabalho.margem_tag_picto_col1 = margem(frm.txtmargem1ColunaPicto());
+  trabalho.margem_tag_picto_col2 = margem(frm.txtmargem2ColunaPicto());
   // The page height is the window's, in twips; one that is not a 16-bit whole number leaves
   // the printer's height as it was.
   PrinterDevice& impressora = printers::current();
@@ -130,7 +130,7 @@ void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   impressora.setPaperSize(kPaperUserDefined);
   impressora.setWidthTwips(kLarguraPaginaTesteTag);
   if (const auto altura = text::parseInt16(frm.Text1()->text())) impressora.setHeightTwips(*altura);
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   if (const auto celula = passos_teste::primeiro_tamanho(janela)) {
     resumeNext([&] { tag(frm, principal, *celula); });
   }

@@ -15,11 +15,6 @@ constexpr float kRecuoMolduraX = 2.7f;
 constexpr float kRecuoMolduraY = 3.0f;
 constexpr double kFolga = 1e-9;
 
-bool cabe(double larguraMm, const Ajuste& ajuste, int passos) {
-  if (ajuste.abaixoDoLimiteAposReduzir && passos > 0) return larguraMm < ajuste.limiteMm;
-  return larguraMm <= ajuste.limiteMm;
-}
-
 }  // namespace
 
 bool pede_qrcodes(JanelaPackTag& janela) {
@@ -30,11 +25,11 @@ bool pede_qrcodes(JanelaPackTag& janela) {
 
 void prepara_pagina_corrugado() {
   PrinterDevice& p = printers::current();
-  fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
-  p.setFontName(fonte_etiqueta);
+  trabalho.fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
+  p.setFontName(trabalho.fonte_etiqueta);
   p.setScaleMode(ScaleMode::Millimeters);
-  deslocamento_x = margem_pack_x - kRecuoMolduraX;
-  deslocamento_y = margem_pack_y - kRecuoMolduraY;
+  trabalho.deslocamento_x = trabalho.margem_pack_x - kRecuoMolduraX;
+  trabalho.deslocamento_y = trabalho.margem_pack_y - kRecuoMolduraY;
 }
 
 double fonte_ajustada(const QString& texto, const Ajuste& ajuste, bool negrito) {
@@ -42,7 +37,7 @@ double fonte_ajustada(const QString& texto, const Ajuste& ajuste, bool negrito) 
   PrinterDevice& p = printers::current();
   int passos = 0;
   double tamanho = ajuste.inicioPt;
-  while (!cabe(p.textWidth(texto), ajuste, passos) && passos < ajuste.reducoesMax &&
+  while (!ajuste.cabe(p.textWidth(texto), passos) && passos < ajuste.reducoesMax &&
          tamanho - ajuste.passoPt >= kMenorTamanhoPt - kFolga) {
     ++passos;
     // From the start size each time, so a long fit gathers no rounding.
@@ -54,26 +49,26 @@ double fonte_ajustada(const QString& texto, const Ajuste& ajuste, bool negrito) 
 
 void centrado(double xMm, double yMm, const QString& texto) {
   PrinterDevice& p = printers::current();
-  p.setCurrentX(margem_pack_x + xMm - p.textWidth(texto) / 2);
-  p.setCurrentY(margem_pack_y + yMm);
+  p.setCurrentX(trabalho.margem_pack_x + xMm - p.textWidth(texto) / 2);
+  p.setCurrentY(trabalho.margem_pack_y + yMm);
   p.print(texto);
 }
 
 void a_esquerda(double xMm, double yMm, const QString& texto) {
   PrinterDevice& p = printers::current();
-  p.setCurrentX(margem_pack_x + xMm);
-  p.setCurrentY(margem_pack_y + yMm);
+  p.setCurrentX(trabalho.margem_pack_x + xMm);
+  p.setCurrentY(trabalho.margem_pack_y + yMm);
   p.print(texto);
 }
 
 void figura(const Picture& imagem, double xMm, double yMm, double larguraMm, double alturaMm) {
-  printers::current().paintPicture(imagem, margem_pack_x + xMm, margem_pack_y + yMm, larguraMm,
-                                   alturaMm);
+  printers::current().paintPicture(imagem, trabalho.margem_pack_x + xMm,
+                                   trabalho.margem_pack_y + yMm, larguraMm, alturaMm);
 }
 
 void regua(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
-  printers::current().fillBox(deslocamento_x + x1Mm, deslocamento_y + y1Mm, deslocamento_x + x2Mm,
-                              deslocamento_y + y2Mm);
+  printers::current().fillBox(trabalho.deslocamento_x + x1Mm, trabalho.deslocamento_y + y1Mm,
+                              trabalho.deslocamento_x + x2Mm, trabalho.deslocamento_y + y2Mm);
 }
 
 }  // namespace corrugado_antigo

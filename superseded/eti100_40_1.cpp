@@ -25,7 +25,7 @@ void Eti100_40_1(JanelaEtiquetas& janela, const FotoProduto& foto, const QString
                  const QString& m_codbar, const QString& m_tamanho, const QString& m_preco,
                  std::int16_t m_qte) {
   PrinterDevice& impressora = printers::current();
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(11);
   // Measured in the bold the printer holds. A text that fits stays as passed; split lines
   // lose their blanks.
@@ -37,7 +37,7 @@ void Eti100_40_1(JanelaEtiquetas& janela, const FotoProduto& foto, const QString
   impressora.setScaleMode(ScaleMode::Millimeters);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{deslocamento_x, deslocamento_y};
+    const OrigemEtiqueta o{trabalho.deslocamento_x, trabalho.deslocamento_y};
     if (M_TIPO == QStringLiteral("M")) {
       impressora.paintPicture(janela.pctlogo2(), o.x + 58, o.y + 3.2, 20, 8);
     } else {

@@ -25,8 +25,8 @@ constexpr double kLarguraGrade = 60;
 // text origin (margem_pack_x, margem_pack_y).
 void escreve_aqui(double xMm, double yMm, const QString& s) {
   PrinterDevice& p = printers::current();
-  p.setCurrentX(margem_pack_x + xMm);
-  p.setCurrentY(margem_pack_y + yMm);
+  p.setCurrentX(trabalho.margem_pack_x + xMm);
+  p.setCurrentY(trabalho.margem_pack_y + yMm);
   p.print(s);
 }
 
@@ -40,13 +40,13 @@ void escreve(double xMm, double yMm, double pontos, bool negrito, const QString&
 // A filled box of the frame, x from x1 to x2 and y from y1 to y2, placed from the frame
 // origin (deslocamento_x, deslocamento_y).
 void regua(double x1Mm, double x2Mm, double y1Mm, double y2Mm) {
-  printers::current().fillBox(deslocamento_x + x1Mm, deslocamento_y + y1Mm, deslocamento_x + x2Mm,
-                              deslocamento_y + y2Mm);
+  printers::current().fillBox(trabalho.deslocamento_x + x1Mm, trabalho.deslocamento_y + y1Mm,
+                              trabalho.deslocamento_x + x2Mm, trabalho.deslocamento_y + y2Mm);
 }
 
 // The banner logo, from the frame origin, cut from a region 300 mm wide.
 void logo(const JanelaEtiPack& janela, const QString& M_TIPO) {
-  const OrigemEtiqueta moldura{deslocamento_x, deslocamento_y};
+  const OrigemEtiqueta moldura{trabalho.deslocamento_x, trabalho.deslocamento_y};
   if (M_TIPO == QStringLiteral("M")) {
     pinta_logo(janela.pctlogo2(), moldura, 15, 5.9, 70, 17, 300);
   } else {
@@ -71,7 +71,8 @@ void codigo_barras(JanelaEtiPack& janela, const QString& m_codigo) {
   DrawCode39(janela.Picture1(), 1, barras, false, false);
   PrinterDevice& p = printers::current();
   p.setScaleMode(ScaleMode::Millimeters);
-  p.paintPicture(janela.Picture1().picture(), margem_pack_x + 13, margem_pack_y + 75, 70, 35);
+  p.paintPicture(janela.Picture1().picture(), trabalho.margem_pack_x + 13,
+                 trabalho.margem_pack_y + 75, 70, 35);
 }
 
 // The whole entry under the bars, centred on 50 mm by its width in whole millimetres. It is
@@ -132,11 +133,11 @@ void EtiPack(JanelaEtiPack& janela, const QString& M_TIPO, const QString& m_cd,
              const QString& /*m_grade*/, const QString& /*m_qte*/, const QString& m_total,
              std::int16_t m_inicio, std::int16_t m_fim, const QString& m_semana) {
   PrinterDevice& p = printers::current();
-  fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
-  p.setFontName(fonte_etiqueta);
+  trabalho.fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
+  p.setFontName(trabalho.fonte_etiqueta);
   p.setScaleMode(ScaleMode::Millimeters);
-  deslocamento_x = margem_pack_x - kRecuoMolduraX;
-  deslocamento_y = margem_pack_y - kRecuoMolduraY;
+  trabalho.deslocamento_x = trabalho.margem_pack_x - kRecuoMolduraX;
+  trabalho.deslocamento_y = trabalho.margem_pack_y - kRecuoMolduraY;
 
   for (int i = m_inicio; i <= m_fim; ++i) {
     m_codigo = janela.lsteanpack().value(i - 1);

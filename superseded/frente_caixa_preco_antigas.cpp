@@ -10,12 +10,9 @@
 namespace {
 
 constexpr double kLarguraLinha = 32;
-// The subsegment line shrinks from 14 pt in steps of 0.05 pt until it fits 30 mm, at most
-// 250 steps (down to 1.5 pt).
-constexpr double kSubsegmentoInicio = 14;
-constexpr double kSubsegmentoPasso = 0.05;
-constexpr int kSubsegmentoPassos = 250;
-constexpr double kLarguraSubsegmento = 30;
+// The subsegment line shrinks from 14 pt until it fits 30 mm, at most 250 steps (down to
+// 1.5 pt).
+constexpr Ajuste kAjusteSubsegmento{14, 0.05, 30, 250};
 
 // The first prefix that reaches the line width ends line 1, inside a word when it must.
 LinhasDescricao divide_descricao(const QString& d) {
@@ -25,34 +22,9 @@ LinhasDescricao divide_descricao(const QString& d) {
   return {d.left(n), d.mid(n)};
 }
 
-// Reais large, cents small, "R$" and "À VISTA" to their left; the cents end at 39.2 mm.
-void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco) {
-  const QString reais = reais_do_preco(m_preco);
-  const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 9, true);
-  const double cw = largura(centavos);
-  fonte(kCalibri, 30, true);
-  const double rw = largura(reais);
-  texto(o, 39.3 - cw - rw + 0.1, 6.7, reais);
-  tamanho_fonte(9, true);
-  texto(o, 39.3 - cw - 0.1, 9, centavos);
-  fonte(kMalgunSemilight, 7, true);
-  const double sw = largura(QStringLiteral("R$"));
-  texto(o, 38.5 - cw - rw - sw - 0.35, 13.4, QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  const double vw = largura(QStringLiteral("À VISTA"));
-  texto(o, 38.5 - cw - rw - sw - vw - 1, 14.4, QStringLiteral("À VISTA"));
-}
-
 // The subsegment, untrimmed and bold, shrunk to fit and centred on 19.5 mm.
 void linha_subsegmento(const OrigemEtiqueta& o, const QString& subsegmento) {
-  int passos = 0;
-  fonte(kFranklinMedium, kSubsegmentoInicio, true);
-  while (largura(subsegmento) > kLarguraSubsegmento && passos < kSubsegmentoPassos) {
-    ++passos;
-    fonte(kFranklinMedium, kSubsegmentoInicio - passos * kSubsegmentoPasso, true);
-  }
-  texto(o, 19.5 - largura(subsegmento) / 2, 10.7, subsegmento);
+  texto_ajustado(o, 19.5, 10.7, subsegmento, kAjusteSubsegmento);
   printers::current().setFontBold(false);
 }
 
@@ -66,10 +38,10 @@ void frente_caixa_preco(JanelaEtiquetas& janela, bool versao18_09, const QString
   const bool recem_nascido =
       versao18_09 && text::upper(text::trim(subsegmento)) == QStringLiteral("RECEM NASCIDO");
   m_promocao.clear();
-  fonte_etiqueta = kFranklinSemilight;
+  trabalho.fonte_etiqueta = kFranklinSemilight;
   m_descricao.remove(QChar(10));
   m_descricao.remove(QChar(13));
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   // Measured in the bold the printer holds.
   const LinhasDescricao descricao = divide_descricao(m_descricao);
@@ -77,7 +49,8 @@ void frente_caixa_preco(JanelaEtiquetas& janela, bool versao18_09, const QString
   impressora.setScaleMode(ScaleMode::Millimeters);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(margem_fc_col1, margem_fc_col2), margem_fc_topo};
+    const OrigemEtiqueta o{coluna_margem(trabalho.margem_fc_col1, trabalho.margem_fc_col2),
+                           trabalho.margem_fc_topo};
     impressora.setFontBold(false);
     impressora.setScaleMode(ScaleMode::Pixels);
     janela.txtbarra() = m_codbar;
@@ -103,7 +76,7 @@ void frente_caixa_preco(JanelaEtiquetas& janela, bool versao18_09, const QString
     if (com_preco) {
       fonte(kFranklinMedium, 12, true);
       texto(o, 30, -0.3, m_referencia);
-      bloco_preco(o, m_preco);
+      bloco_preco(o, m_preco, kPrecoFrenteCaixa);
     } else {
       fonte(kFranklinMedium, 30, true);
       texto(o, 20, -2.5, m_referencia);

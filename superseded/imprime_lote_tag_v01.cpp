@@ -66,7 +66,7 @@ MargensTagV01 le_margens_tag_v01() {
 }
 
 void imprime_lote_tag_v01(JanelaImpressao& janela, JanelaPackTag& desenho) {
-  coluna_atual = 1;
+  trabalho.coluna_atual = 1;
   const MargensTagV01 margens = le_margens_tag_v01();
   // The hidden labels' page: 9000 by 1200 twips, in millimetres, in the label font.
   prepara_pagina(janela, kTipoOculta);
@@ -88,17 +88,17 @@ void Imprime_Tag_v01(JanelaPackTag& janela, const MargensTagV01& margens, const 
                      const QString& m_codigo, const QString& m_codbar, const QString& m_tamanho,
                      std::int16_t m_qte, const QString& m_cor) {
   PrinterDevice& p = printers::current();
-  fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
-  p.setFontName(fonte_etiqueta);
+  trabalho.fonte_etiqueta = QStringLiteral("Franklin Gothic Medium");
+  p.setFontName(trabalho.fonte_etiqueta);
   p.setFontSize(kPontosTag);
   const LinhasTag linhas = divide_descricao_tag(m_descricao, m_cor);
   const bool temTamanho = !text::isBlank(m_tamanho);
 
   for (int i = 1; i <= m_qte; ++i) {
-    const bool primeira = coluna_atual == 1;
+    const bool primeira = trabalho.coluna_atual == 1;
     const OrigemTag o{primeira ? margens.col1 + 2.3 : margens.col2 + 5.0, margens.topo, 0, 0};
     p.setFontSize(kPontosTag);
-    ++coluna_atual;
+    ++trabalho.coluna_atual;
     referencia_tag(o, m_referencia);
     codigo_barras_tag(janela, o, m_codbar);
     codigo_produto_tag(o, m_codigo);

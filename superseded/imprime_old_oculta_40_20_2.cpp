@@ -49,7 +49,7 @@ void VoldImprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
                                 const QString& m_tamanho, std::int16_t m_qte) {
   PrinterDevice& impressora = printers::current();
   const bool bandeira_m = M_TIPO == QStringLiteral("M");
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(8);
   // Measured at 8 pt in the bold the printer holds; printed at 7 pt.
   const TresLinhas descricao = corta_descricao(m_descricao, bandeira_m ? 24.0f : 22.0f);
@@ -60,9 +60,10 @@ void VoldImprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
       {2.9, 9.3, 16}, {1.7, 9.3, 16}, {1.8, 9.8, 10}};
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const bool esquerda = coluna_atual == 1;
-    if (esquerda) ++coluna_atual;
-    const OrigemEtiqueta o{esquerda ? margem_oculta_col1 : margem_oculta_col2, margem_oculta_topo};
+    const bool esquerda = trabalho.coluna_atual == 1;
+    if (esquerda) ++trabalho.coluna_atual;
+    const OrigemEtiqueta o{esquerda ? trabalho.margem_oculta_col1 : trabalho.margem_oculta_col2,
+                           trabalho.margem_oculta_topo};
 
     if (bandeira_m) {
       impressora.setFontSize(16);
@@ -107,7 +108,7 @@ void VoldImprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
     }
 
     if (!esquerda) {
-      coluna_atual = 1;
+      trabalho.coluna_atual = 1;
       impressora.newPage();
     }
   }

@@ -22,8 +22,8 @@ void Imprime_Preco_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO, bool 
   PrinterDevice& impressora = printers::current();
   const bool bandeira_m = M_TIPO == QStringLiteral("M");
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const bool esquerda = coluna_atual == 1;
-    if (esquerda) coluna_atual = 2;
+    const bool esquerda = trabalho.coluna_atual == 1;
+    if (esquerda) trabalho.coluna_atual = 2;
     const OrigemEtiqueta o{esquerda ? margem_preco_col1 : margem_preco_col2, margem_preco_topo};
     // The right-hand column prints its prices 0.1 mm lower.
     const double y_precos = esquerda ? 10.6 : 10.7;
@@ -57,7 +57,7 @@ void Imprime_Preco_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO, bool 
     }
 
     if (!esquerda) {
-      coluna_atual = 1;
+      trabalho.coluna_atual = 1;
       impressora.newPage();
     }
   }

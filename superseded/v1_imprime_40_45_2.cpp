@@ -31,7 +31,7 @@ void v1Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, const QSt
                        std::int16_t m_qte, const QString& m_promocao, const QString& m_semana) {
   PrinterDevice& impressora = printers::current();
   const bool bandeira_m = M_TIPO == QStringLiteral("M");
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(9);
   // Measured in the bold the printer holds.
   double d = 9;
@@ -45,9 +45,10 @@ void v1Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, const QSt
   const bool com_tamanho = !text::isBlank(m_tamanho) && m_tamanho.size() <= 3;
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const bool esquerda = coluna_atual == 1;
-    if (esquerda) coluna_atual = 2;
-    const OrigemEtiqueta o{esquerda ? margem_fc_col1 : margem_fc_col2, margem_fc_topo};
+    const bool esquerda = trabalho.coluna_atual == 1;
+    if (esquerda) trabalho.coluna_atual = 2;
+    const OrigemEtiqueta o{esquerda ? trabalho.margem_fc_col1 : trabalho.margem_fc_col2,
+                           trabalho.margem_fc_topo};
 
     impressora.setFontBold(false);
     janela.txtbarra() = m_codbar;
@@ -91,7 +92,7 @@ void v1Imprime_40_45_2(JanelaEtiquetas& janela, const QString& M_TIPO, const QSt
     texto(o, 27.7, 37.2, janela.txtbarra().mid(7, 6));
 
     if (!esquerda) {
-      coluna_atual = 1;
+      trabalho.coluna_atual = 1;
       impressora.newPage();
     }
   }

@@ -36,7 +36,7 @@ void V1_Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, QString& M_TIPO, const Q
                                std::int16_t m_qte, const QString& m_cor) {
   PrinterDevice& impressora = printers::current();
   M_TIPO = QStringLiteral("M");
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(8);
   LinhasDescricao descricao = divide_descricao(m_descricao);
   QString linha_cor = m_cor;
@@ -48,9 +48,10 @@ void V1_Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, QString& M_TIPO, const Q
   const bool com_tamanho = !text::isBlank(m_tamanho);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const bool esquerda = coluna_atual == 1;
-    if (esquerda) coluna_atual = 2;
-    const OrigemEtiqueta o{esquerda ? margem_oculta_col1 : margem_oculta_col2, margem_oculta_topo};
+    const bool esquerda = trabalho.coluna_atual == 1;
+    if (esquerda) trabalho.coluna_atual = 2;
+    const OrigemEtiqueta o{esquerda ? trabalho.margem_oculta_col1 : trabalho.margem_oculta_col2,
+                           trabalho.margem_oculta_topo};
 
     // The reference keeps the bold the previous label (or the caller) left.
     impressora.setFontSize(18);
@@ -76,7 +77,7 @@ void V1_Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, QString& M_TIPO, const Q
     texto(o, 0, 4.5, text::trim(linha_cor));
 
     if (!esquerda) {
-      coluna_atual = 1;
+      trabalho.coluna_atual = 1;
       impressora.newPage();
     }
   }

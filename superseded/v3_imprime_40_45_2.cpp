@@ -42,7 +42,7 @@ void V3Imprime_40_45_2(JanelaEtiquetas& janela, QString& M_TIPO, const QString& 
                        std::int16_t m_qte, const QString& m_promocao, const QString& m_semana) {
   PrinterDevice& impressora = printers::current();
   M_TIPO = QStringLiteral("M");
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(9);
   // Measured in the bold the printer holds.
   double d = 9;
@@ -55,7 +55,8 @@ void V3Imprime_40_45_2(JanelaEtiquetas& janela, QString& M_TIPO, const QString& 
   impressora.setScaleMode(ScaleMode::Millimeters);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(margem_fc_col1, margem_fc_col2), margem_fc_topo};
+    const OrigemEtiqueta o{coluna_margem(trabalho.margem_fc_col1, trabalho.margem_fc_col2),
+                           trabalho.margem_fc_topo};
     impressora.setFontBold(false);
     impressora.setScaleMode(ScaleMode::Pixels);
     janela.txtbarra() = m_codbar;

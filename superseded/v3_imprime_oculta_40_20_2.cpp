@@ -39,7 +39,7 @@ void v3Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
                               const QString& m_codigo, const QString& m_codbar,
                               const QString& m_tamanho, std::int16_t m_qte, const QString& m_cor) {
   PrinterDevice& impressora = printers::current();
-  impressora.setFontName(fonte_etiqueta);
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(6);
   LinhasDescricao descricao = divide_descricao(m_descricao);
   QString linha_cor = m_cor;
@@ -52,10 +52,11 @@ void v3Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
   const bool com_descricao = M_TIPO == QStringLiteral("M") || com_tamanho;
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const bool esquerda = coluna_atual == 1;
-    const OrigemEtiqueta o{esquerda ? margem_oculta_col1 + 2.1 : margem_oculta_col2 + 4.8,
-                           margem_oculta_topo};
-    coluna_atual = esquerda ? 2 : 1;
+    const bool esquerda = trabalho.coluna_atual == 1;
+    const OrigemEtiqueta o{
+        esquerda ? trabalho.margem_oculta_col1 + 2.1 : trabalho.margem_oculta_col2 + 4.8,
+        trabalho.margem_oculta_topo};
+    trabalho.coluna_atual = esquerda ? 2 : 1;
 
     tamanho_fonte(18, true);
     texto(o, 29, 0.2, m_referencia);
@@ -88,7 +89,7 @@ void v3Imprime_Oculta_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
     }
 
     if (!esquerda) {
-      coluna_atual = 1;
+      trabalho.coluna_atual = 1;
       impressora.newPage();
     }
   }

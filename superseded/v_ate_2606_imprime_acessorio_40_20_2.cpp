@@ -33,28 +33,6 @@ LinhasDescricao divide_descricao(const QString& d) {
   return {linha1, d.mid(linha1.size())};
 }
 
-// Reais large and cents small, right of "R$" and "À VISTA", ending near 44.4 mm.
-void bloco_preco(const OrigemEtiqueta& o, const QString& m_preco) {
-  const QString reais = reais_do_preco(m_preco);
-  const QString centavos = centavos_do_preco(m_preco);
-  fonte(kCalibri, 5, true);
-  const double lc = largura(centavos);
-  fonte(kCalibri, 24, true);
-  const double lr = largura(reais);
-  fonte(kMalgunSemilight, 7, true);
-  const double ls = largura(QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  const double lv = largura(QStringLiteral("À VISTA"));
-  fonte(kCalibri, 24, true);
-  texto(o, 44.4 - lc - lr - 0.3, -1.1, reais);
-  tamanho_fonte(12, true);
-  texto(o, 43 - lc, 0.3, centavos);
-  fonte(kMalgunSemilight, 7, true);
-  texto(o, 44.4 - lc - lr - ls - 0.35, 3.9, QStringLiteral("R$"));
-  fonte(kFranklinMedium, 6, false);
-  texto(o, 44.4 - lc - lr - ls - lv - 1, 4.55, QStringLiteral("À VISTA"));
-}
-
 }  // namespace
 
 void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString& M_TIPO,
@@ -67,10 +45,10 @@ void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString
   PrinterDevice& impressora = printers::current();
   janela.txtbarra() = m_codbar;
   // Copies: lowering the shared margins themselves would move every later call further left.
-  const float col1 = margem_oculta_col1 - kRecuoCol1;
-  const float col2 = margem_oculta_col2 - kRecuoCol2;
-  fonte_etiqueta = kFranklinMedium;
-  impressora.setFontName(fonte_etiqueta);
+  const float col1 = trabalho.margem_oculta_col1 - kRecuoCol1;
+  const float col2 = trabalho.margem_oculta_col2 - kRecuoCol2;
+  trabalho.fonte_etiqueta = kFranklinMedium;
+  impressora.setFontName(trabalho.fonte_etiqueta);
   impressora.setFontSize(7);
   const LinhasDescricao descricao = divide_descricao(m_descricao);
   const bool duas_linhas = !text::isBlank(descricao.linha2);
@@ -78,13 +56,13 @@ void V_ate_2606_Imprime_Acessorio_40_20_2(JanelaEtiquetas& janela, const QString
   const bool com_preco = tem_preco(m_preco);
 
   for (int etiqueta = 1; etiqueta <= m_qte; ++etiqueta) {
-    const OrigemEtiqueta o{coluna_margem(col1, col2), margem_oculta_topo};
+    const OrigemEtiqueta o{coluna_margem(col1, col2), trabalho.margem_oculta_topo};
     if (M_TIPO == QStringLiteral("M")) {
       pinta_logo(janela.pctlogo2(), o, 9, 0.5, 28, 6, 300);
     } else {
       pinta_logo(janela.pctlogo1(), o, 7.7, -0.4, 22, 5, 300);
     }
-    if (com_preco) bloco_preco(o, m_preco);
+    if (com_preco) bloco_preco(o, m_preco, kPrecoAcessorio);
 
     fonte(kFranklinMedium, 5, true);
     texto(o, 7, 7.2, text::trim(descricao.linha1));

@@ -53,9 +53,9 @@ TEST_F(Trabalho, FrenteDeCaixaComCabecalhoNaImpressoraEscolhida) {
   EXPECT_EQ(p.documentsEnded(), 1);
   EXPECT_TRUE(impressora(kPadrao).ops().empty());
   EXPECT_TRUE(impressora_padrao_atual());
-  EXPECT_EQ(letra_bandeira, "Z");  // "TORNEL Z"
-  EXPECT_EQ(coluna_atual, 1);
-  EXPECT_EQ(fonte_etiqueta, "Franklin Gothic Semilight");
+  EXPECT_EQ(trabalho.letra_bandeira, "Z");  // "TORNEL Z"
+  EXPECT_EQ(trabalho.coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, "Franklin Gothic Semilight");
 }
 
 TEST_F(Trabalho, OcultaDuasPorParComMargensDoArquivo) {
@@ -78,7 +78,7 @@ TEST_F(Trabalho, OcultaDuasPorParComMargensDoArquivo) {
   for (const char* t : {"567", "1234567035", "35", "PRETO"}) EXPECT_TRUE(textos.contains(t)) << t;
   EXPECT_EQ(p.documentsEnded(), 1);
   EXPECT_TRUE(impressora_padrao_atual());
-  EXPECT_EQ(fonte_etiqueta, "Franklin Gothic Medium");
+  EXPECT_EQ(trabalho.fonte_etiqueta, "Franklin Gothic Medium");
 }
 
 TEST_F(Trabalho, CabecalhoDaOcultaAntesDaPrimeiraEtiqueta) {
@@ -115,7 +115,7 @@ TEST_F(Trabalho, AcessorioUmaChamadaComAQuantidadeDoPainelEPrecoZero) {
     EXPECT_TRUE(textos.contains(t)) << t;
   EXPECT_EQ(p.documentsEnded(), 1);
   EXPECT_TRUE(impressora_padrao_atual());
-  EXPECT_EQ(letra_bandeira, "M");
+  EXPECT_EQ(trabalho.letra_bandeira, "M");
 }
 
 TEST_F(Trabalho, TagComCabecalhoUmaPorPe) {
@@ -125,7 +125,7 @@ TEST_F(Trabalho, TagComCabecalhoUmaPorPe) {
   c().Frame2->show();
   c().txtcliente->setText("CASA DAS BOTAS");
   quantidades(c(), {"1", "2"});
-  letra_bandeira = "Q";  // hang tags carry no banner
+  trabalho.letra_bandeira = "Q";  // hang tags carry no banner
   imprime();
 
   EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
@@ -138,7 +138,7 @@ TEST_F(Trabalho, TagComCabecalhoUmaPorPe) {
                                                     "3/2 " + e36, "4/1 " + e36, "4/2 " + e36}));
   const QStringList textos = textos_da_pagina(p, 2);
   for (const char* t : {"678", "2345678350", "35"}) EXPECT_TRUE(textos.contains(t)) << t;
-  EXPECT_EQ(letra_bandeira, "Q");
+  EXPECT_EQ(trabalho.letra_bandeira, "Q");
   EXPECT_EQ(p.documentsEnded(), 1);
   EXPECT_TRUE(impressora_padrao_atual());
 }
@@ -176,7 +176,7 @@ TEST_F(Trabalho, CorrugadoUmaPaginaPorVolumeDaFaixa) {
     EXPECT_EQ(p.ops(PrintOp::Kind::Picture).size(), static_cast<size_t>(caso.volumes.size()));
     EXPECT_EQ(p.documentsEnded(), 1);
     EXPECT_TRUE(impressora_padrao_atual());
-    EXPECT_EQ(letra_bandeira, "M");
+    EXPECT_EQ(trabalho.letra_bandeira, "M");
   }
 }
 

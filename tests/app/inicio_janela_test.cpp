@@ -62,9 +62,9 @@ TEST_F(Inicio, PrimeiroInicioEscreveEleOsPadroesELe) {
   EXPECT_FALSE(isShown(c().frmtag));
   EXPECT_FALSE(isShown(c().txtpromocao));
   EXPECT_TRUE(grade().isEmpty());
-  EXPECT_EQ(fonte_etiqueta, "Estrangelo Edessa");
-  for (bool* achada :
-       {&tem_logo1, &tem_logo2, &tem_composicao, &tem_couro, &tem_sintetico, &tem_tecido})
+  EXPECT_EQ(trabalho.fonte_etiqueta, "Estrangelo Edessa");
+  for (bool* achada : {&trabalho.tem_logo1, &trabalho.tem_logo2, &trabalho.tem_composicao,
+                       &trabalho.tem_couro, &trabalho.tem_sintetico, &trabalho.tem_tecido})
     EXPECT_TRUE(*achada);
   EXPECT_FALSE(e().pctlogo2.isNull());
 }
@@ -116,11 +116,11 @@ TEST_F(Inicio, FigurasQueFaltamOuNaoSeLeemNumaSoMensagem) {
       EXPECT_EQ(m.icon, MsgIcon::Critical);
       EXPECT_EQ(m.title, kDefaultMessageTitle);
     }
-    EXPECT_EQ(tem_tecido, !caso.ausentes.contains("tecido.jpg"));
-    EXPECT_EQ(tem_logo2, !caso.ausentes.contains("marbeta.jpg"));
-    EXPECT_EQ(tem_couro, !caso.ilegiveis.contains("couro.jpg"));
+    EXPECT_EQ(trabalho.tem_tecido, !caso.ausentes.contains("tecido.jpg"));
+    EXPECT_EQ(trabalho.tem_logo2, !caso.ausentes.contains("marbeta.jpg"));
+    EXPECT_EQ(trabalho.tem_couro, !caso.ilegiveis.contains("couro.jpg"));
     EXPECT_EQ(e().pctcouro.isNull(), caso.ilegiveis.contains("couro.jpg"));
-    EXPECT_TRUE(tem_logo1);
+    EXPECT_TRUE(trabalho.tem_logo1);
   }
 }
 

@@ -41,9 +41,9 @@ class AccessoryLayoutTest : public LayoutTest {
                               a.m_promocao);
   }
   void margens(const Margens& m) {
-    margem_oculta_col1 = m.col1;
-    margem_oculta_col2 = m.col2;
-    margem_oculta_topo = m.topo;
+    trabalho.margem_oculta_col1 = m.col1;
+    trabalho.margem_oculta_col2 = m.col2;
+    trabalho.margem_oculta_topo = m.topo;
   }
   // Where the barcode picture falls among the texts: the number of texts before it.
   size_t textosAntesDoCodigo() {
@@ -90,7 +90,7 @@ TEST_F(AccessoryLayoutTest, PricedTwoLineRowOfTheMarbetaBanner) {
   };
   for (const Margens& m : kMargensAcessorio) {
     SCOPED_TRACE(m.origem);
-    SetUp();
+    novo_trabalho();
     margens(m);
     imprime(Acessorio{});
     // The columns start 4.8 mm and 1.5 mm left of their margins.
@@ -104,9 +104,9 @@ TEST_F(AccessoryLayoutTest, PricedTwoLineRowOfTheMarbetaBanner) {
     EXPECT_EQ(p.at(0).image, janela.logo2.image());
     EXPECT_EQ(p.at(3).image, janela.picture1.picture().image());
     EXPECT_EQ(textosAntesDoCodigo(), 9u);  // painted after the week
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);
-    EXPECT_EQ(fonte_etiqueta, kFranklinMedium);
+    EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinMedium);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(AccessoryLayoutTest, UnpricedOneLineRowOfTheTornelBanner) {
   };
   for (const Margens& m : kMargensAcessorio) {
     SCOPED_TRACE(m.origem);
-    SetUp();
+    novo_trabalho();
     margens(m);
     Acessorio a;
     a.M_TIPO = "Z";
@@ -148,9 +148,9 @@ TEST_F(AccessoryLayoutTest, UnpricedOneLineRowOfTheTornelBanner) {
 }
 
 TEST_F(AccessoryLayoutTest, BuiltInMarginsPutTheLeftOriginLeftOfThePageEdge) {
-  margem_oculta_col1 = 3;
-  margem_oculta_col2 = 45;
-  margem_oculta_topo = 3;
+  trabalho.margem_oculta_col1 = 3;
+  trabalho.margem_oculta_col2 = 45;
+  trabalho.margem_oculta_topo = 3;
   Acessorio a;
   a.m_preco = "0,00";
   imprime(a);
@@ -184,7 +184,7 @@ TEST_F(AccessoryLayoutTest, DescriptionSplitsAtTheLastBreakBefore52Millimetres) 
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFranklinMedium && f.sizePt == 7) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -198,22 +198,22 @@ TEST_F(AccessoryLayoutTest, DescriptionSplitsAtTheLastBreakBefore52Millimetres) 
     ASSERT_GE(t.size(), c.linhas.size());
     for (size_t i = 0; i < c.linhas.size(); ++i) {
       EXPECT_EQ(t[i].text, c.linhas[i].first);
-      EXPECT_NEAR(t[i].yMm, margem_oculta_topo + c.linhas[i].second, 1e-4);
+      EXPECT_NEAR(t[i].yMm, trabalho.margem_oculta_topo + c.linhas[i].second, 1e-4);
     }
     EXPECT_EQ(t[c.linhas.size()].text, "AC0401567");
   }
 }
 
 TEST_F(AccessoryLayoutTest, ColumnCounterCarriesTheRowAcrossCalls) {
-  margem_oculta_col1 = 3;
-  margem_oculta_col2 = 45;
+  trabalho.margem_oculta_col1 = 3;
+  trabalho.margem_oculta_col2 = 45;
   Acessorio a;
   a.m_qte = 3;  // left, right, new page, left
   imprime(a);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   a.m_qte = 1;  // begun in the right column: that label ends the page
   imprime(a);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   std::vector<std::pair<int, long>> logos;  // page and x (tenths of mm) of each logo
   for (const PrintOp& p : figuras()) {
     if (p.image.width() == 1000) logos.emplace_back(p.page, std::lround(p.xMm * 10));
@@ -230,8 +230,8 @@ TEST_F(AccessoryLayoutTest, NoLabelsStillKeepsTheCodeAndStoresTheFont) {
   imprime(a);
   EXPECT_TRUE(impressora().ops().empty());
   EXPECT_EQ(janela.barra, "7891234567895");
-  EXPECT_EQ(fonte_etiqueta, kFranklinMedium);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinMedium);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
 }
 
 TEST_F(AccessoryLayoutTest, TwelveDigitCodePrintsItsTwelveDigits) {
@@ -264,7 +264,7 @@ TEST_F(AccessoryLayoutTest, RefusedCodeStopsAfterTheLogoPriceAndDescription) {
                                              "BOLSA TIRACOLO FEMININA EM COURO LEGITIMO",
                                              "COM ALCA CARAMELO"}));
   EXPECT_EQ(figuras().size(), 1u);  // the logo
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
 }
 
 }  // namespace

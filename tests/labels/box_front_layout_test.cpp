@@ -40,15 +40,15 @@ class BoxFrontLayoutTest : public LayoutTest {
                     f.m_bandeira);
   }
   void margens(const Margens& m) {
-    margem_fc_col1 = m.col1;
-    margem_fc_col2 = m.col2;
-    margem_fc_topo = m.topo;
+    trabalho.margem_fc_col1 = m.col1;
+    trabalho.margem_fc_col2 = m.col2;
+    trabalho.margem_fc_topo = m.topo;
   }
   // One texts' list per label for cut tests: the description and colour lines.
   std::vector<QString> textosEm(double dx) {
     std::vector<QString> out;
     for (const PrintOp& t : textos()) {
-      if (std::abs(t.xMm - (margem_fc_col1 + dx)) < 1e-4) out.push_back(t.text);
+      if (std::abs(t.xMm - (trabalho.margem_fc_col1 + dx)) < 1e-4) out.push_back(t.text);
     }
     return out;
   }
@@ -88,7 +88,7 @@ TEST_F(BoxFrontLayoutTest, PricedRowOfTwoLabelsOfTheMarbetaBanner) {
   };
   for (const Margens& m : kMargensFrente) {
     SCOPED_TRACE(m.origem);
-    SetUp();
+    novo_trabalho();
     margens(m);
     janela.subsegmento = " Recem Nascido ";
     Frente f;
@@ -103,9 +103,9 @@ TEST_F(BoxFrontLayoutTest, PricedRowOfTwoLabelsOfTheMarbetaBanner) {
     EXPECT_EQ(p.at(2).image, janela.picture1.picture().image());
     EXPECT_EQ(janela.barra, "7891234567895");
     EXPECT_EQ(t.back().page, 1);
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);  // the right-hand label ends the row and its page
-    EXPECT_EQ(fonte_etiqueta, kFranklinSemilight);
+    EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinSemilight);
     EXPECT_EQ(f.m_promocao, QString());  // box fronts carry no promotion
   }
 }
@@ -138,7 +138,7 @@ TEST_F(BoxFrontLayoutTest, UnpricedRowOfTwoLabelsOfTheTornelBanner) {
   };
   for (const Margens& m : kMargensFrente) {
     SCOPED_TRACE(m.origem);
-    SetUp();
+    novo_trabalho();
     margens(m);
     janela.complemento = "COURO LEGITIMO";
     janela.subsegmento = "MASCULINO ADULTO";
@@ -202,7 +202,7 @@ TEST_F(BoxFrontLayoutTest, DescriptionIsCutWhereItReaches32MillimetresInTheLabel
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFranklinSemilight && f.sizePt == 7) {
         return units::mmToTwips(s.size() * (f.bold ? 1.25 : 1.0));
@@ -218,9 +218,9 @@ TEST_F(BoxFrontLayoutTest, DescriptionIsCutWhereItReaches32MillimetresInTheLabel
     EXPECT_EQ(textosEm(2.3), c.linhas);
     for (const PrintOp& t : textos()) {
       if (t.text == "1234567045") {
-        EXPECT_NEAR(t.yMm, margem_fc_topo + c.yCodigo, 1e-4);
+        EXPECT_NEAR(t.yMm, trabalho.margem_fc_topo + c.yCodigo, 1e-4);
       } else if (t.text == "PRETO") {
-        EXPECT_NEAR(t.yMm, margem_fc_topo + c.yCor, 1e-4);
+        EXPECT_NEAR(t.yMm, trabalho.margem_fc_topo + c.yCor, 1e-4);
       }
     }
   }
@@ -240,7 +240,7 @@ TEST_F(BoxFrontLayoutTest, ComplementAndSubsegmentShrinkTo30MillimetresAndStayPo
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFranklinMedium && f.bold) return units::mmToTwips(s.size() * f.sizePt * 0.125);
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -257,8 +257,8 @@ TEST_F(BoxFrontLayoutTest, ComplementAndSubsegmentShrinkTo30MillimetresAndStayPo
     EXPECT_NEAR(it->font.sizePt, c.tamanho, 1e-4);
     EXPECT_TRUE(it->font.bold);
     const double w = c.complemento.size() * c.tamanho * 0.125;
-    EXPECT_NEAR(it->xMm, margem_fc_col1 + 19.5 - w / 2, 1e-3);  // centred on x0 + 19.5
-    EXPECT_NEAR(it->yMm, margem_fc_topo + 9.3, 1e-4);
+    EXPECT_NEAR(it->xMm, trabalho.margem_fc_col1 + 19.5 - w / 2, 1e-3);  // centred on x0 + 19.5
+    EXPECT_NEAR(it->yMm, trabalho.margem_fc_topo + 9.3, 1e-4);
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(BoxFrontLayoutTest, SizeIsPlacedByItsLengthAndSetsTheFontOfTheDigits) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_tamanho = c.tamanho;
     f.m_qte = 1;
@@ -291,8 +291,8 @@ TEST_F(BoxFrontLayoutTest, SizeIsPlacedByItsLengthAndSetsTheFontOfTheDigits) {
       EXPECT_EQ(tamanho->font.name, kCalibri);
       EXPECT_TRUE(tamanho->font.bold);
       EXPECT_NEAR(tamanho->font.sizePt, c.pontos, 1e-9);
-      EXPECT_NEAR(tamanho->xMm, margem_fc_col1 + c.dx, 1e-4);
-      EXPECT_NEAR(tamanho->yMm, margem_fc_topo + c.dy, 1e-4);
+      EXPECT_NEAR(tamanho->xMm, trabalho.margem_fc_col1 + c.dx, 1e-4);
+      EXPECT_NEAR(tamanho->yMm, trabalho.margem_fc_topo + c.dy, 1e-4);
     }
     EXPECT_EQ(t.at(t.size() - 2).font.name, c.fonteDigitos);
     EXPECT_EQ(t.back().font.name, c.fonteDigitos);
@@ -300,16 +300,16 @@ TEST_F(BoxFrontLayoutTest, SizeIsPlacedByItsLengthAndSetsTheFontOfTheDigits) {
 }
 
 TEST_F(BoxFrontLayoutTest, ColumnCounterCarriesTheRowAcrossCalls) {
-  margem_fc_col1 = 0;
-  margem_fc_col2 = 40;
-  margem_fc_topo = 3;
+  trabalho.margem_fc_col1 = 0;
+  trabalho.margem_fc_col2 = 40;
+  trabalho.margem_fc_topo = 3;
   Frente f;
   f.m_qte = 3;  // left, right, new page, left
   imprime(f);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   f.m_qte = 1;  // the next size finishes the row on the same page
   imprime(f);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   std::vector<std::pair<int, long>> semanas;  // page and x (mm) of each label's week
   for (const PrintOp& t : textos()) {
     if (t.text == "S12") semanas.emplace_back(t.page, std::lround(t.xMm));
@@ -321,16 +321,16 @@ TEST_F(BoxFrontLayoutTest, ColumnCounterCarriesTheRowAcrossCalls) {
 
 TEST_F(BoxFrontLayoutTest, NoLabelsStillClearsThePromotionAndStoresTheFont) {
   for (std::int16_t qte : {std::int16_t{0}, std::int16_t{-1}}) {
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_qte = qte;
     f.m_descricao = "A\r\nB";
     imprime(f);
     EXPECT_TRUE(impressora().ops().empty());
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(f.m_promocao, QString());
     EXPECT_EQ(f.m_descricao, "AB");
-    EXPECT_EQ(fonte_etiqueta, kFranklinSemilight);
+    EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinSemilight);
   }
 }
 
@@ -342,7 +342,7 @@ TEST_F(BoxFrontLayoutTest, LowerCaseBannerTakesTheTornelLogo) {
   const auto p = figuras();
   ASSERT_EQ(p.size(), 2u);
   confereFiguras(p, 1, {{2.5, 1.5, 38, 6, {0, 0, 355 * kLogoPxPorMm, 100}}},
-                 {margem_fc_col1, margem_fc_topo});
+                 {trabalho.margem_fc_col1, trabalho.margem_fc_topo});
   EXPECT_EQ(p[1].image, janela.logo1.image());
 }
 
@@ -363,7 +363,7 @@ TEST_F(BoxFrontLayoutTest, RefusedCodeStopsAfterTheWeekAndTheNewbornMark) {
   for (const PrintOp& t : textos()) impressos.push_back(t.text);
   EXPECT_EQ(impressos, (std::vector<QString>{"S12", "RN"}));
   EXPECT_TRUE(figuras().empty());
-  EXPECT_EQ(coluna_atual, 2);  // the label being drawn is counted
+  EXPECT_EQ(trabalho.coluna_atual, 2);  // the label being drawn is counted
 }
 
 }  // namespace

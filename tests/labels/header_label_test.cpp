@@ -11,8 +11,8 @@ namespace {
 
 class HeaderLabelTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
     janela.arquivo = "458812";
   }
 };
@@ -59,29 +59,29 @@ TEST_F(HeaderLabelTest, EachKindPrintsItsRowAndEndsThePage) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    margem_fc_col1 = c.fc.col1;
-    margem_fc_col2 = c.fc.col2;
-    margem_fc_topo = c.fc.topo;
-    margem_oculta_col1 = c.oculta.col1;
-    margem_oculta_col2 = c.oculta.col2;
-    margem_oculta_topo = c.oculta.topo;
-    coluna_atual = 2;
+    novo_trabalho();
+    trabalho.margem_fc_col1 = c.fc.col1;
+    trabalho.margem_fc_col2 = c.fc.col2;
+    trabalho.margem_fc_topo = c.fc.topo;
+    trabalho.margem_oculta_col1 = c.oculta.col1;
+    trabalho.margem_oculta_col2 = c.oculta.col2;
+    trabalho.margem_oculta_topo = c.oculta.topo;
+    trabalho.coluna_atual = 2;
     Imprime_CabecAlho(janela, c.tipo);
     const auto t = textos();
     ASSERT_EQ(t.size(), c.textos.size());
     for (size_t i = 0; i < t.size(); ++i)
       confereTextos(t, i, {c.textos[i].second}, c.textos[i].first);
     EXPECT_EQ(paginaSeguinte(), 2);
-    EXPECT_EQ(coluna_atual, 2);
-    EXPECT_EQ(fonte_etiqueta, "Estrangelo Edessa");
+    EXPECT_EQ(trabalho.coluna_atual, 2);
+    EXPECT_EQ(trabalho.fonte_etiqueta, "Estrangelo Edessa");
   }
 }
 
 TEST_F(HeaderLabelTest, BoxFrontNumberNeverOverlapsTheWord) {
   janela.arquivo = "";
-  margem_fc_col1 = 0;
-  margem_fc_col2 = 40;
+  trabalho.margem_fc_col1 = 0;
+  trabalho.margem_fc_col2 = 40;
   Imprime_CabecAlho(janela, "FC");
   const auto t = textos();
   ASSERT_EQ(t.size(), 4u);
@@ -93,7 +93,7 @@ TEST_F(HeaderLabelTest, BoxFrontNumberNeverOverlapsTheWord) {
 TEST_F(HeaderLabelTest, OtherKindsPrintNothingAndStartNoPage) {
   for (const char* tipo : {"", "TAG", "Frente de Caixa"}) {
     SCOPED_TRACE(tipo);
-    SetUp();
+    novo_trabalho();
     Imprime_CabecAlho(janela, tipo);
     EXPECT_TRUE(impressora().ops().empty());
     EXPECT_EQ(paginaSeguinte(), 1);
@@ -137,10 +137,10 @@ TEST_F(HeaderLabelTest, LongNumberShrinksTheRowUntilItStaysOnTheLabel) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     janela.arquivo = c.numero;
-    margem_fc_col1 = margem_oculta_col1 = 0;
-    margem_fc_col2 = margem_oculta_col2 = 40;
+    trabalho.margem_fc_col1 = trabalho.margem_oculta_col1 = 0;
+    trabalho.margem_fc_col2 = trabalho.margem_oculta_col2 = 40;
     Imprime_CabecAlho(janela, c.tipo);
     const auto t = textos();
     ASSERT_FALSE(t.empty());

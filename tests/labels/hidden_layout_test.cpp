@@ -35,9 +35,9 @@ class HiddenLayoutTest : public LayoutTest {
                            o.m_tamanho, o.m_qte, o.m_cor);
   }
   void margens(const Margens& m) {
-    margem_oculta_col1 = m.col1;
-    margem_oculta_col2 = m.col2;
-    margem_oculta_topo = m.topo;
+    trabalho.margem_oculta_col1 = m.col1;
+    trabalho.margem_oculta_col2 = m.col2;
+    trabalho.margem_oculta_topo = m.topo;
   }
   std::vector<QString> impressos() {
     std::vector<QString> out;
@@ -66,7 +66,7 @@ TEST_F(HiddenLayoutTest, RowOfTwoLabels) {
   };
   for (const Margens& m : conjuntos) {
     SCOPED_TRACE(m.origem);
-    SetUp();
+    novo_trabalho();
     margens(m);
     imprime(Oculta{});
     // The columns start 2.3 mm and 5 mm right of their margins.
@@ -78,17 +78,17 @@ TEST_F(HiddenLayoutTest, RowOfTwoLabels) {
     EXPECT_EQ(p.size(), 2u);
     confereFiguras(p, confereFiguras(p, 0, figura, esquerda), figura, direita);
     EXPECT_EQ(p.at(1).image, janela.picture1.picture().image());
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);
-    EXPECT_EQ(fonte_etiqueta, kFranklinMedium);
+    EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinMedium);
   }
 }
 
 TEST_F(HiddenLayoutTest, BuiltInMarginsPutTheReferencesAndBarcodesWhereExpected) {
   // Margins 3, 45 and 3 mm: origins (5.3, 3) and (50, 3) from the page's corner.
-  margem_oculta_col1 = 3;
-  margem_oculta_col2 = 45;
-  margem_oculta_topo = 3;
+  trabalho.margem_oculta_col1 = 3;
+  trabalho.margem_oculta_col2 = 45;
+  trabalho.margem_oculta_topo = 3;
   imprime(Oculta{});
   const auto t = textos();
   EXPECT_NEAR(t.at(0).xMm, 33.3, 1e-4);
@@ -133,7 +133,7 @@ TEST_F(HiddenLayoutTest, DescriptionSplitsAtTheFirstBreakAfter23Millimetres) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFranklinMedium && f.sizePt == 7) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -169,7 +169,7 @@ TEST_F(HiddenLayoutTest, BannerAndSizeDecideWhatIsPrinted) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.M_TIPO = c.M_TIPO;
     o.m_tamanho = c.m_tamanho;
@@ -186,27 +186,27 @@ TEST_F(HiddenLayoutTest, SizeIsPlacedByItsLength) {
   } casos[] = {{"5", 20, 4, 8.5}, {"38", 26, 1, 7}, {"385", 20, 0.2, 7.8}, {" 5 ", 20, 0.2, 7.8}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.m_tamanho = c.tamanho;
     o.m_qte = 1;
     imprime(o);
     confereTextos(textos(), 4, {{c.tamanho, kCal, c.pontos, true, c.dx, c.dy}},
-                  {margem_oculta_col1 + 2.3, margem_oculta_topo});
+                  {trabalho.margem_oculta_col1 + 2.3, trabalho.margem_oculta_topo});
   }
 }
 
 TEST_F(HiddenLayoutTest, ColumnCounterCarriesTheRowAcrossCalls) {
-  margem_oculta_col1 = 3;
-  margem_oculta_col2 = 45;
-  margem_oculta_topo = 3;
+  trabalho.margem_oculta_col1 = 3;
+  trabalho.margem_oculta_col2 = 45;
+  trabalho.margem_oculta_topo = 3;
   Oculta o;
   o.m_qte = 3;  // left, right, new page, left
   imprime(o);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   o.m_qte = 1;  // the next size finishes the row on the same page
   imprime(o);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   std::vector<std::pair<int, long>> referencias;  // page and x (tenths of mm)
   for (const PrintOp& t : textos()) {
     if (t.text == "045") referencias.emplace_back(t.page, std::lround(t.xMm * 10));
@@ -221,8 +221,8 @@ TEST_F(HiddenLayoutTest, NoLabelsStillSetsTheMeasuringFont) {
   o.m_qte = 0;
   imprime(o);
   EXPECT_TRUE(impressora().ops().empty());
-  EXPECT_EQ(coluna_atual, 1);
-  EXPECT_EQ(fonte_etiqueta, kFranklinMedium);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinMedium);
   EXPECT_EQ(impressora().font().name, kFranklinMedium);
   EXPECT_EQ(impressora().font().sizePt, 7);
 }
@@ -240,7 +240,7 @@ TEST_F(HiddenLayoutTest, RefusedCodeLeavesOnlyTheReference) {
   }
   EXPECT_EQ(impressos(), std::vector<QString>{"045"});
   EXPECT_TRUE(figuras().empty());
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Pixels);  // the call ended inside the symbol
   impressora().setScaleMode(ScaleMode::Millimeters);
   EXPECT_EQ(paginaSeguinte(), 1);  // no new page

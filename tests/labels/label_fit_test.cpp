@@ -119,18 +119,20 @@ const char* nome(Tipo t) {
 
 class LabelFitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { novo_trabalho(); }
+  // The job from its known start, in one call; each row of a table begins with it.
+  void novo_trabalho() {
     ASSERT_TRUE(dir_.isValid());
     pdf_ = dir_.filePath(QStringLiteral("etiqueta.pdf"));
     reinicia_variaveis_publicas();
     printers::installBackend(std::make_unique<PdfPrinterBackend>("Etiquetadora", pdf_));
     // The built-in margins of the settings file.
-    margem_fc_col1 = 0;
-    margem_fc_col2 = 40;
-    margem_fc_topo = 3;
-    margem_oculta_col1 = 3;
-    margem_oculta_col2 = 45;
-    margem_oculta_topo = 3;
+    trabalho.margem_fc_col1 = 0;
+    trabalho.margem_fc_col2 = 40;
+    trabalho.margem_fc_topo = 3;
+    trabalho.margem_oculta_col1 = 3;
+    trabalho.margem_oculta_col2 = 45;
+    trabalho.margem_oculta_topo = 3;
   }
 
   // Prints one label of that kind in that column on a page of the kind, and reads it back.
@@ -140,8 +142,8 @@ class LabelFitTest : public ::testing::Test {
     p.setPaperSize(kPaperUserDefined);
     p.setWidthTwips(9000);
     p.setHeightTwips(tipo == Tipo::Frente || tipo == Tipo::Cabecalho ? 2660 : 1200);
-    p.setFontName(fonte_etiqueta);
-    coluna_atual = coluna;
+    p.setFontName(trabalho.fonte_etiqueta);
+    trabalho.coluna_atual = coluna;
     janela.arquivo = d.pedido;
     janela.complemento = QStringLiteral("CALCADOS FEMININOS");
     janela.subsegmento = QStringLiteral("SALTO ALTO");
@@ -173,8 +175,8 @@ class LabelFitTest : public ::testing::Test {
 
   static double margem(Tipo tipo, int coluna) {
     const bool frente = tipo == Tipo::Frente || tipo == Tipo::Cabecalho;
-    if (coluna == 1) return frente ? margem_fc_col1 : margem_oculta_col1;
-    return frente ? margem_fc_col2 : margem_oculta_col2;
+    if (coluna == 1) return frente ? trabalho.margem_fc_col1 : trabalho.margem_oculta_col1;
+    return frente ? trabalho.margem_fc_col2 : trabalho.margem_oculta_col2;
   }
 
   QTemporaryDir dir_;
@@ -203,7 +205,7 @@ TEST_F(LabelFitTest, EveryTextStaysOnItsLabelSaveThoseTheLayoutsPlacePastIt) {
       for (const Dados& d : kDados) {
         SCOPED_TRACE(std::string(nome(tipo)) + ", column " + std::to_string(coluna) + ", " +
                      d.nome);
-        SetUp();
+        novo_trabalho();
         const auto palavras = imprime(tipo, coluna, d);
         ASSERT_FALSE(palavras.empty());
         for (const testtools::PdfWord& w : palavras) {
@@ -236,7 +238,7 @@ TEST_F(LabelFitTest, HeaderRowShrinksUntilALongNumberStaysOnItsLabel) {
   const Dados longo{"", "", "", "", "", "", "", "", "14000508311400050831"};
   for (const Tipo tipo : {Tipo::Cabecalho, Tipo::CabecalhoOculta}) {
     SCOPED_TRACE(nome(tipo));
-    SetUp();
+    novo_trabalho();
     const auto palavras = imprime(tipo, 1, longo);
     const PrinterDevice& p = printers::current();
     // Smaller than the Part's size, in the layouts' 0.05-pt steps.
@@ -271,7 +273,7 @@ TEST_F(DrawOrderTest, EanDigitsArePrintedAfterTheBarcodePicture) {
   const Dados& d = kDados[0];
   for (const Tipo tipo : {Tipo::Frente, Tipo::Oculta}) {
     SCOPED_TRACE(nome(tipo));
-    SetUp();
+    novo_trabalho();
     QString descricao = d.descricao;
     QString promocao;
     if (tipo == Tipo::Frente) {

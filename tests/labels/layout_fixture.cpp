@@ -31,17 +31,17 @@ Picture logo(QColor cor) {
 
 JanelaFalsa::JanelaFalsa() : logo1(logo(Qt::red)), logo2(logo(Qt::blue)) {}
 
-void LayoutTest::SetUp() {
+void LayoutTest::novo_trabalho() {
   reinicia_variaveis_publicas();
   printers::installBackend(std::make_unique<UmaEtiquetadora>());
-  fonte_etiqueta = "Estrangelo Edessa";
+  trabalho.fonte_etiqueta = "Estrangelo Edessa";
   PrinterDevice& p = printers::current();
   p.setScaleMode(ScaleMode::Millimeters);
   p.setPaperSize(kPaperUserDefined);
   p.setWidthTwips(9000);
   p.setHeightTwips(2660);
-  p.setFontName(fonte_etiqueta);
-  coluna_atual = 1;
+  p.setFontName(trabalho.fonte_etiqueta);
+  trabalho.coluna_atual = 1;
 }
 
 RecordingPrinter& LayoutTest::impressora() {

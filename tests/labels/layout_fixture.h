@@ -70,7 +70,10 @@ struct FiguraEsperada {
 // millimetres, the font from the label font, the column counter at 1.
 class LayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { novo_trabalho(); }
+  // The job from its known start, in one call: each row of a table begins with it, and a
+  // fixture that adds to the start (its margins) overrides it.
+  virtual void novo_trabalho();
   RecordingPrinter& impressora();
   // Text and picture operations of the job so far.
   std::vector<PrintOp> textos() { return impressora().texts(); }

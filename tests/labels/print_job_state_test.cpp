@@ -1,6 +1,8 @@
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
 
+#include "barcode/ean13and8.h"
+
 #include "platform/printers.h"
 #include "platform/recording_printer.h"
 #include "platform/units.h"
@@ -41,18 +43,56 @@ class PrintJobStateTest : public ::testing::Test {
   RecordingPrinter& etiquetadora() { return static_cast<RecordingPrinter&>(*printers::device(1)); }
 };
 
+TEST_F(PrintJobStateTest, OneCallBringsBackTheStateOfProgramStart) {
+  // What jobs, layouts and start-up leave behind.
+  for (FamiliaMargens f : {FamiliaMargens::FrenteCaixa, FamiliaMargens::OcultaAcessorio,
+                           FamiliaMargens::Pack, FamiliaMargens::Tag}) {
+    carrega_margens(f);
+  }
+  define_bandeira(janela);
+  trabalho.coluna_atual = 1;
+  coluna_margem(0, 40);
+  trabalho.fonte_etiqueta = "Franklin Gothic Semilight";
+  trabalho.tem_logo2 = trabalho.tem_couro = trabalho.imprime_qrcode = true;
+  trabalho.deslocamento_x = 1.3f;
+  fator_correcao = 0.9f;
+
+  reinicia_variaveis_publicas();
+
+  // Numbers 0, flags false, texts empty, and the EAN-13 width factor as start-up finds it.
+  const EstadoTrabalho& t = trabalho;
+  EXPECT_EQ(t.coluna_atual, 0);
+  EXPECT_EQ(
+      (std::vector<float>{
+          t.margem_fc_col1, t.margem_fc_col2, t.margem_fc_topo, t.margem_oculta_col1,
+          t.margem_oculta_col2, t.margem_oculta_topo, t.margem_pack_x, t.margem_pack_y,
+          t.margem_tag_topo, t.margem_tag_picto_topo, t.margem_tag_col1, t.margem_tag_col2,
+          t.margem_tag_picto_col1, t.margem_tag_picto_col2, t.deslocamento_x, t.deslocamento_y}),
+      std::vector<float>(16, 0));
+  EXPECT_EQ(t.letra_bandeira, QString());
+  EXPECT_EQ(t.fonte_etiqueta, QString());
+  EXPECT_EQ((std::vector<bool>{t.tem_logo1, t.tem_logo2, t.tem_composicao, t.tem_sintetico,
+                               t.tem_couro, t.tem_tecido, t.imprime_qrcode}),
+            std::vector<bool>(7, false));
+  EXPECT_FLOAT_EQ(fator_correcao, 1.1f);
+}
+
 TEST_F(PrintJobStateTest, WithoutSettingsFileEveryFamilyTakesItsBuiltInValues) {
   carrega_margens(FamiliaMargens::FrenteCaixa);
   carrega_margens(FamiliaMargens::OcultaAcessorio);
   carrega_margens(FamiliaMargens::Pack);
   const QString altura = carrega_margens(FamiliaMargens::Tag);
-  EXPECT_EQ((std::vector<float>{margem_fc_col1, margem_fc_col2, margem_fc_topo}),
+  EXPECT_EQ((std::vector<float>{trabalho.margem_fc_col1, trabalho.margem_fc_col2,
+                                trabalho.margem_fc_topo}),
             (std::vector<float>{0, 40, 3}));
-  EXPECT_EQ((std::vector<float>{margem_oculta_col1, margem_oculta_col2, margem_oculta_topo}),
+  EXPECT_EQ((std::vector<float>{trabalho.margem_oculta_col1, trabalho.margem_oculta_col2,
+                                trabalho.margem_oculta_topo}),
             (std::vector<float>{3, 45, 3}));
-  EXPECT_EQ((std::vector<float>{margem_pack_x, margem_pack_y}), (std::vector<float>{3, 3}));
-  EXPECT_EQ((std::vector<float>{margem_tag_topo, margem_tag_picto_topo, margem_tag_col1,
-                                margem_tag_col2, margem_tag_picto_col1, margem_tag_picto_col2}),
+  EXPECT_EQ((std::vector<float>{trabalho.margem_pack_x, trabalho.margem_pack_y}),
+            (std::vector<float>{3, 3}));
+  EXPECT_EQ((std::vector<float>{trabalho.margem_tag_topo, trabalho.margem_tag_picto_topo,
+                                trabalho.margem_tag_col1, trabalho.margem_tag_col2,
+                                trabalho.margem_tag_picto_col1, trabalho.margem_tag_picto_col2}),
             (std::vector<float>{10, 30, 5, 45, 25, 70}));
   EXPECT_EQ(altura, QString());
 }
@@ -62,33 +102,33 @@ TEST_F(PrintJobStateTest, BlankKeysTakeBuiltInValuesAndNonNumbersKeepTheLastValu
       "[MargemOcultaZebra]\r\nMargem_oculta1=2,5\r\nMargem_oculta11=\r\nMargem_oculta2=4\r\n"
       "Mx4045_1=1\r\nMx4045_2=abc\r\nPackX=x\r\nPackY=\r\n");
   carrega_margens(FamiliaMargens::OcultaAcessorio);
-  EXPECT_FLOAT_EQ(margem_oculta_col1, 2.5f);
-  EXPECT_FLOAT_EQ(margem_oculta_col2, 45);
-  EXPECT_FLOAT_EQ(margem_oculta_topo, 4);
+  EXPECT_FLOAT_EQ(trabalho.margem_oculta_col1, 2.5f);
+  EXPECT_FLOAT_EQ(trabalho.margem_oculta_col2, 45);
+  EXPECT_FLOAT_EQ(trabalho.margem_oculta_topo, 4);
 
   carrega_margens(FamiliaMargens::FrenteCaixa);
-  EXPECT_FLOAT_EQ(margem_fc_col2, 0);  // first job of the run: not a number keeps 0
-  EXPECT_FLOAT_EQ(margem_fc_topo, 3);  // missing key reads as blank
-  margem_fc_col2 = 40;                 // as an earlier job left it
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_col2, 0);  // first job of the run: not a number keeps 0
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_topo, 3);  // missing key reads as blank
+  trabalho.margem_fc_col2 = 40;                 // as an earlier job left it
   carrega_margens(FamiliaMargens::FrenteCaixa);
-  EXPECT_FLOAT_EQ(margem_fc_col2, 40);
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_col2, 40);
 
-  margem_pack_x = 9;
+  trabalho.margem_pack_x = 9;
   carrega_margens(FamiliaMargens::Pack);
-  EXPECT_FLOAT_EQ(margem_pack_x, 3);  // the carton set starts from 3 on every job
-  EXPECT_FLOAT_EQ(margem_pack_y, 3);
+  EXPECT_FLOAT_EQ(trabalho.margem_pack_x, 3);  // the carton set starts from 3 on every job
+  EXPECT_FLOAT_EQ(trabalho.margem_pack_y, 3);
 }
 
 TEST_F(PrintJobStateTest, HangTagMarginsKeepTheirValueUnlessItIsZero) {
   writeSettings("[MargemSuperiorTag]\r\nmsTag=\r\nmgColuna1=0\r\nmgColuna2=50,5\r\n"
                 "msPictograma=x\r\n[AlturaTag]\r\nalturatag=8500\r\n");
-  margem_tag_topo = 12;  // an earlier hang-tag test print
+  trabalho.margem_tag_topo = 12;  // an earlier hang-tag test print
   const QString altura = carrega_margens(FamiliaMargens::Tag);
   EXPECT_EQ(altura, QStringLiteral("8500"));
-  EXPECT_FLOAT_EQ(margem_tag_topo, 12);
-  EXPECT_FLOAT_EQ(margem_tag_col1, 5);
-  EXPECT_FLOAT_EQ(margem_tag_col2, 50.5f);
-  EXPECT_FLOAT_EQ(margem_tag_picto_topo, 30);
+  EXPECT_FLOAT_EQ(trabalho.margem_tag_topo, 12);
+  EXPECT_FLOAT_EQ(trabalho.margem_tag_col1, 5);
+  EXPECT_FLOAT_EQ(trabalho.margem_tag_col2, 50.5f);
+  EXPECT_FLOAT_EQ(trabalho.margem_tag_picto_topo, 30);
 }
 
 TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
@@ -103,7 +143,7 @@ TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
       {kTipoTag, "8500,5", 12000, 8500},  // halves to the even number
       {kTipoTag, "abc", 12000, 8500},     // not a number: the height as it was
   };
-  fonte_etiqueta = "Franklin Gothic Medium";
+  trabalho.fonte_etiqueta = "Franklin Gothic Medium";
   for (const Case& c : cases) {
     SCOPED_TRACE((c.tipo + " " + c.altura).toStdString());
     prepara_pagina(janela, c.tipo, c.altura);
@@ -129,13 +169,13 @@ TEST_F(PrintJobStateTest, BannerCodeIsMOnlyForACaptionStartingWithCapitalM) {
            {"MARBETA", "M"}, {"TORNEL Z", "Z"}, {"", "Z"}, {"marbeta", "Z"}}) {
     janela.bandeira = caption;
     define_bandeira(janela);
-    EXPECT_EQ(letra_bandeira, code) << caption.toStdString();
+    EXPECT_EQ(trabalho.letra_bandeira, code) << caption.toStdString();
   }
 }
 
 TEST_F(PrintJobStateTest, ColumnsFillRowsAcrossLayoutCallsAndTheJobEndsOnTheDefault) {
   prepara_pagina(janela, kTipoOculta);
-  coluna_atual = 1;
+  trabalho.coluna_atual = 1;
   PrinterDevice& p = printers::current();
   auto label = [&](const QString& text) {
     p.setCurrentX(coluna_margem(3, 45));
@@ -144,7 +184,7 @@ TEST_F(PrintJobStateTest, ColumnsFillRowsAcrossLayoutCallsAndTheJobEndsOnTheDefa
     fecha_coluna();
   };
   for (const char* t : {"a", "b", "c"}) label(t);  // three labels of one size
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   label("d");                                      // the next size fills the row
   encerra_impressao(janela);
 

@@ -69,7 +69,7 @@ TEST_F(GeraQrCodeTest, WithoutTheJavaRuntimeSaysSoAndTouchesNothing) {
     janela.java = pastaEmBranco ? QStringLiteral("  ") : pastaExterna.path();
     pedidoSemDepartamento();
     imagemAntiga();
-    imprime_qrcode = true;
+    trabalho.imprime_qrcode = true;
 
     EXPECT_FALSE(Gera_QrCode(janela));
     ASSERT_EQ(mensagens.messages().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(GeraQrCodeTest, WithoutTheJavaRuntimeSaysSoAndTouchesNothing) {
     EXPECT_EQ(mensagens.messages()[0].title, kDefaultMessageTitle);
     EXPECT_TRUE(temImagemAntiga());
     EXPECT_FALSE(temRequisicao());
-    EXPECT_TRUE(imprime_qrcode);
+    EXPECT_TRUE(trabalho.imprime_qrcode);
   }
 }
 
@@ -91,10 +91,10 @@ TEST_F(GeraQrCodeTest, DepartmentProductWithBlankPackCodesPrintsWithoutQr) {
   janela.eanpack[3] = QStringLiteral("1234567||3/5");
   janela.eanpack[4] = QStringLiteral("1234567|   |4/5");
   imagemAntiga();
-  imprime_qrcode = true;
+  trabalho.imprime_qrcode = true;
 
   EXPECT_TRUE(Gera_QrCode(janela));
-  EXPECT_FALSE(imprime_qrcode);
+  EXPECT_FALSE(trabalho.imprime_qrcode);
   EXPECT_TRUE(temImagemAntiga());
   EXPECT_FALSE(temRequisicao());
   EXPECT_FALSE(javaRodou());
@@ -117,10 +117,10 @@ TEST_F(GeraQrCodeTest, DepartmentProductWhosePicturesExistUsesThem) {
     pasta.writeBytes(QStringLiteral("tmp/222.jpg"), "222");
     pasta.writeBytes(QStringLiteral("tmp/333.jpg"), "333");
     pasta.writeBytes(QStringLiteral("tmp/444.jpg"), "444");
-    imprime_qrcode = true;
+    trabalho.imprime_qrcode = true;
 
     EXPECT_TRUE(Gera_QrCode(janela));
-    EXPECT_TRUE(imprime_qrcode);
+    EXPECT_TRUE(trabalho.imprime_qrcode);
     EXPECT_EQ(pasta.readBytes(QStringLiteral("tmp/222.jpg")), "222");
     EXPECT_FALSE(temRequisicao());
     EXPECT_FALSE(javaRodou());
@@ -149,7 +149,7 @@ TEST_F(GeraQrCodeTest, RunsJavaDirectlyInTheProgramFolderAndRemakesEveryPicture)
   pedidoSemDepartamento();
   pasta.writeBytes(QStringLiteral("tmp/111.jpg"), "velha");  // made by an earlier job
   imagemAntiga();
-  imprime_qrcode = true;
+  trabalho.imprime_qrcode = true;
 
   EXPECT_TRUE(Gera_QrCode(janela));
   // Fixed arguments, no shell: the folder's ";" and "$(id)" ran nothing.
@@ -161,7 +161,7 @@ TEST_F(GeraQrCodeTest, RunsJavaDirectlyInTheProgramFolderAndRemakesEveryPicture)
   EXPECT_EQ(codigosDaRequisicao(), (QStringList{"111", "222", "333"}));
   EXPECT_NE(pasta.readBytes(QStringLiteral("tmp/111.jpg")), "velha");
   EXPECT_FALSE(temImagemAntiga());
-  EXPECT_TRUE(imprime_qrcode);
+  EXPECT_TRUE(trabalho.imprime_qrcode);
   EXPECT_TRUE(mensagens.messages().empty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(GeraQrCodeTest, DepartmentProductsNumberingTheirOwnVolumes) {
   janela.vol1 = janela.vol2 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
   pasta.writeBytes(QStringLiteral("tmp/A1.jpg"), "A1");
   pasta.writeBytes(QStringLiteral("tmp/A2.jpg"), "A2");
-  imprime_qrcode = true;
+  trabalho.imprime_qrcode = true;
 
   EXPECT_TRUE(Gera_QrCode(janela));
   EXPECT_EQ(codigosDaRequisicao(), (QStringList{"B1", "B2", "B3"}));
@@ -202,10 +202,10 @@ TEST_F(GeraQrCodeTest, DepartmentBlankCodeAmongMissingPicturesIsWrittenEmpty) {
   preparaJavaQueGeraImagens();
   pedidoComDepartamento();
   janela.eanpack[3] = QStringLiteral("1234567||3/5");  // volume 3, between the missing 222 and 444
-  imprime_qrcode = true;
+  trabalho.imprime_qrcode = true;
 
   EXPECT_TRUE(Gera_QrCode(janela));
-  EXPECT_TRUE(imprime_qrcode);
+  EXPECT_TRUE(trabalho.imprime_qrcode);
   EXPECT_EQ(codigosDaRequisicao(), (QStringList{"222", "", "444"}));
 }
 

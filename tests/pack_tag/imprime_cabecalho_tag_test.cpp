@@ -27,8 +27,8 @@ TEST_F(ImprimeCabecalhoTagTest, OrderAndCompanyInBothColumnsThenANewPage) {
     impressora().clear();
     janela.arquivo = QString::fromUtf8(c.pedido);
     janela.cliente = QString::fromUtf8(c.empresa);
-    coluna_atual = 2;  // whatever the counter holds
-    fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+    trabalho.coluna_atual = 2;  // whatever the counter holds
+    trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
 
     Imprime_CabecalhoTag(janela);
     // The first tag of the job: the header's page has ended, the tag starts the next one.
@@ -56,7 +56,7 @@ TEST_F(ImprimeCabecalhoTagTest, OrderAndCompanyInBothColumnsThenANewPage) {
       EXPECT_NEAR(textos[i].yMm, esperadas[i].y, kTol);
       EXPECT_EQ(textos[i].page, 1);
     }
-    EXPECT_EQ(coluna_atual, 2);  // left alone
+    EXPECT_EQ(trabalho.coluna_atual, 2);  // left alone
     impressora().endDoc();
   }
 }
@@ -64,7 +64,7 @@ TEST_F(ImprimeCabecalhoTagTest, OrderAndCompanyInBothColumnsThenANewPage) {
 TEST_F(ImprimeCabecalhoTagTest, TheFirstTagAfterTheHeaderStartsANewPageOnTheLeft) {
   janela.arquivo = QStringLiteral("4500123");
   Imprime_CabecalhoTag(janela);
-  EXPECT_EQ(fonte_etiqueta, QString());  // the header does not store its font
+  EXPECT_EQ(trabalho.fonte_etiqueta, QString());  // the header does not store its font
   Imprime_Tag(janela, QStringLiteral("SANDALIA"), QStringLiteral("567"), QStringLiteral("1234567"),
               QStringLiteral("7891234567895"), QStringLiteral("37"), 1, QStringLiteral("PRETO"));
   const auto textos = impressora().texts();

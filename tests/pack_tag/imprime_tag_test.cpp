@@ -118,9 +118,9 @@ TEST_F(ImprimeTagTest, ARowOfTwoTagsInTheirColumns) {
   const PrintOp& sola = figuras[4];
   EXPECT_DOUBLE_EQ(sola.sourcePx.width(), janela.sintetico.image().width() * 0.75);
   // The row is full: the page ended and the counter is back to 1.
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(janela.barra, QStringLiteral("7891234567895"));
-  EXPECT_EQ(fonte_etiqueta, kFranklin);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFranklin);
 }
 
 TEST_F(ImprimeTagTest, TheBarcodeReadsAsTheCodeWithItsOwnCheckDigit) {
@@ -136,9 +136,9 @@ TEST_F(ImprimeTagTest, TheBarcodeReadsAsTheCodeWithItsOwnCheckDigit) {
 TEST_F(ImprimeTagTest, TheColumnCounterCarriesOverFromCallToCall) {
   // Three tags fill a row and start the next; the next size's tag completes that row.
   imprime(3);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   imprime(1);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
 
   const auto pagina2 = da_pagina(Kind::Text, 2);
   ASSERT_EQ(pagina2.size(), 2 * std::size(kTextos));
@@ -148,12 +148,12 @@ TEST_F(ImprimeTagTest, TheColumnCounterCarriesOverFromCallToCall) {
 }
 
 TEST_F(ImprimeTagTest, NoTagsStillSetsTheLabelFont) {
-  fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+  trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
   imprime(0);
   imprime(-3);
   EXPECT_TRUE(impressora().ops().empty());
-  EXPECT_EQ(fonte_etiqueta, kFranklin);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFranklin);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
 }
 
 TEST_F(ImprimeTagTest, TheSizeByItsLength) {
@@ -171,7 +171,7 @@ TEST_F(ImprimeTagTest, TheSizeByItsLength) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho);
     impressora().clear();
-    coluna_atual = 1;
+    trabalho.coluna_atual = 1;
     imprime(1, QString::fromUtf8(c.tamanho));
     QStringList textos;
     for (const PrintOp& o : impressora().texts()) textos << o.text;
@@ -232,7 +232,7 @@ TEST_F(ImprimeTagTest, ACodeThatIsNotTwelveDigitsEndsTheCallAfterTheReference) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codigo);
     impressora().clear();
-    coluna_atual = 1;
+    trabalho.coluna_atual = 1;
     try {
       imprime(2, QStringLiteral("37"), QString::fromUtf8(c.codigo));
       ADD_FAILURE() << "no error";
@@ -244,16 +244,16 @@ TEST_F(ImprimeTagTest, ACodeThatIsNotTwelveDigitsEndsTheCallAfterTheReference) {
     // back, so the next size measures and places in millimetres.
     ASSERT_EQ(impressora().texts().size(), 1u);
     EXPECT_EQ(impressora().texts()[0].text, QStringLiteral("567"));
-    EXPECT_EQ(coluna_atual, 2);
+    EXPECT_EQ(trabalho.coluna_atual, 2);
     EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
     impressora().endDoc();
   }
 }
 
 TEST_F(ImprimeTagTest, ASpoiltRightHandTagStillEndsItsRow) {
-  coluna_atual = 2;
+  trabalho.coluna_atual = 2;
   EXPECT_THROW(imprime(1, QStringLiteral("37"), QStringLiteral("X")), AppError);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   imprime(1);
   // The next size's tag starts the next page on the left, not over the spoilt one.
   const auto textos = impressora().texts();

@@ -19,7 +19,7 @@ class ImprimeTagZplTest : public TagTest {
                                const QString& codbar = QStringLiteral("7891234567895")) {
     impressora().endDoc();
     impressora().clear();
-    coluna_atual = 1;
+    trabalho.coluna_atual = 1;
     layout(janela, QStringLiteral("TENIS CORRIDA ESPORTIVO MASCULINO"), QStringLiteral("567"),
            QStringLiteral("1234567"), codbar, QStringLiteral("37"), 2, QStringLiteral("PRETO"));
     return impressora().ops();
@@ -96,8 +96,8 @@ TEST_F(ImprimeTagZplTest, ItsOwnPictureBlockInEachColumn) {
 
 TEST_F(ImprimeTagZplTest, OneRowOfTwoThenTheNextPage) {
   imprime(Imprime_TagZPL);
-  EXPECT_EQ(coluna_atual, 1);
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_EQ(trabalho.coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
   // A third tag goes to the left-hand column of a new page.
   Imprime_TagZPL(janela, QStringLiteral("SANDALIA"), QStringLiteral("567"),
                  QStringLiteral("1234567"), QStringLiteral("7891234567895"), QStringLiteral("37"),
@@ -105,14 +105,14 @@ TEST_F(ImprimeTagZplTest, OneRowOfTwoThenTheNextPage) {
   const auto textos = impressora().texts();
   EXPECT_EQ(textos.back().page, 2);
   EXPECT_NEAR(textos.back().xMm, 5 + 0.5, kTol);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
 }
 
 TEST_F(ImprimeTagZplTest, ABadCodeEndsTheCallAfterTheReference) {
   EXPECT_THROW(imprime(Imprime_TagZPL, QStringLiteral("12345")), AppError);
   ASSERT_EQ(impressora().texts().size(), 1u);
   EXPECT_EQ(impressora().texts()[0].text, QStringLiteral("567"));
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class NovoEtiPackTest : public PackTagTest {
   void SetUp() override {
     PackTagTest::SetUp();
     // Text origin (4, 6): the frame origin is 2.7 mm left and 3 mm up, at (1.3, 3).
-    margem_pack_x = 4;
-    margem_pack_y = 6;
+    trabalho.margem_pack_x = 4;
+    trabalho.margem_pack_y = 6;
     janela.destino1 = QStringLiteral("LOJA 0457");
     janela.arquivo = QStringLiteral("4500123");
     janela.semana1 = QStringLiteral("12/B");
@@ -176,9 +176,9 @@ TEST_F(NovoEtiPackTest, OneVolumeIsOnePageAsTheLabelDescribesIt) {
   EXPECT_EQ(m_codigo, QStringLiteral("PACK003"));
   EXPECT_EQ(janela.barra, QStringLiteral("PACK003"));
   EXPECT_FALSE(janela.qrcode.isNull());
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_NEAR(deslocamento_x, 1.3, 1e-5);
-  EXPECT_NEAR(deslocamento_y, 3, 1e-5);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_NEAR(trabalho.deslocamento_x, 1.3, 1e-5);
+  EXPECT_NEAR(trabalho.deslocamento_y, 3, 1e-5);
   EXPECT_EQ(impressora().documentsEnded(), 0);
   EXPECT_TRUE(mensagens.messages().empty());
   EXPECT_FALSE(javaRodou());
@@ -318,7 +318,7 @@ TEST_F(NovoEtiPackTest, AProductWithoutQrStillPrintsItsPackCodes) {
   for (int v = 3; v <= 5; ++v) janela.eanpack[v - 1] = QStringLiteral("1234567| |%1/12").arg(v);
   imprime(3, 4);
 
-  EXPECT_FALSE(imprime_qrcode);
+  EXPECT_FALSE(trabalho.imprime_qrcode);
   EXPECT_TRUE(mensagens.messages().empty());
   EXPECT_TRUE(impressora().ops(Kind::Picture).empty());
   EXPECT_EQ(impressora().ops(Kind::NewPage).size(), 1u);

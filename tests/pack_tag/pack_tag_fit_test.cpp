@@ -37,8 +37,8 @@ const DadosTag kTags[] = {
 
 class PackTagFitTest : public TagTest {
  protected:
-  void SetUp() override {
-    TagTest::SetUp();
+  void novo_trabalho() override {
+    TagTest::novo_trabalho();
     ASSERT_TRUE(dir_.isValid());
     pdf_ = dir_.filePath(QStringLiteral("pagina.pdf"));
     printers::installBackend(std::make_unique<PdfPrinterBackend>("Etiquetadora", pdf_));
@@ -60,15 +60,15 @@ TEST_F(PackTagFitTest, HangTagTextsStayOnTheirTag) {
   for (int coluna : {1, 2}) {
     for (const DadosTag& d : kTags) {
       SCOPED_TRACE(std::string(d.nome) + ", column " + std::to_string(coluna));
-      SetUp();
+      novo_trabalho();
       PrinterDevice& p = printers::current();
       p.setWidthTwips(12000);
       p.setHeightTwips(8000);
-      coluna_atual = coluna;
+      trabalho.coluna_atual = coluna;
       Imprime_Tag(janela, d.descricao, d.referencia, d.codigo, d.barra, d.tamanho, 1, d.cor);
       const auto palavras = le();
       ASSERT_FALSE(palavras.empty());
-      const double esquerda = coluna == 1 ? margem_tag_col1 : margem_tag_col2;
+      const double esquerda = coluna == 1 ? trabalho.margem_tag_col1 : trabalho.margem_tag_col2;
       for (const testtools::PdfWord& w : palavras) {
         SCOPED_TRACE("\"" + w.text.toStdString() + "\" to " + std::to_string(w.mm.right()));
         const bool dentro = w.mm.right() <= esquerda + kLarguraTag + kFolgaMm;
@@ -93,12 +93,12 @@ TEST_F(PackTagFitTest, CartonTextsStayOnTheLabelSaveTheDestination) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    SetUp();
+    novo_trabalho();
     PrinterDevice& p = printers::current();
     p.setWidthTwips(9000);
     p.setHeightTwips(9000);
-    margem_pack_x = 3;
-    margem_pack_y = 3;
+    trabalho.margem_pack_x = 3;
+    trabalho.margem_pack_y = 3;
     janela.arquivo = QStringLiteral("1400050831");
     janela.semana1 = QStringLiteral("23");
     janela.destino1 = c.destino;
@@ -121,7 +121,7 @@ TEST_F(PackTagFitTest, CartonTextsStayOnTheLabelSaveTheDestination) {
     const auto palavras = le();
     ASSERT_FALSE(palavras.empty()) << mensagens.texts().join('|').toStdString();
     // The label's frame starts 2.7 mm left of the text origin.
-    const double esquerda = margem_pack_x - 2.7;
+    const double esquerda = trabalho.margem_pack_x - 2.7;
     const double direita = esquerda + kLarguraCaixa;
     bool destinoFora = false;
     for (const testtools::PdfWord& w : palavras) {
@@ -130,7 +130,7 @@ TEST_F(PackTagFitTest, CartonTextsStayOnTheLabelSaveTheDestination) {
       const bool dentro = w.mm.left() >= esquerda - kFolgaMm && w.mm.right() <= direita + kFolgaMm;
       // The destination's row, 2 mm below the text origin; a word cut at the page's edge
       // reads shorter, so the row tells its words.
-      if (w.mm.top() < margem_pack_y + 4) {
+      if (w.mm.top() < trabalho.margem_pack_y + 4) {
         destinoFora = destinoFora || !dentro;
         continue;
       }
@@ -165,7 +165,7 @@ TEST_F(SamplePicturesTest, CompositionPictureEndsBeforeThePictograms) {
   const QString amostra = QStringLiteral(SAMPLE_DIR);
   for (const bool zpl : {false, true}) {
     SCOPED_TRACE(zpl ? "Imprime_TagZPL" : "Imprime_Tag");
-    SetUp();
+    novo_trabalho();
     janela.base = Picture::load(amostra + "/composicao.jpg");
     janela.couro = Picture::load(amostra + "/couro.jpg");
     janela.sintetico = Picture::load(amostra + "/sintetico.jpg");

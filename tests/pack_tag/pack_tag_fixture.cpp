@@ -39,10 +39,14 @@ double twipsQueMedem(double mm) {
 }
 
 void PackTagTest::SetUp() {
-  reinicia_variaveis_publicas();
-  printers::installBackend(std::make_unique<UmaImpressora>());
   setMessageService(&mensagens);
   files::makeFolder(tmp());
+  novo_trabalho();
+}
+
+void PackTagTest::novo_trabalho() {
+  reinicia_variaveis_publicas();
+  printers::installBackend(std::make_unique<UmaImpressora>());
 }
 
 void PackTagTest::TearDown() {

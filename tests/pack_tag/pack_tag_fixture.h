@@ -68,6 +68,9 @@ class PackTagTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The job from its known start, in one call: the print-job state and a new recording
+  // printer. Each row of a table begins with it; a fixture that adds to the start overrides it.
+  virtual void novo_trabalho();
 
   RecordingPrinter& impressora();
   QString tmp() const { return pasta.file(QStringLiteral("tmp")); }

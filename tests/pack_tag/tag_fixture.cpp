@@ -4,15 +4,15 @@
 #include "labels/print_job_state.h"
 #include "platform/units.h"
 
-void TagTest::SetUp() {
-  PackTagTest::SetUp();
-  margem_tag_topo = 10;
-  margem_tag_picto_topo = 30;
-  margem_tag_col1 = 5;
-  margem_tag_col2 = 45;
-  margem_tag_picto_col1 = 25;
-  margem_tag_picto_col2 = 70;
-  coluna_atual = 1;
+void TagTest::novo_trabalho() {
+  PackTagTest::novo_trabalho();
+  trabalho.margem_tag_topo = 10;
+  trabalho.margem_tag_picto_topo = 30;
+  trabalho.margem_tag_col1 = 5;
+  trabalho.margem_tag_col2 = 45;
+  trabalho.margem_tag_picto_col1 = 25;
+  trabalho.margem_tag_picto_col2 = 70;
+  trabalho.coluna_atual = 1;
   impressora().setScaleMode(ScaleMode::Millimeters);
   // Composition 150 mm wide: half of the 300 mm region. Leather exactly 300 mm, fabric 200,
   // synthetic 400 (only its left 300 mm show).

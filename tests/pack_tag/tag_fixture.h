@@ -8,7 +8,7 @@
 
 class TagTest : public PackTagTest {
  protected:
-  void SetUp() override;
+  void novo_trabalho() override;
 
   // A plain picture of a physical size, so the 300 mm source region can be checked.
   static Picture figura(QColor cor, double larguraMm, double alturaMm);

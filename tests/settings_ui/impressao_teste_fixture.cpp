@@ -29,9 +29,9 @@ class DuasImpressoras : public PrinterBackend {
 void ImpressaoTesteTest::SetUp() {
   JanelaTest::SetUp();
   reinicia_variaveis_publicas();
-  fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
-  tem_logo1 = true;
-  tem_logo2 = true;
+  trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+  trabalho.tem_logo1 = true;
+  trabalho.tem_logo2 = true;
   printers::installBackend(std::make_unique<DuasImpressoras>());
   files::makeFolder(pasta.file(QStringLiteral("tmp")));
   instala_impressoes_teste(&principal);

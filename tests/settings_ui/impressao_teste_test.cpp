@@ -241,7 +241,7 @@ TEST_F(TestPrintTest, ABlankPriceIsPrintedAsZeroByTheBoxFrontAndPassedOnByTheAcc
 }
 
 TEST_F(TestPrintTest, OnlyTheBoxFrontTestPrintChecksTheLogosAndTheDescription) {
-  tem_logo1 = false;
+  trabalho.tem_logo1 = false;
   principal.descricao = "";
   principal.tipo = kTipoOculta;
   imprime(kJanelaMargensOcultaZPL2, {});
@@ -258,7 +258,7 @@ TEST_F(TestPrintTest, TheBoxFrontTestPrintsOwnChecks) {
   } casos[] = {
       {"the kind switched away from box fronts: nothing, silently",
        [](PrincipalFalsa& p) { p.tipo = kTipoTag; }, "", MsgIcon::None},
-      {"a banner logo missing at start-up", [](PrincipalFalsa&) { tem_logo2 = false; },
+      {"a banner logo missing at start-up", [](PrincipalFalsa&) { trabalho.tem_logo2 = false; },
        "O Arquivo do Logotipo não foi localizado", MsgIcon::Critical},
       {"a blank description", [](PrincipalFalsa& p) { p.descricao = "   "; },
        "Selecione o Item que deseja Imprimir", MsgIcon::None},
@@ -433,16 +433,15 @@ TEST_F(TestPrintTest, ACodeTheBarcodeDrawerRefusesEndsTheRowButNotTheTestPrint) 
 TEST_F(TestPrintTest, TheMarginsStayInTheJobStateUntilTheNextJob) {
   imprime(kJanelaMargensCxZPL45,
           {{"txtmargem1", "2,5"}, {"txtmargem2", "-1"}, {"txtmargemsuperior", "0"}});
-  EXPECT_FLOAT_EQ(margem_fc_col1, 2.5f);
-  EXPECT_FLOAT_EQ(margem_fc_col2, -1.0f);
-  EXPECT_FLOAT_EQ(margem_fc_topo, 0.0f);
-  EXPECT_EQ(letra_bandeira, "M");
-  EXPECT_EQ(coluna_atual, 1);  // back to 1 after the right-hand label
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_col1, 2.5f);
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_col2, -1.0f);
+  EXPECT_FLOAT_EQ(trabalho.margem_fc_topo, 0.0f);
+  EXPECT_EQ(trabalho.letra_bandeira, "M");
+  EXPECT_EQ(trabalho.coluna_atual, 1);  // back to 1 after the right-hand label
 }
 
 TEST_F(TestPrintTest, AWidthFactorThatWouldCutTheEanStopsEveryTestPrintThatDrawsOne) {
   const float guardado = fator_correcao;
-  fator_correcao = 0.8455f;
   const struct {
     const char* janela;
     QString tipo;
@@ -452,7 +451,8 @@ TEST_F(TestPrintTest, AWidthFactorThatWouldCutTheEanStopsEveryTestPrintThatDraws
                {"FrmCalibraTag", kTipoFrenteCaixa}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(std::string(caso.janela) + " " + caso.tipo.toStdString());
-    recomeca();
+    recomeca();  // the job state's reset brings the factor back to 1.1
+    fator_correcao = 0.8455f;
     principal.tipo = caso.tipo;
     imprime(QString::fromLatin1(caso.janela), {{"txtmargemsuperiorTag", "10"},
                                                {"txtmargemsuperiorPictograma", "30"},

@@ -46,10 +46,10 @@ struct Regua {
 
 class BoxFront100x40Test : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    deslocamento_x = 1.5f;
-    deslocamento_y = 2;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.deslocamento_x = 1.5f;
+    trabalho.deslocamento_y = 2;
   }
   void imprime(const Eti100& e) {
     Eti100_40_1(janela, foto, e.M_TIPO, e.m_descricao, e.m_referencia, e.m_codigo, e.m_codbar,
@@ -100,7 +100,7 @@ TEST_F(BoxFront100x40Test, OneLabelAPageWithEveryElement) {
     EXPECT_NEAR(c[i].hMm, r.y2 - r.y1, 1e-4);
   }
   EXPECT_EQ(paginaSeguinte(), 3);  // a new page after every label, the last one included
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(impressora().font().sizePt, 9.5);
   EXPECT_FALSE(impressora().font().bold);
 }
@@ -123,7 +123,7 @@ TEST_F(BoxFront100x40Test, DescriptionSplitAt50Millimetres) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.sizePt == 11) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -186,7 +186,7 @@ TEST_F(BoxFront100x40Test, BannerPhotoSizeAndPrice) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     foto.tem = c.foto;
     Eti100 e;
     e.M_TIPO = c.M_TIPO;
@@ -223,7 +223,7 @@ TEST_F(BoxFront100x40Test, CodeLengths) {
                {"7891234567891", {"7", "891234", "567891"}}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codbar.toStdString());
-    SetUp();
+    novo_trabalho();
     Eti100 e;
     e.m_codbar = c.codbar;
     e.m_qte = 1;

@@ -35,11 +35,11 @@ struct Frente {
 
 class BoxFrontPriceVersionsTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_fc_col1 = 2;
-    margem_fc_col2 = 46;
-    margem_fc_topo = 1;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_fc_col1 = 2;
+    trabalho.margem_fc_col2 = 46;
+    trabalho.margem_fc_topo = 1;
   }
   void antes_1402(Frente& f) {
     Vantes_1402_Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia,
@@ -87,7 +87,7 @@ TEST_F(BoxFrontPriceVersionsTest, RowOfTwoLabelsOfBothVersions) {
                                                 {2.5, 0, 38, 10, QRectF(0, 0, 600, 100)}};
   for (bool segunda : {false, true}) {
     SCOPED_TRACE(segunda ? "V18_09" : "antes de 14/02");
-    SetUp();
+    novo_trabalho();
     janela.subsegmento = "ADULTO";
     Frente f;
     segunda ? v18_09(f) : antes_1402(f);
@@ -99,8 +99,8 @@ TEST_F(BoxFrontPriceVersionsTest, RowOfTwoLabelsOfBothVersions) {
     confereFiguras(p, confereFiguras(p, 0, figuras_, {2, 1}), figuras_, {46, 1});
     EXPECT_EQ(p[1].image, janela.logo2.image());
     EXPECT_EQ(f.m_promocao, "");
-    EXPECT_EQ(fonte_etiqueta, kFranklinSemilight);
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinSemilight);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);
   }
 }
@@ -113,8 +113,8 @@ TEST_F(BoxFrontPriceVersionsTest, NoLabelStillChangesTheCallersTexts) {
   EXPECT_TRUE(impressora().ops().empty());
   EXPECT_EQ(f.m_descricao, "TENISCASUAL");
   EXPECT_EQ(f.m_promocao, "");
-  EXPECT_EQ(fonte_etiqueta, kFranklinSemilight);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFranklinSemilight);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
 }
 
 TEST_F(BoxFrontPriceVersionsTest, DescriptionCutWhereItReaches32Millimetres) {
@@ -136,7 +136,7 @@ TEST_F(BoxFrontPriceVersionsTest, DescriptionCutWhereItReaches32Millimetres) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFranklinSemilight) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -183,7 +183,7 @@ TEST_F(BoxFrontPriceVersionsTest, PriceAndBanner) {
   };
   for (Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     if (c.preco != " 0,00 ") {
       for (const TextoEsperado& t : bloco(reais_do_preco(c.preco), centavos_do_preco(c.preco)))
         c.inicio.push_back(t);
@@ -212,7 +212,7 @@ TEST_F(BoxFrontPriceVersionsTest, SizeByItsLengthAndTheDigitsFont) {
                {"  ", 0, 0, 0, kFgm}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_tamanho = c.tamanho;
     f.m_qte = 1;
@@ -237,7 +237,7 @@ TEST_F(BoxFrontPriceVersionsTest, NewbornMarkOnlyForRecemNascido) {
       {" recem nascido ", true}, {"RECEM NASCIDO", true}, {"RECEM NASCIDOS", false}, {"", false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.subsegmento.toStdString());
-    SetUp();
+    novo_trabalho();
     janela.subsegmento = c.subsegmento;
     Frente f;
     f.m_qte = 1;
@@ -248,7 +248,7 @@ TEST_F(BoxFrontPriceVersionsTest, NewbornMarkOnlyForRecemNascido) {
     } else {
       EXPECT_EQ(t.at(2).text, "045");
     }
-    SetUp();
+    novo_trabalho();
     janela.subsegmento = c.subsegmento;
     f.m_qte = 1;
     antes_1402(f);
@@ -268,7 +268,7 @@ TEST_F(BoxFrontPriceVersionsTest, SubsegmentTakesThePricesPlaceShrunkToFit) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     janela.subsegmento = c.subsegmento;
     Frente f;
     f.m_preco = "0,00";
@@ -307,7 +307,7 @@ TEST_F(BoxFrontPriceVersionsTest, RefusedCodeEndsTheCallAfterWeekPromotionAndMar
     EXPECT_EQ(e.description(), "An Invalid Character Found in Bar Text");
   }
   EXPECT_EQ(impressos(textos()), (std::vector<QString>{"23/B", "", "RN"}));
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }
 

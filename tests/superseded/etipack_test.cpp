@@ -98,9 +98,9 @@ class EtiPackTest : public ::testing::Test {
   void SetUp() override {
     reinicia_variaveis_publicas();
     printers::installBackend(std::make_unique<UmaImpressora>());
-    fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
-    margem_pack_x = 3;
-    margem_pack_y = 3;
+    trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+    trabalho.margem_pack_x = 3;
+    trabalho.margem_pack_y = 3;
     impressora().setScaleMode(ScaleMode::Millimeters);
     janela.eanpack = {QStringLiteral("17890000000031"), QStringLiteral("PACK-0002"),
                       QStringLiteral("17890000000055")};
@@ -133,8 +133,8 @@ class EtiPackTest : public ::testing::Test {
   // The text printed at a place from the text origin, empty when none.
   std::optional<PrintOp> texto_em(double x, double y, int pagina = 1) {
     for (const PrintOp& t : da_pagina(PrintOp::Kind::Text, pagina)) {
-      if (std::abs(t.xMm - margem_pack_x - x) < kTolerancia &&
-          std::abs(t.yMm - margem_pack_y - y) < kTolerancia)
+      if (std::abs(t.xMm - trabalho.margem_pack_x - x) < kTolerancia &&
+          std::abs(t.yMm - trabalho.margem_pack_y - y) < kTolerancia)
         return t;
     }
     return std::nullopt;
@@ -198,14 +198,14 @@ TEST_F(EtiPackTest, EveryTextOfAPageWithItsSizeAndPlaceFromTheTextOrigin) {
     EXPECT_NEAR(textos[i].xMm, 3 + e.x, kTolerancia);
     EXPECT_NEAR(textos[i].yMm, 3 + e.y, kTolerancia);
   }
-  EXPECT_EQ(fonte_etiqueta, kFonte);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFonte);
 }
 
 TEST_F(EtiPackTest, TheRuledFrameStandsFromTheFrameOrigin) {
   imprime();
   // Margins 3 and 3: the frame origin is (0.3, 0), 2.7 mm left of and 3 mm above the texts.
-  EXPECT_NEAR(deslocamento_x, 0.3, kTolerancia);
-  EXPECT_NEAR(deslocamento_y, 0, kTolerancia);
+  EXPECT_NEAR(trabalho.deslocamento_x, 0.3, kTolerancia);
+  EXPECT_NEAR(trabalho.deslocamento_y, 0, kTolerancia);
   struct Regua {
     double x1, x2, y1, y2;  // from the frame origin
   } esperadas[] = {
@@ -303,16 +303,16 @@ TEST_F(EtiPackTest, WithTheEanBoxHiddenTheBarsCarryTwelveCharactersAndTheTextThe
 TEST_F(EtiPackTest, NoVolumeWhenTheFirstIsPastTheLast) {
   a.m_inicio = 3;
   a.m_fim = 2;
-  margem_pack_x = 5;
-  margem_pack_y = 4;
+  trabalho.margem_pack_x = 5;
+  trabalho.margem_pack_y = 4;
   imprime();
   EXPECT_TRUE(impressora().ops().empty());
   // The entry steps still run.
-  EXPECT_EQ(fonte_etiqueta, kFonte);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFonte);
   EXPECT_EQ(impressora().font().name, kFonte);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
-  EXPECT_NEAR(deslocamento_x, 2.3, kTolerancia);
-  EXPECT_NEAR(deslocamento_y, 1, kTolerancia);
+  EXPECT_NEAR(trabalho.deslocamento_x, 2.3, kTolerancia);
+  EXPECT_NEAR(trabalho.deslocamento_y, 1, kTolerancia);
 }
 
 TEST_F(EtiPackTest, TheVolumeTextIsPaddedByTheLastVolumesCaption) {

@@ -5,7 +5,7 @@
 
 #include "superseded/imp_2linha.h"
 
-#include "labels/module1.h"
+#include "labels/print_job_state.h"
 #include "platform/printers.h"
 #include "platform/recording_printer.h"
 #include "platform/units.h"
@@ -69,7 +69,6 @@ TEST_F(Imp2LinhaTest, AlignsOnTheColumnByTheTrimmedWidth) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
     impressora().clear();
     imp_2linha(12.5f, 50, c.texto, c.posicao, "Arial", 10, false, false, false);
     const auto t = impressora().texts();
@@ -81,7 +80,7 @@ TEST_F(Imp2LinhaTest, AlignsOnTheColumnByTheTrimmedWidth) {
 }
 
 TEST_F(Imp2LinhaTest, EachCallSetsTheWholeFontWhichStaysOnThePrinter) {
-  const QString etiqueta = fonte_etiqueta;
+  const QString etiqueta = trabalho.fonte_etiqueta;
   imp_2linha(1, 10, "A", 0, "Calibri", 14, true, true, true);
   imp_2linha(2, 10, "B", 2, "Arial", 8, false, false, false);
   const auto t = impressora().texts();
@@ -97,7 +96,7 @@ TEST_F(Imp2LinhaTest, EachCallSetsTheWholeFontWhichStaysOnThePrinter) {
   // Right-aligned in the new font: 8 pt, a character of 4 pt.
   EXPECT_NEAR(t[1].xMm, 10 - units::pointsToMm(4), 1e-4);
   EXPECT_EQ(impressora().font().name, "Arial");
-  EXPECT_EQ(fonte_etiqueta, etiqueta);  // the label font is not its business
+  EXPECT_EQ(trabalho.fonte_etiqueta, etiqueta);  // the label font is not its business
 }
 
 TEST_F(Imp2LinhaTest, NoPrinterIsSkippedInSilence) {

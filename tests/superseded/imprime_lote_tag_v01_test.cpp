@@ -99,18 +99,18 @@ class DuasImpressoras : public PrinterBackend {
 
 class TagV01Test : public PackTagTest {
  protected:
-  void SetUp() override {
-    PackTagTest::SetUp();
+  void novo_trabalho() override {
+    PackTagTest::novo_trabalho();
     printers::installBackend(std::make_unique<DuasImpressoras>());
-    fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+    trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
     mensagens.clear();
     principal.quantidades = {};
     principal.tamanhos[3] = "37";
     principal.bandeira = QStringLiteral("MARBETA");
     // The hidden labels' margins are not the tags'.
-    margem_oculta_col1 = 10;
-    margem_oculta_col2 = 60;
-    margem_oculta_topo = 8;
+    trabalho.margem_oculta_col1 = 10;
+    trabalho.margem_oculta_col2 = 60;
+    trabalho.margem_oculta_topo = 8;
     principal.codigos.insert("37", {"1234567037", kEan37});
     principal.codigos.insert("38", {"1234567038", kEan38});
     principal.codigos.insert("P", {"1234567P", kEan37});
@@ -210,8 +210,8 @@ TEST_F(TagV01Test, ThreePairsAreSixTagsTwoAcrossOnTheChosenPrinter) {
       EXPECT_EQ(testtools::decodeBarcodes(f.image), QStringList{"EAN-13:" + kEan37});
     }
   }
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_EQ(trabalho.coluna_atual, 1);
 }
 
 TEST_F(TagV01Test, TheColumnCarriesOverFromOneSizeToTheNext) {
@@ -227,7 +227,7 @@ TEST_F(TagV01Test, TheColumnCarriesOverFromOneSizeToTheNext) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.quantidade37);
-    SetUp();
+    novo_trabalho();
     principal.quantidades[3] = QString::fromLatin1(c.quantidade37);
     principal.quantidades[4] = "1";
     imprime();
@@ -262,7 +262,7 @@ TEST_F(TagV01Test, TheSizeAndTheLinesByBannerAndSize) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.bandeira) + " cell " + std::to_string(c.celula));
-    SetUp();
+    novo_trabalho();
     principal.bandeira = QString::fromLatin1(c.bandeira);
     principal.quantidades[static_cast<size_t>(c.celula)] = "1";
     const bool branco = c.tamanho == nullptr && c.celula == 3;
@@ -315,7 +315,7 @@ TEST_F(TagV01Test, TheTagMarginsComeFromTheSettingsFile) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.porque);
-    SetUp();
+    novo_trabalho();
     if (c.valores.isEmpty()) {
       QFile::remove(pasta.file("Bravona.ini"));
     } else {
@@ -369,7 +369,7 @@ TEST_F(TagV01Test, AnErrorInsideEndsTheJobAndReachesTheCaller) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.porque);
-    SetUp();
+    novo_trabalho();
     principal.quantidades[3] = "1";  // size 37 prints first
     principal.quantidades[4] = QString::fromLatin1(c.quantidade);
     principal.codigos.insert("38", {"1234567038", QString::fromLatin1(c.ean)});

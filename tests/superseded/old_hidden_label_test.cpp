@@ -32,11 +32,11 @@ struct Regua {
 
 class OldHiddenLabelTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_oculta_col1 = 3;
-    margem_oculta_col2 = 45;
-    margem_oculta_topo = 2;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_oculta_col1 = 3;
+    trabalho.margem_oculta_col2 = 45;
+    trabalho.margem_oculta_topo = 2;
   }
   void imprime(const Oculta& o) {
     VoldImprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
@@ -80,7 +80,7 @@ TEST_F(OldHiddenLabelTest, RowOfBothForms) {
   };
   for (const Forma& f : formas) {
     SCOPED_TRACE(f.origem);
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.M_TIPO = f.M_TIPO;
     imprime(o);
@@ -104,7 +104,7 @@ TEST_F(OldHiddenLabelTest, RowOfBothForms) {
     confereReguas(f.reguas.size(), f.reguas, {45, 2});
     const std::vector<FiguraEsperada> figura = {{8.7, 5.8, 35, 8, {}}};
     confereFiguras(figuras(), confereFiguras(figuras(), 0, figura, {3, 2}), figura, {45, 2});
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);
     EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   }
@@ -129,7 +129,7 @@ TEST_F(OldHiddenLabelTest, DescriptionCutByCharactersIntoThreeLines) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.sizePt == 8) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -158,7 +158,7 @@ TEST_F(OldHiddenLabelTest, SizeBlockByLengthAndForm) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE((c.M_TIPO + " '" + c.tamanho + "'").toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.M_TIPO = c.M_TIPO;
     o.m_tamanho = c.tamanho;
@@ -184,7 +184,7 @@ TEST_F(OldHiddenLabelTest, SizeBlockByLengthAndForm) {
 TEST_F(OldHiddenLabelTest, BlankSizeLeavesTheLeftLabelOfTheOtherFormWithoutDescription) {
   for (const QString& tipo : {QString("Z"), QString("M")}) {
     SCOPED_TRACE(tipo.toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.M_TIPO = tipo;
     o.m_tamanho = "  ";
@@ -217,8 +217,8 @@ TEST_F(OldHiddenLabelTest, ColumnsFollowTheCounter) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Oculta o;
     o.m_qte = c.qte;
     imprime(o);
@@ -226,7 +226,7 @@ TEST_F(OldHiddenLabelTest, ColumnsFollowTheCounter) {
     for (const PrintOp& t : textos())
       if (t.text == "045") etiquetas.emplace_back(t.page, int(std::lround(t.xMm - 30)));
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
     EXPECT_EQ(impressora().font().name, kEdessa);
   }
@@ -241,7 +241,7 @@ TEST_F(OldHiddenLabelTest, CodeLengths) {
                {"78912345678951234", {"7", "891234", "567895"}}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codbar.toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.m_codbar = c.codbar;
     o.m_qte = 1;
@@ -263,7 +263,7 @@ TEST_F(OldHiddenLabelTest, RefusedCodeEndsTheCallAfterTheReference) {
     EXPECT_EQ(e.description(), "Should be 12 Digit Numbers");
   }
   EXPECT_EQ(impressos(textos()), (std::vector<QString>{"Ref.", "045"}));
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   EXPECT_EQ(paginaSeguinte(), 1);
 }

@@ -29,8 +29,8 @@ struct CaixaEsperada {
 
 class PriceTagTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
     margem_preco_col1 = 2;
     margem_preco_col2 = 44;
     margem_preco_topo = 1;
@@ -89,7 +89,7 @@ TEST_F(PriceTagTest, RowOfTheOtherBannerWithLogo) {
   confereFiguras(p, confereFiguras(p, 0, logo, {2, 1}), logo, {44, 1});
   EXPECT_EQ(p[0].image, janela.logo1.image());
   EXPECT_EQ(ops.back().kind, PrintOp::Kind::Picture);  // the logo comes after the texts
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(paginaSeguinte(), 2);
   EXPECT_EQ(impressora().font().sizePt, 8);
   EXPECT_EQ(impressora().font().color, QColor(Qt::black));
@@ -114,7 +114,7 @@ TEST_F(PriceTagTest, BannerMHasTheRuledCornerAndItsOwnLogo) {
 TEST_F(PriceTagTest, OtherBannerCodesAndNoLogo) {
   for (const QString& tipo : {QString("m"), QString(""), QString("Z")}) {
     SCOPED_TRACE(tipo.toStdString());
-    SetUp();
+    novo_trabalho();
     Preco p;
     p.M_TIPO = tipo;
     p.m_logo = false;
@@ -146,8 +146,8 @@ TEST_F(PriceTagTest, ColumnsFollowTheCounter) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Preco p;
     p.m_qte = c.qte;
     imprime(p);
@@ -155,7 +155,7 @@ TEST_F(PriceTagTest, ColumnsFollowTheCounter) {
     for (const PrintOp& t : textos())
       if (t.text == "045") etiquetas.emplace_back(t.page, int(std::lround(t.xMm - 31)));
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
   }
 }

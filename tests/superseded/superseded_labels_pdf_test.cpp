@@ -54,23 +54,23 @@ struct SemFoto : FotoProduto {
 PrinterDevice& prepara(const QString& pdf, double alturaTwips) {
   printers::installBackend(std::make_unique<UmaPdf>(pdf));
   reinicia_variaveis_publicas();
-  fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+  trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
   PrinterDevice& p = printers::current();
   p.setScaleMode(ScaleMode::Millimeters);
   p.setPaperSize(kPaperUserDefined);
   p.setWidthTwips(9000);
   p.setHeightTwips(alturaTwips);
-  p.setFontName(fonte_etiqueta);
-  margem_fc_col1 = 2.5f;
-  margem_fc_col2 = 45;
-  margem_fc_topo = 1;
-  margem_oculta_col1 = 7;
-  margem_oculta_col2 = 45;
-  margem_oculta_topo = 1;
+  p.setFontName(trabalho.fonte_etiqueta);
+  trabalho.margem_fc_col1 = 2.5f;
+  trabalho.margem_fc_col2 = 45;
+  trabalho.margem_fc_topo = 1;
+  trabalho.margem_oculta_col1 = 7;
+  trabalho.margem_oculta_col2 = 45;
+  trabalho.margem_oculta_topo = 1;
   margem_preco_col1 = 2;
   margem_preco_col2 = 44;
   margem_preco_topo = 1;
-  coluna_atual = 1;
+  trabalho.coluna_atual = 1;
   return p;
 }
 

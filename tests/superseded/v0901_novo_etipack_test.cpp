@@ -27,13 +27,13 @@ const QString kErroQr = QStringLiteral("Erro ao Gerar o QRcode");
 
 class V0901Test : public PackTagTest {
  protected:
-  void SetUp() override {
-    PackTagTest::SetUp();
+  void novo_trabalho() override {
+    PackTagTest::novo_trabalho();
     mensagens.clear();
     janela.eanpack.clear();
     // Text origin (4, 6): the frame origin is 2.7 mm left and 3 mm up, at (1.3, 3).
-    margem_pack_x = 4;
-    margem_pack_y = 6;
+    trabalho.margem_pack_x = 4;
+    trabalho.margem_pack_y = 6;
     janela.destino1 = QStringLiteral("LOJA 0457");
     janela.arquivo = QStringLiteral("4500123");
     janela.semana1 = QStringLiteral("12/B");
@@ -151,9 +151,9 @@ TEST_F(V0901Test, OneVolumeIsOnePageAsTheLabelDescribesIt) {
   EXPECT_EQ(janela.barra, QStringLiteral("PACK003"));
   EXPECT_FALSE(janela.qrcode.isNull());
   EXPECT_EQ(janela.departamento, QStringLiteral("CALCADOS"));
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_NEAR(deslocamento_x, 1.3, 1e-5);
-  EXPECT_NEAR(deslocamento_y, 3, 1e-5);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_NEAR(trabalho.deslocamento_x, 1.3, 1e-5);
+  EXPECT_NEAR(trabalho.deslocamento_y, 3, 1e-5);
   EXPECT_EQ(impressora().font().name, QStringLiteral("ARIAL"));
   EXPECT_EQ(impressora().font().sizePt, 12);
   EXPECT_EQ(impressora().documentsEnded(), 0);
@@ -162,7 +162,7 @@ TEST_F(V0901Test, OneVolumeIsOnePageAsTheLabelDescribesIt) {
 }
 
 TEST_F(V0901Test, AtTheOriginThreeThreeTheFrameSpansTheLabel) {
-  margem_pack_x = margem_pack_y = 3;
+  trabalho.margem_pack_x = trabalho.margem_pack_y = 3;
   imprime(3, 3);
   double esquerda = 1e9, direita = -1e9, topo = 1e9, base = -1e9;
   for (const PrintOp& c : impressora().ops(Kind::Box)) {
@@ -253,8 +253,8 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.porque);
-    SetUp();
-    fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
+    novo_trabalho();
+    trabalho.fonte_etiqueta = QStringLiteral("Estrangelo Edessa");
     c.prepara();
     imprime(3, std::string(c.porque).find("volume 6") != std::string::npos ? 6 : 5);
     QStringList esperadas = c.mensagens;
@@ -264,8 +264,8 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
     EXPECT_EQ(mensagens.messages().back().buttons, MsgButtons::Ok);
     EXPECT_TRUE(impressora().ops().empty());
-    EXPECT_EQ(fonte_etiqueta, QStringLiteral("Estrangelo Edessa"));
-    EXPECT_EQ(deslocamento_x, 0);
+    EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Estrangelo Edessa"));
+    EXPECT_EQ(trabalho.deslocamento_x, 0);
     EXPECT_EQ(m_codigo, QStringLiteral("anterior"));
   }
 }
@@ -273,9 +273,9 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
 TEST_F(V0901Test, NoPageWhenTheFirstVolumeIsPastTheLast) {
   imprime(5, 3);
   EXPECT_TRUE(impressora().ops().empty());
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_NEAR(deslocamento_x, 1.3, 1e-5);
-  EXPECT_NEAR(deslocamento_y, 3, 1e-5);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_NEAR(trabalho.deslocamento_x, 1.3, 1e-5);
+  EXPECT_NEAR(trabalho.deslocamento_y, 3, 1e-5);
   EXPECT_TRUE(mensagens.messages().empty());
 }
 
@@ -291,7 +291,7 @@ TEST_F(V0901Test, TheVolumeTextFollowsTheLengthOfTheLastVolumesCaption) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.max);
-    SetUp();
+    novo_trabalho();
     janela.max = QString::fromLatin1(c.max);
     imprime(c.volume, c.fim);
     EXPECT_NE(texto(QString::fromLatin1(c.texto)), nullptr);
@@ -314,7 +314,7 @@ TEST_F(V0901Test, TheCampaignTakesOneLineOrTwo) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campanha);
-    SetUp();
+    novo_trabalho();
     janela.campanha = QString::fromLatin1(c.campanha);
     imprime(3, 3);
     const auto textos = impressora().texts();

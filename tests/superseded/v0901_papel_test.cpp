@@ -31,7 +31,7 @@ TEST_F(V0901PapelTest, EveryPagesQrCodeReadsAsThePackCodePrintedOnIt) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("caixas.pdf");
   printers::installBackend(std::make_unique<UmPdf>(pdf));
-  margem_pack_x = margem_pack_y = 3;
+  trabalho.margem_pack_x = trabalho.margem_pack_y = 3;
   PrinterDevice& p = printers::current();
   p.setPaperSize(kPaperUserDefined);
   p.setWidthTwips(9000);

@@ -32,11 +32,11 @@ struct Frente {
 
 class V1BoxFrontTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_fc_col1 = 2;
-    margem_fc_col2 = 46;
-    margem_fc_topo = 1;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_fc_col1 = 2;
+    trabalho.margem_fc_col2 = 46;
+    trabalho.margem_fc_topo = 1;
   }
   void imprime(const Frente& f) {
     v1Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
@@ -72,7 +72,7 @@ TEST_F(V1BoxFrontTest, RowOfBothBanners) {
   };
   for (const Forma& f : formas) {
     SCOPED_TRACE(f.origem);
-    SetUp();
+    novo_trabalho();
     Frente fr;
     fr.M_TIPO = f.M_TIPO;
     imprime(fr);
@@ -101,7 +101,7 @@ TEST_F(V1BoxFrontTest, RowOfBothBanners) {
     confereFiguras(p, 0, {barras, f.logoEsquerda}, {2, 1});
     confereFiguras(p, 2, {barras, f.logoDireita}, {46, 1});
     EXPECT_EQ(p[1].image, (f.logo2 ? janela.logo2 : janela.logo1).image());
-    EXPECT_EQ(coluna_atual, 1);
+    EXPECT_EQ(trabalho.coluna_atual, 1);
     EXPECT_EQ(paginaSeguinte(), 2);
   }
 }
@@ -126,7 +126,7 @@ TEST_F(V1BoxFrontTest, DescriptionSizeAndLines) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_descricao = c.descricao;
     f.m_qte = 1;
@@ -175,7 +175,7 @@ TEST_F(V1BoxFrontTest, PriceAndSize) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_preco = c.preco;
     f.m_tamanho = c.tamanho;
@@ -198,7 +198,7 @@ TEST_F(V1BoxFrontTest, PriceAndSize) {
                   {" 38", "Z", 20, 2.5, 32}};
   for (const Tamanho& c : tamanhos) {
     SCOPED_TRACE((c.M_TIPO + " '" + c.tamanho + "'").toStdString());
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_tamanho = c.tamanho;
     f.M_TIPO = c.M_TIPO;
@@ -223,8 +223,8 @@ TEST_F(V1BoxFrontTest, ColumnsFollowTheCounter) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Frente f;
     f.m_qte = c.qte;
     imprime(f);
@@ -232,7 +232,7 @@ TEST_F(V1BoxFrontTest, ColumnsFollowTheCounter) {
     for (const PrintOp& t : textos())
       if (t.text == "045") etiquetas.emplace_back(t.page, int(std::lround(t.xMm - 23.5)));
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
   }
 }
@@ -247,7 +247,7 @@ TEST_F(V1BoxFrontTest, RefusedCodeDrawsNothingOfItsLabel) {
     EXPECT_EQ(e.description(), "Should be 12 Digit Numbers");
   }
   EXPECT_TRUE(impressora().ops().empty());
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }
 

@@ -28,11 +28,11 @@ struct Oculta {
 
 class V1HiddenLabelTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_oculta_col1 = 3;
-    margem_oculta_col2 = 45;
-    margem_oculta_topo = 2;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_oculta_col1 = 3;
+    trabalho.margem_oculta_col2 = 45;
+    trabalho.margem_oculta_topo = 2;
   }
   void imprime(Oculta& o) {
     V1_Imprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
@@ -75,10 +75,10 @@ TEST_F(V1HiddenLabelTest, RowOfTwoLabelsInTheLabelFont) {
   EXPECT_EQ(p[0].page, 1);
   EXPECT_EQ(p[1].page, 1);
   EXPECT_EQ(o.M_TIPO, "M");  // the caller's banner code is overwritten
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(paginaSeguinte(), 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
-  EXPECT_EQ(fonte_etiqueta, kEdessa);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kEdessa);
 }
 
 TEST_F(V1HiddenLabelTest, ColumnsFollowTheCounterAndPagesEndAfterTheRightLabel) {
@@ -98,8 +98,8 @@ TEST_F(V1HiddenLabelTest, ColumnsFollowTheCounterAndPagesEndAfterTheRightLabel) 
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Oculta o;
     o.m_qte = c.qte;
     imprime(o);
@@ -108,7 +108,7 @@ TEST_F(V1HiddenLabelTest, ColumnsFollowTheCounterAndPagesEndAfterTheRightLabel) 
       if (t.text == "045") etiquetas.emplace_back(t.page, int(std::lround(t.xMm - 30)));
     }
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(o.M_TIPO, "M");
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
   }
@@ -148,7 +148,7 @@ TEST_F(V1HiddenLabelTest, DescriptionSplitsAtTheFirstBreakPast24AndAHalfMillimet
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     milimetroPorCaractere();
     Oculta o;
     o.m_descricao = c.descricao;
@@ -183,7 +183,7 @@ TEST_F(V1HiddenLabelTest, SizeByItsLengthAndTheBoldItLeaves) {
                {" 7 ", true, 18}, {"1234", false, 0}, {"  ", false, 0}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.m_tamanho = c.tamanho;
     imprime(o);
@@ -230,7 +230,7 @@ TEST_F(V1HiddenLabelTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
   }
   EXPECT_EQ(impressos(textos()), std::vector<QString>{"045"});
   EXPECT_TRUE(figuras().empty());
-  EXPECT_EQ(coluna_atual, 2);  // already advanced for the left-hand label
+  EXPECT_EQ(trabalho.coluna_atual, 2);  // already advanced for the left-hand label
   // The next label is placed in millimetres, never in the drawer's pixels.
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   o.m_codbar = "7891234567895";

@@ -29,8 +29,8 @@ class V2020Test : public PackTagTest {
   void SetUp() override {
     PackTagTest::SetUp();
     mensagens.clear();
-    margem_pack_x = 4;
-    margem_pack_y = 6;
+    trabalho.margem_pack_x = 4;
+    trabalho.margem_pack_y = 6;
     janela.destino1 = QStringLiteral("LOJA 0457");
     janela.arquivo = QStringLiteral("4500123");
     janela.semana1 = QStringLiteral("12/B");
@@ -143,9 +143,9 @@ TEST_F(V2020Test, OneVolumeIsOnePageAsTheLabelDescribesIt) {
   EXPECT_EQ(m_cd, QStringLiteral("LOJA 0457"));
   EXPECT_EQ(m_codigo, QStringLiteral("CX-0001"));
   EXPECT_EQ(janela.barra, QStringLiteral("CX-0001"));
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_NEAR(deslocamento_x, 1.3, 1e-5);
-  EXPECT_NEAR(deslocamento_y, 3, 1e-5);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_NEAR(trabalho.deslocamento_x, 1.3, 1e-5);
+  EXPECT_NEAR(trabalho.deslocamento_y, 3, 1e-5);
   EXPECT_EQ(impressora().documentsEnded(), 0);
   // The QR request ran and said what it lacked; the label printed all the same.
   EXPECT_TRUE(javaRodou() || !mensagens.messages().empty());
@@ -208,8 +208,8 @@ TEST_F(V2020Test, ACodeOutsideTheCode39SetEndsTheCallAfterText16) {
 TEST_F(V2020Test, NoPageWhenTheFirstVolumeIsPastTheLast) {
   imprime(3, 1);
   EXPECT_TRUE(impressora().ops().empty());
-  EXPECT_EQ(fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
-  EXPECT_NEAR(deslocamento_x, 1.3, 1e-5);
+  EXPECT_EQ(trabalho.fonte_etiqueta, QStringLiteral("Franklin Gothic Medium"));
+  EXPECT_NEAR(trabalho.deslocamento_x, 1.3, 1e-5);
   EXPECT_TRUE(javaRodou() || !mensagens.messages().empty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(V2020Test, OnTheRealDeviceEveryPagesBarcodeReadsBack) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("caixas.pdf");
   printers::installBackend(std::make_unique<UmPdf>(pdf));
-  margem_pack_x = margem_pack_y = 3;
+  trabalho.margem_pack_x = trabalho.margem_pack_y = 3;
   PrinterDevice& p = printers::current();
   p.setPaperSize(kPaperUserDefined);
   p.setWidthTwips(9000);

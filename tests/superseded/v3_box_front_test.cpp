@@ -32,11 +32,11 @@ struct Frente {
 
 class V3BoxFrontTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_fc_col1 = 2;
-    margem_fc_col2 = 46;
-    margem_fc_topo = 1;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_fc_col1 = 2;
+    trabalho.margem_fc_col2 = 46;
+    trabalho.margem_fc_topo = 1;
   }
   void imprime(Frente& f) {
     V3Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
@@ -88,7 +88,7 @@ TEST_F(V3BoxFrontTest, RowOfTwoLabelsWithPriceAndTwoDescriptionLines) {
   confereFiguras(p, confereFiguras(p, 0, figuras_, {2, 1}), figuras_, {46, 1});
   EXPECT_EQ(p[1].image, janela.logo2.image());  // Marbeta, though the banner was "Z"
   EXPECT_EQ(f.M_TIPO, "M");
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(paginaSeguinte(), 2);
   EXPECT_EQ(impressora().font().sizePt, 7);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
@@ -108,7 +108,7 @@ TEST_F(V3BoxFrontTest, PriceBlockByThePriceText) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_preco = c.preco;
     f.m_qte = 1;
@@ -144,7 +144,7 @@ TEST_F(V3BoxFrontTest, DescriptionSizeAndLines) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_descricao = c.descricao;
     f.m_qte = 1;
@@ -170,7 +170,7 @@ TEST_F(V3BoxFrontTest, SizeIsPlacedByItsLength) {
   } casos[] = {{"7", 30, 4.5}, {"38", 30, 1.8}, {" 38", 22, 0.4}, {"1234", 0, 0}, {" ", 0, 0}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Frente f;
     f.m_tamanho = c.tamanho;
     f.m_qte = 1;
@@ -186,13 +186,13 @@ TEST_F(V3BoxFrontTest, ColumnsCarryAcrossCalls) {
   Frente f;
   f.m_qte = 3;
   imprime(f);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   f.m_qte = 0;
   imprime(f);
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   f.m_qte = 1;
   imprime(f);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   std::vector<std::pair<int, long>> referencias;
   for (const PrintOp& t : textos())
     if (t.text == "045") referencias.emplace_back(t.page, std::lround(t.xMm - 21.5));
@@ -210,7 +210,7 @@ TEST_F(V3BoxFrontTest, WrongCheckDigitIsPrintedAsPassed) {
   Frente certo;
   certo.m_qte = 1;
   QImage errado = janela.picture1.picture().image();
-  SetUp();
+  novo_trabalho();
   imprime(certo);
   EXPECT_EQ(janela.picture1.picture().image(), errado);  // the bars carry the computed digit
 }
@@ -225,7 +225,7 @@ TEST_F(V3BoxFrontTest, RefusedCodeEndsTheCallAfterWeekAndPromotion) {
     EXPECT_EQ(e.description(), "Should be 12 Digit Numbers");
   }
   EXPECT_EQ(impressos(textos()), (std::vector<QString>{"23/B", "PROMO"}));
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }
 

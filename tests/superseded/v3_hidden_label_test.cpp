@@ -28,11 +28,11 @@ struct Oculta {
 
 class V3HiddenLabelTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_oculta_col1 = 3;
-    margem_oculta_col2 = 45;
-    margem_oculta_topo = 2;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_oculta_col1 = 3;
+    trabalho.margem_oculta_col2 = 45;
+    trabalho.margem_oculta_topo = 2;
   }
   void imprime(const Oculta& o) {
     v3Imprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
@@ -64,7 +64,7 @@ TEST_F(V3HiddenLabelTest, RowOfTwoLabelsBoldInTheLabelFont) {
   const auto p = figuras();
   ASSERT_EQ(p.size(), 2u);
   confereFiguras(p, confereFiguras(p, 0, figura, esquerda), figura, direita);
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(paginaSeguinte(), 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
 }
@@ -86,8 +86,8 @@ TEST_F(V3HiddenLabelTest, ColumnsFollowTheCounterAndPagesEndAfterTheRightLabel) 
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Oculta o;
     o.m_qte = c.qte;
     imprime(o);
@@ -96,7 +96,7 @@ TEST_F(V3HiddenLabelTest, ColumnsFollowTheCounterAndPagesEndAfterTheRightLabel) 
       if (t.text == "045") etiquetas.emplace_back(t.page, std::lround((t.xMm - 29) * 10));
     }
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
   }
   EXPECT_EQ(impressora().font().sizePt, 6);  // set even without a label
@@ -128,7 +128,7 @@ TEST_F(V3HiddenLabelTest, DescriptionSplitsPast23MillimetresAtABreakOrBeforeANum
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.sizePt == 6) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -158,7 +158,7 @@ TEST_F(V3HiddenLabelTest, BannerAndSizeDecideWhatIsPrinted) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.M_TIPO = c.M_TIPO;
     o.m_tamanho = c.m_tamanho;
@@ -177,7 +177,7 @@ TEST_F(V3HiddenLabelTest, SizeIsPlacedByItsLength) {
   } casos[] = {{"7", 26, 3.4}, {"38", 26, 1.2}, {"XGG", 24, 0.1}, {" 7 ", 24, 0.1}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho.toStdString());
-    SetUp();
+    novo_trabalho();
     Oculta o;
     o.m_tamanho = c.tamanho;
     o.m_qte = 1;
@@ -197,12 +197,12 @@ TEST_F(V3HiddenLabelTest, TwelveDigitCodePrintsSixAndSix) {
 }
 
 TEST_F(V3HiddenLabelTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
-  coluna_atual = 2;
+  trabalho.coluna_atual = 2;
   Oculta o;
   o.m_codbar = "7891";
   EXPECT_THROW(imprime(o), AppError);
   EXPECT_EQ(impressos(textos()), std::vector<QString>{"045"});
-  EXPECT_EQ(coluna_atual, 1);  // advanced for the right-hand label, its page not ended
+  EXPECT_EQ(trabalho.coluna_atual, 1);  // advanced for the right-hand label, its page not ended
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
   EXPECT_EQ(paginaSeguinte(), 1);
 }

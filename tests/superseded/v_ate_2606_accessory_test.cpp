@@ -34,11 +34,11 @@ struct Acessorio {
 
 class VAte2606AccessoryTest : public LayoutTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_oculta_col1 = 10;
-    margem_oculta_col2 = 52;
-    margem_oculta_topo = 1;
+  void novo_trabalho() override {
+    LayoutTest::novo_trabalho();
+    trabalho.margem_oculta_col1 = 10;
+    trabalho.margem_oculta_col2 = 52;
+    trabalho.margem_oculta_topo = 1;
   }
   void imprime(const Acessorio& a) {
     V_ate_2606_Imprime_Acessorio_40_20_2(janela, a.M_TIPO, a.m_descricao, a.m_referencia,
@@ -83,9 +83,9 @@ TEST_F(VAte2606AccessoryTest, RowOfTwoLabelsWithPriceOnOneLine) {
   ASSERT_EQ(p.size(), 4u);
   confereFiguras(p, confereFiguras(p, 0, figuras_, esquerda), figuras_, direita);
   EXPECT_EQ(p[0].image, janela.logo2.image());
-  EXPECT_EQ(coluna_atual, 1);
+  EXPECT_EQ(trabalho.coluna_atual, 1);
   EXPECT_EQ(paginaSeguinte(), 2);
-  EXPECT_EQ(fonte_etiqueta, kFgm);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFgm);
   EXPECT_EQ(janela.barra, a.m_codbar);
 }
 
@@ -94,16 +94,16 @@ TEST_F(VAte2606AccessoryTest, SharedMarginsStayPutFromCallToCall) {
   a.m_qte = 2;
   imprime(a);
   imprime(a);
-  EXPECT_EQ(margem_oculta_col1, 10.0f);
-  EXPECT_EQ(margem_oculta_col2, 52.0f);
+  EXPECT_EQ(trabalho.margem_oculta_col1, 10.0f);
+  EXPECT_EQ(trabalho.margem_oculta_col2, 52.0f);
   std::vector<long> x;  // the tails' origins, tenths of mm
   for (const PrintOp& t : textos())
     if (t.text == "045") x.push_back(std::lround((t.xMm - 35.4) * 10));
   EXPECT_EQ(x, (std::vector<long>{52, 505, 52, 505}));
   a.m_qte = 0;  // no label: the margins are not touched either
   imprime(a);
-  EXPECT_EQ(margem_oculta_col1, 10.0f);
-  EXPECT_EQ(fonte_etiqueta, kFgm);
+  EXPECT_EQ(trabalho.margem_oculta_col1, 10.0f);
+  EXPECT_EQ(trabalho.fonte_etiqueta, kFgm);
 }
 
 TEST_F(VAte2606AccessoryTest, WithoutAPriceAndBanners) {
@@ -131,7 +131,7 @@ TEST_F(VAte2606AccessoryTest, WithoutAPriceAndBanners) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     Acessorio a;
     a.m_preco = c.preco;
     a.M_TIPO = c.M_TIPO;
@@ -150,7 +150,7 @@ TEST_F(VAte2606AccessoryTest, WithoutAPriceAndBanners) {
 TEST_F(VAte2606AccessoryTest, EmptyOrCommalessPriceStillDrawsTheBlock) {
   for (const QString& preco : {QString(), QString("50")}) {
     SCOPED_TRACE(preco.toStdString());
-    SetUp();
+    novo_trabalho();
     Acessorio a;
     a.m_preco = preco;
     a.m_qte = 1;
@@ -180,7 +180,7 @@ TEST_F(VAte2606AccessoryTest, DescriptionSplitsAtTheLastBreakOfThePrefixPast52Mi
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
+    novo_trabalho();
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
       if (f.name == kFgm && f.sizePt == 7) return units::mmToTwips(s.size());
       return RecordingPrinter::defaultWidthTwips(f, s);
@@ -221,8 +221,8 @@ TEST_F(VAte2606AccessoryTest, ColumnsFollowTheCounter) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    SetUp();
-    coluna_atual = c.coluna;
+    novo_trabalho();
+    trabalho.coluna_atual = c.coluna;
     Acessorio a;
     a.m_qte = c.qte;
     imprime(a);
@@ -230,7 +230,7 @@ TEST_F(VAte2606AccessoryTest, ColumnsFollowTheCounter) {
     for (const PrintOp& t : textos())
       if (t.text == "045") etiquetas.emplace_back(t.page, std::lround((t.xMm - 35.4) * 10));
     EXPECT_EQ(etiquetas, c.etiquetas);
-    EXPECT_EQ(coluna_atual, c.colunaDepois);
+    EXPECT_EQ(trabalho.coluna_atual, c.colunaDepois);
     EXPECT_EQ(paginaSeguinte(), c.paginaSeguinte);
   }
 }
@@ -240,16 +240,16 @@ TEST_F(VAte2606AccessoryTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
   a.m_codbar = "789123456789";  // 12 characters: the drawer gets only 12 and takes them
   a.m_qte = 1;
   imprime(a);
-  SetUp();
+  novo_trabalho();
   a.m_codbar = "78912345";
   a.m_qte = 2;
   EXPECT_THROW(imprime(a), AppError);
   EXPECT_EQ(impressos(textos()),
             (std::vector<QString>{"49,", "90", "R$", "À VISTA", "CINTO COURO"}));
   EXPECT_EQ(figuras().size(), 1u);  // the logo
-  EXPECT_EQ(coluna_atual, 2);
+  EXPECT_EQ(trabalho.coluna_atual, 2);
   EXPECT_EQ(impressora().scaleMode(), ScaleMode::Millimeters);
-  EXPECT_EQ(margem_oculta_col1, 10.0f);
+  EXPECT_EQ(trabalho.margem_oculta_col1, 10.0f);
   EXPECT_EQ(paginaSeguinte(), 1);
 }
 
