@@ -3,21 +3,29 @@
 // know, and never mixing one job's bytes with another's.
 
 #include "superseded/saida_bruta.h"
+#include "superseded/frm_margens_brutas.h"
+#include "superseded/imprime_etiqueta_zpl.h"
+#include "superseded/imprime_oculta_nova.h"
 
 #include "saida_bruta_fixture.h"
 
 #include "platform/batch_runner.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -295,6 +303,46 @@ TEST_F(SaidaBrutaTest, TheProgramEndsWithinSecondsWhileAPortTakesNoData) {
   EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()),
             "Não foi possível enviar a impressão para a porta LPT1 (" + presa +
                 "): o programa terminou antes do fim da cópia\n");
+}
+
+TEST_F(SaidaBrutaTest, TextsHoldingPrinterCommandsStopTheJobBeforeAnythingIsWritten) {
+  struct Caso {
+    const char* situacao;
+    std::function<void(PrincipalBruta&)> prepara;
+    std::function<void()> imprime;
+    QString texto;  // named in the message
+  } casos[] = {
+      {"ZPL product label: a colour whose ^XZ would end the label",
+       [](PrincipalBruta& p) { p.cor = QStringLiteral("AZUL^XZ"); },
+       [&] { EXPECT_FALSE(imprime_etiqueta_zpl(principal)); }, QStringLiteral("AZUL^XZ")},
+      {"ZPL hidden label: a company whose ~JR the printer would act on at once",
+       [](PrincipalBruta& p) { p.cliente = QStringLiteral(" ACME~JR "); },
+       [&] { EXPECT_FALSE(Imprime_OcultaNova(principal)); }, QStringLiteral(" ACME~JR ")},
+      {"PPLA sample: a code with STX, which starts a PPLA command",
+       [](PrincipalBruta& p) { p.codigo = QStringLiteral("5010") + QChar(2) + "0779"; },
+       [&] { windows::show(kFrmMargensOcultaPPLa)->findChild<QPushButton*>("cmd_teste")->click(); },
+       QStringLiteral("5010") + QChar(2) + "0779"},
+  };
+  const QString porta = liga_porta();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    windows::reset();
+    registra_janelas_margens_brutas(principal);
+    principal = PrincipalBruta();
+    principal.numero = {QString(), "2", "12", "7"};
+    c.prepara(principal);
+    mensagens.clear();
+    c.imprime();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"O texto " + c.texto +
+                          " tem caracteres que a impressora entende como comandos (^, ~ ou de "
+                          "controle). Nada foi impresso."});
+    EXPECT_FALSE(spool().contains(text::toCp1252(c.texto)));
+    EXPECT_FALSE(QFile::exists(pasta.file("IMPRIMIR.BAT")));
+    EXPECT_TRUE(batch::waitForIdle());
+    EXPECT_FALSE(QFile::exists(porta));
+    windows::reset();
+  }
 }
 
 TEST_F(SaidaBrutaTest, APortThatCannotBeOpenedIsReportedOnceTheCopyFailed) {
