@@ -4,8 +4,6 @@
 #include <QSslSocket>
 #include <QTimer>
 
-#include <memory>
-
 namespace http {
 
 namespace {
@@ -13,135 +11,6 @@ namespace {
 constexpr qint64 kSocketBuffer = 64 * 1024;
 constexpr qsizetype kMaxHead = 64 * 1024;  // status line and headers
 constexpr qsizetype kMaxLine = 1024;       // a chunk's size line
-
-// The reply as it arrives: head, then a body with a length, in chunks, or up to the close.
-class Reader {
- public:
-  explicit Reader(qsizetype maxBody) : maxBody_(maxBody) {}
-
-  // Takes the bytes that came; false when the reply is not HTTP as expected.
-  bool feed(const QByteArray& bytes) {
-    pending_ += bytes;
-    qsizetype at = 0;
-    bool ok = true;
-    while (ok && !done_) {
-      const qsizetype before = at;
-      ok = step(at);
-      if (at == before) break;  // needs more bytes
-    }
-    pending_.remove(0, at);
-    return ok;
-  }
-  // The connection closed: a body read up to the close ends there.
-  bool closed() {
-    if (!done_ && phase_ == Phase::UntilClose) done_ = true;
-    return done_;
-  }
-  bool done() const { return done_; }
-  Reply& reply() { return reply_; }
-
- private:
-  enum class Phase { Head, Length, UntilClose, ChunkSize, ChunkData, ChunkEnd };
-
-  bool step(qsizetype& at) {
-    switch (phase_) {
-      case Phase::Head:
-        return head(at);
-      case Phase::Length:
-      case Phase::UntilClose:
-      case Phase::ChunkData:
-        return data(at);
-      case Phase::ChunkSize: {
-        const qsizetype end = pending_.indexOf("\r\n", at);
-        if (end < 0) return pending_.size() - at <= kMaxLine;
-        bool ok = false;
-        const QByteArray hex = pending_.mid(at, end - at).split(';').first().trimmed();
-        left_ = hex.toLongLong(&ok, 16);
-        if (!ok || left_ < 0) return false;
-        at = end + 2;
-        if (left_ == 0)
-          done_ = true;  // trailers are not read
-        else
-          phase_ = Phase::ChunkData;
-        return true;
-      }
-      case Phase::ChunkEnd:
-        if (pending_.size() - at < 2) return true;
-        if (pending_.mid(at, 2) != "\r\n") return false;
-        at += 2;
-        phase_ = Phase::ChunkSize;
-        return true;
-    }
-    return false;
-  }
-
-  bool head(qsizetype& at) {
-    const qsizetype end = pending_.indexOf("\r\n\r\n", at);
-    if (end < 0) return pending_.size() - at <= kMaxHead;
-    const QList<QByteArray> lines = pending_.mid(at, end - at).split('\n');
-    at = end + 4;
-    const QList<QByteArray> status = lines.first().trimmed().split(' ');
-    if (status.size() < 2 || !status.first().startsWith("HTTP/1.")) return false;
-    bool ok = false;
-    reply_.status = status.at(1).toInt(&ok);
-    if (!ok) return false;
-    bool chunked = false;
-    qint64 length = -1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const qsizetype colon = lines.at(i).indexOf(':');
-      if (colon < 0) continue;
-      const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
-      const QByteArray value = lines.at(i).mid(colon + 1).trimmed().toLower();
-      if (name == "transfer-encoding") chunked = value.contains("chunked");
-      if (name == "content-length") {
-        length = value.toLongLong(&ok);
-        if (!ok || length < 0) return false;
-      }
-    }
-    if (chunked) {
-      phase_ = Phase::ChunkSize;
-    } else if (length >= 0) {
-      left_ = length;
-      phase_ = Phase::Length;
-      if (left_ == 0) done_ = true;
-    } else {
-      phase_ = Phase::UntilClose;
-    }
-    return true;
-  }
-
-  bool data(qsizetype& at) {
-    qsizetype n = pending_.size() - at;
-    if (phase_ != Phase::UntilClose) n = qMin<qint64>(n, left_);
-    if (n == 0) return true;
-    const qsizetype room = maxBody_ - reply_.body.size();
-    if (n > room) {
-      reply_.body.append(pending_.constData() + at, room);
-      reply_.cut = true;
-      done_ = true;
-      at = pending_.size();
-      return true;
-    }
-    reply_.body.append(pending_.constData() + at, n);
-    at += n;
-    if (phase_ == Phase::UntilClose) return true;
-    left_ -= n;
-    if (left_ == 0) {
-      if (phase_ == Phase::Length)
-        done_ = true;
-      else
-        phase_ = Phase::ChunkEnd;
-    }
-    return true;
-  }
-
-  qsizetype maxBody_;
-  QByteArray pending_;
-  Phase phase_ = Phase::Head;
-  qint64 left_ = 0;
-  bool done_ = false;
-  Reply reply_;
-};
 
 QByteArray request(const QUrl& url) {
   QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
@@ -156,11 +25,127 @@ QByteArray request(const QUrl& url) {
 
 }  // namespace
 
+bool ReplyReader::feed(const QByteArray& bytes) {
+  pending_ += bytes;
+  qsizetype at = 0;
+  bool ok = true;
+  while (ok && !done_) {
+    const qsizetype before = at;
+    ok = step(at);
+    if (at == before) break;  // needs more bytes
+  }
+  pending_.remove(0, at);
+  return ok;
+}
+
+bool ReplyReader::closed() {
+  if (!done_ && phase_ == Phase::UntilClose) done_ = true;
+  return done_;
+}
+
+bool ReplyReader::step(qsizetype& at) {
+  switch (phase_) {
+    case Phase::Head:
+      return head(at);
+    case Phase::ChunkSize:
+      return chunkSize(at);
+    case Phase::ChunkEnd:
+      if (pending_.size() - at < 2) return true;
+      if (pending_.mid(at, 2) != "\r\n") return false;
+      at += 2;
+      phase_ = Phase::ChunkSize;
+      return true;
+    case Phase::Length:
+    case Phase::UntilClose:
+    case Phase::ChunkData:
+      return data(at);
+  }
+  return false;
+}
+
+bool ReplyReader::head(qsizetype& at) {
+  // The limits hold alike however the bytes came: on what is pending, and on the whole head.
+  const qsizetype end = pending_.indexOf("\r\n\r\n", at);
+  if (end < 0) return pending_.size() - at <= kMaxHead;
+  if (end + 4 - at > kMaxHead) return false;
+  const QList<QByteArray> lines = pending_.mid(at, end - at).split('\n');
+  at = end + 4;
+  const QList<QByteArray> status = lines.first().trimmed().split(' ');
+  if (status.size() < 2 || !status.first().startsWith("HTTP/1.")) return false;
+  bool ok = false;
+  reply_.status = status.at(1).toInt(&ok);
+  if (!ok) return false;
+  bool chunked = false;
+  qint64 length = -1;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype colon = lines.at(i).indexOf(':');
+    if (colon < 0) continue;
+    const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
+    const QByteArray value = lines.at(i).mid(colon + 1).trimmed().toLower();
+    if (name == "transfer-encoding") chunked = value.contains("chunked");
+    if (name == "content-length") {
+      length = value.toLongLong(&ok);
+      if (!ok || length < 0) return false;
+    }
+  }
+  if (chunked) {
+    phase_ = Phase::ChunkSize;
+  } else if (length >= 0) {
+    left_ = length;
+    phase_ = Phase::Length;
+    if (left_ == 0) done_ = true;
+  } else {
+    phase_ = Phase::UntilClose;
+  }
+  return true;
+}
+
+bool ReplyReader::chunkSize(qsizetype& at) {
+  const qsizetype end = pending_.indexOf("\r\n", at);
+  if (end < 0) return pending_.size() - at <= kMaxLine;
+  if (end + 2 - at > kMaxLine) return false;
+  bool ok = false;
+  const QByteArray hex = pending_.mid(at, end - at).split(';').first().trimmed();
+  left_ = hex.toLongLong(&ok, 16);
+  if (!ok || left_ < 0) return false;
+  at = end + 2;
+  if (left_ == 0)
+    done_ = true;  // trailers are not read
+  else
+    phase_ = Phase::ChunkData;
+  return true;
+}
+
+bool ReplyReader::data(qsizetype& at) {
+  qsizetype n = pending_.size() - at;
+  if (phase_ != Phase::UntilClose) n = static_cast<qsizetype>(qMin<qint64>(n, left_));
+  if (n == 0) return true;
+  const qsizetype room = maxBody_ - reply_.body.size();
+  if (n > room) {
+    reply_.body.append(pending_.constData() + at, room);
+    reply_.cut = true;
+    done_ = true;
+    at = pending_.size();
+    return true;
+  }
+  reply_.body.append(pending_.constData() + at, n);
+  at += n;
+  if (phase_ == Phase::UntilClose) return true;
+  left_ -= n;
+  if (left_ == 0) {
+    if (phase_ == Phase::Length)
+      done_ = true;
+    else
+      phase_ = Phase::ChunkEnd;
+  }
+  return true;
+}
+
 std::optional<Reply> post(const QUrl& url, QDeadlineTimer deadline, qsizetype maxBody) {
   const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
   QSslSocket socket;
   socket.setReadBufferSize(kSocketBuffer);
-  Reader reader(maxBody);
+  ReplyReader reader(maxBody);
   bool failed = false;
   bool over = false;
   QEventLoop wait;
