@@ -217,15 +217,17 @@ bool stopping() {
   return r.stopping;
 }
 
-const QString kTimedOut = QStringLiteral("tempo esgotado");
-const QString kCutShort = QStringLiteral("o programa terminou antes do fim da cópia");
+// Literals, not objects: a copy cut short at the end may still use them while the
+// program's objects go.
+QString timedOut() { return QStringLiteral("tempo esgotado"); }
+QString cutShort() { return QStringLiteral("o programa terminou antes do fim da cópia"); }
 constexpr std::chrono::milliseconds kSlice{50};  // how soon a waiting copy sees the end
 
 // Whether a copy waiting since `lastProgress` goes on waiting; else why not.
 std::optional<QString> keepWaiting(std::chrono::steady_clock::time_point lastProgress,
                                    std::chrono::milliseconds stall) {
-  if (stopping()) return kCutShort;
-  if (std::chrono::steady_clock::now() - lastProgress >= stall) return kTimedOut;
+  if (stopping()) return cutShort();
+  if (std::chrono::steady_clock::now() - lastProgress >= stall) return timedOut();
   return std::nullopt;
 }
 
@@ -320,7 +322,7 @@ void copyAll(const QString& key) {
     const auto stall = r.stall;
     const bool cut = r.stopping;
     lock.unlock();
-    const auto error = cut ? std::optional(kCutShort)
+    const auto error = cut ? std::optional(cutShort())
                            : (copy.queue.isEmpty() ? toDevice(copy, stall) : toQueue(copy, stall));
     if (error) {
       report(QStringLiteral("Não foi possível enviar a impressão para %1: %2")
