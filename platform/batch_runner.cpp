@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,11 +14,22 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThreadPool>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace batch {
@@ -26,7 +38,6 @@ namespace {
 
 const QString kSpoolName = QStringLiteral("epltemp.prn");
 const QString kPortsSection = QStringLiteral("Portas");
-constexpr int kQueueTimeoutMs = 120000;
 
 // One copy to make: the bytes, and either a device (or file) or a CUPS queue.
 struct Copy {
@@ -134,12 +145,14 @@ Plan plan(const QStringList& lines, const QString& folder, const QString& settin
       if (mapped.contains(port.toUpper())) {
         copy.queue = mapped.value(port.toUpper());
       } else {
-        copy.device = text::trim(profile::readString(settingsPath, kPortsSection, port));
-        if (copy.device.isEmpty()) {
+        const QString device = text::trim(profile::readString(settingsPath, kPortsSection, port));
+        if (device.isEmpty()) {
           return refuse(QStringLiteral("A porta %1 não está configurada: informe-a na seção "
                                        "[%2] do arquivo %3 (por exemplo, %1=/dev/usb/lp0).")
                             .arg(port, kPortsSection, QFileInfo(settingsPath).fileName()));
         }
+        // A relative path is the program folder's, as every other file of the program.
+        copy.device = QDir::cleanPath(QDir(files::programFolder()).absoluteFilePath(device));
       }
       QFile spool(files::findNoCase(folder, kSpoolName));
       if (spool.fileName().isEmpty() || !spool.open(QIODevice::ReadOnly)) {
@@ -155,61 +168,113 @@ Plan plan(const QStringList& lines, const QString& folder, const QString& settin
   return result;
 }
 
-// The copies run one after another, in the order they were started. The pool lives to the
-// end of the program, whose exit waits for a copy still running rather than cut it short.
-struct CopyThread : QThreadPool {
-  CopyThread() { setMaxThreadCount(1); }
+// The copies in flight: one queue and one thread per port, so a port that takes no data holds
+// only its own later jobs. Made once and never destroyed, so a copy still running when the
+// program ends never finds it gone.
+struct Runner {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::map<QString, std::deque<Copy>> queues;  // a port's key is there while its thread runs
+  int threads = 0;
+  bool stopping = false;  // the program is ending: no new message, no new copy
+  std::chrono::milliseconds stall = kStallTimeout;
 };
 
-QThreadPool& copyThread() {
-  static CopyThread pool;
-  return pool;
+Runner& runner() {
+  static Runner* r = new Runner;
+  return *r;
 }
 
-void reportLater(const QString& message) {
+// A port is its device (two names of one device are one port) or its queue.
+QString portKey(const Copy& copy) {
+  return copy.queue.isEmpty() ? QStringLiteral("dev:") + copy.device
+                              : QStringLiteral("lp:") + copy.queue.toUpper();
+}
+
+QString target(const Copy& copy) {
+  return copy.queue.isEmpty() ? QStringLiteral("a porta %1 (%2)").arg(copy.port, copy.device)
+                              : QStringLiteral("a impressora compartilhada %1").arg(copy.queue);
+}
+
+// A failed copy's message on the user-interface thread, or on standard error once the
+// program is ending and no window is left to show it.
+void report(const QString& message) {
+  Runner& r = runner();
+  std::lock_guard lock(r.mutex);
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
+  if (r.stopping || !app) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return;
+  }
   QMetaObject::invokeMethod(
       app, [message] { msgBox(message, MsgButtons::Ok, MsgIcon::Exclamation); },
       Qt::QueuedConnection);
 }
 
-// A port whose reader went away makes a write fail with an error, never end the program:
-// the copy thread keeps SIGPIPE blocked and takes back any it raised.
-class NoBrokenPipeSignal {
- public:
-  NoBrokenPipeSignal() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-  }
-  ~NoBrokenPipeSignal() {
-    const timespec none{0, 0};
-    while (sigtimedwait(&pipe_, nullptr, &none) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-  NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
+bool stopping() {
+  Runner& r = runner();
+  std::lock_guard lock(r.mutex);
+  return r.stopping;
+}
 
- private:
-  sigset_t pipe_;
-  sigset_t old_;
-};
+// Literals, not objects: a copy cut short at the end may still use them while the
+// program's objects go.
+QString timedOut() { return QStringLiteral("tempo esgotado"); }
+QString cutShort() { return QStringLiteral("o programa terminou antes do fim da cópia"); }
+constexpr std::chrono::milliseconds kSlice{50};  // how soon a waiting copy sees the end
 
-// The error of a copy, or nothing when it was made.
-std::optional<QString> toDevice(const Copy& copy) {
-  NoBrokenPipeSignal noSignal;
-  QFile port(copy.device);
-  if (!port.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return port.errorString();
-  if (port.write(copy.bytes) != copy.bytes.size()) return port.errorString();
-  port.close();
+// Whether a copy waiting since `lastProgress` goes on waiting; else why not.
+std::optional<QString> keepWaiting(std::chrono::steady_clock::time_point lastProgress,
+                                   std::chrono::milliseconds stall) {
+  if (stopping()) return cutShort();
+  if (std::chrono::steady_clock::now() - lastProgress >= stall) return timedOut();
   return std::nullopt;
 }
 
-std::optional<QString> toQueue(const Copy& copy) {
+// The error of a copy, or nothing when it was made. The port is written without blocking,
+// so a device that takes nothing (a pipe nobody reads, a printer out of paper) is given up
+// once it has taken no data for the stall time-out.
+std::optional<QString> toDevice(const Copy& copy, std::chrono::milliseconds stall) {
+  const QByteArray path = QFile::encodeName(copy.device);
+  auto lastProgress = std::chrono::steady_clock::now();
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) break;
+    // A pipe without its reader yet, a printer busy with another program: try again.
+    if (errno != ENXIO && errno != EBUSY && errno != EAGAIN && errno != EINTR)
+      return qt_error_string(errno);
+    if (auto why = keepWaiting(lastProgress, stall)) return why;
+    std::this_thread::sleep_for(kSlice);
+  }
+  qsizetype done = 0;
+  while (done < copy.bytes.size()) {
+    const ssize_t n =
+        ::write(fd, copy.bytes.constData() + done, static_cast<size_t>(copy.bytes.size() - done));
+    if (n > 0) {
+      done += n;
+      lastProgress = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      const QString error = qt_error_string(errno);
+      ::close(fd);
+      return error;
+    }
+    if (auto why = keepWaiting(lastProgress, stall)) {
+      ::close(fd);
+      return why;
+    }
+    pollfd ready{fd, POLLOUT, 0};
+    ::poll(&ready, 1, static_cast<int>(kSlice.count()));
+  }
+  if (::close(fd) != 0 && errno != EINTR) return qt_error_string(errno);
+  return std::nullopt;
+}
+
+// The queue's lp must have taken the job within the stall time-out.
+std::optional<QString> toQueue(const Copy& copy, std::chrono::milliseconds stall) {
   if (copy.bytes.isEmpty()) return std::nullopt;  // nothing to print; lp refuses empty jobs
-  NoBrokenPipeSignal noSignal;                    // lp may end before it has read the whole job
   const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
   if (lp.isEmpty()) return QStringLiteral("o programa lp (CUPS) não está instalado");
   QProcess process;
@@ -220,24 +285,79 @@ std::optional<QString> toQueue(const Copy& copy) {
   if (!process.waitForStarted()) return process.errorString();
   process.write(copy.bytes);
   process.closeWriteChannel();
-  if (!process.waitForFinished(kQueueTimeoutMs)) {
-    process.kill();
-    process.waitForFinished();
-    return QStringLiteral("o lp não terminou");
+  const auto begun = std::chrono::steady_clock::now();
+  while (!process.waitForFinished(static_cast<int>(kSlice.count()))) {
+    if (process.state() == QProcess::NotRunning) break;
+    if (auto why = keepWaiting(begun, stall)) {
+      process.kill();
+      process.waitForFinished();
+      return why;
+    }
   }
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
   return std::nullopt;
 }
 
-void send(const Copy& copy) {
-  const auto error = copy.queue.isEmpty() ? toDevice(copy) : toQueue(copy);
-  if (!error) return;
-  const QString target = copy.queue.isEmpty()
-                             ? QStringLiteral("a porta %1 (%2)").arg(copy.port, copy.device)
-                             : QStringLiteral("a impressora compartilhada %1").arg(copy.queue);
-  reportLater(
-      QStringLiteral("Não foi possível enviar a impressão para %1: %2").arg(target, *error));
+// One port's thread: its copies one after another until its queue is empty. A port whose
+// reader went away makes a write fail with an error, never end the program: the thread keeps
+// SIGPIPE blocked, and a pending one goes with the thread.
+void copyAll(const QString& key) {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  Runner& r = runner();
+  for (;;) {
+    std::unique_lock lock(r.mutex);
+    auto& queue = r.queues[key];
+    if (queue.empty()) {
+      r.queues.erase(key);
+      --r.threads;
+      r.idle.notify_all();
+      return;
+    }
+    const Copy copy = std::move(queue.front());
+    queue.pop_front();
+    const auto stall = r.stall;
+    const bool cut = r.stopping;
+    lock.unlock();
+    const auto error = cut ? std::optional(cutShort())
+                           : (copy.queue.isEmpty() ? toDevice(copy, stall) : toQueue(copy, stall));
+    if (error) {
+      report(QStringLiteral("Não foi possível enviar a impressão para %1: %2")
+                 .arg(target(copy), *error));
+    }
+  }
+}
+
+// The end of the program: copies under way get a few seconds to end, then are cut short.
+void finishCopies() {
+  constexpr std::chrono::seconds kGrace{2};
+  constexpr std::chrono::seconds kCutting{1};
+  Runner& r = runner();
+  std::unique_lock lock(r.mutex);
+  r.idle.wait_for(lock, kGrace, [&] { return r.threads == 0; });
+  r.stopping = true;
+  r.idle.wait_for(lock, kCutting, [&] { return r.threads == 0; });
+}
+
+void queue(Copy copy) {
+  static std::once_flag hooked;
+  std::call_once(hooked, [] {
+    // Before the application object goes (its end), or at exit when there is none.
+    if (QCoreApplication::instance()) qAddPostRoutine(finishCopies);
+    std::atexit(finishCopies);
+  });
+  Runner& r = runner();
+  const QString key = portKey(copy);
+  std::lock_guard lock(r.mutex);
+  if (r.stopping) return;
+  const bool running = r.queues.count(key) != 0;
+  r.queues[key].push_back(std::move(copy));
+  if (running) return;
+  ++r.threads;
+  std::thread(copyAll, key).detach();
 }
 
 }  // namespace
@@ -254,12 +374,21 @@ bool start(const QString& batchPath, const QString& settingsPath) {
     msgBox(p.refusal, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
-  for (Copy& copy : p.copies) {
-    copyThread().start([copy = std::move(copy)] { send(copy); });
-  }
+  for (Copy& copy : p.copies) queue(std::move(copy));
   return true;
 }
 
-bool waitForIdle(int timeoutMs) { return copyThread().waitForDone(timeoutMs); }
+bool waitForIdle(int timeoutMs) {
+  Runner& r = runner();
+  std::unique_lock lock(r.mutex);
+  return r.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [&] { return r.threads == 0; });
+}
+
+void setStallTimeout(std::chrono::milliseconds timeout) {
+  Runner& r = runner();
+  std::lock_guard lock(r.mutex);
+  r.stall = timeout;
+}
 
 }  // namespace batch

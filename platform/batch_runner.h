@@ -9,7 +9,8 @@
 //
 // A shared printer is a CUPS queue of that name, which gets the bytes raw (lp -o raw). A port
 // that no line mapped is a device or a file named in the settings file, section "Portas",
-// keyed by the port's name ("LPT1=/dev/usb/lp0"). Names compare without regard to case, as
+// keyed by the port's name ("LPT1=/dev/usb/lp0"); a relative path there is taken from the
+// program folder, as every other file of the program. Names compare without regard to case, as
 // port names did. Blank lines are passed over.
 //
 // The whole file is read and checked before anything is sent: a line of any other form, a
@@ -20,17 +21,28 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace batch {
+
+// How long a port may take no data before its copy fails.
+inline constexpr std::chrono::milliseconds kStallTimeout{30000};
 
 // Reads and checks the batch file, reads the files it copies (from the batch file's own
 // folder), and queues the copies; returns without waiting for them. False, after a message,
-// when the file was refused or could not be read. The copies run one after another, in the
-// order they were started, on a thread of their own; a copy that fails shows its message on
-// the user-interface thread once it has failed.
+// when the file was refused or could not be read. Each port (device, file or queue) has its
+// own copying thread: copies to one port arrive whole and in the order they were started, and
+// a port that takes no data holds none of the others. A copy that fails (a port that took no
+// data for the stall time-out ends in "tempo esgotado") shows its message on the
+// user-interface thread once it has failed. The end of the program gives copies still running
+// a few seconds, then leaves them, writing to standard error which did not end.
 bool start(const QString& batchPath, const QString& settingsPath);
 
-// Waits until every queued copy has ended (tests, and the end of the program). False when
-// some are still running after `timeoutMs`.
+// Waits until every queued copy has ended (tests). False when some are still running after
+// `timeoutMs`.
 bool waitForIdle(int timeoutMs = 60000);
+
+// The stall time-out of the copies started from now on (tests shorten it).
+void setStallTimeout(std::chrono::milliseconds timeout);
 
 }  // namespace batch

@@ -23,7 +23,7 @@ QString velocidade(const AmostraBruta& a) {
 
 // Two box-front labels of fixed sample data, every field placed from its column's margin and
 // the top margin.
-QStringList amostra_frente(const AmostraBruta& a) {
+TrabalhoBruto amostra_frente(const AmostraBruta& a) {
   QStringList l = abertura_zpl(a);
   l << QStringLiteral("^LH0,0") << velocidade(a);
   const QString ouro = QStringLiteral("OURO");
@@ -52,12 +52,12 @@ QStringList amostra_frente(const AmostraBruta& a) {
                      QStringLiteral("^A0N,30,20^FDF2^FS"));
   }
   l << QStringLiteral("^XZ");
-  return l;
+  return {l, {a.intensidade, a.velocidade}};
 }
 
 // One row of hidden labels, each column's field carrying the sample code; `fonte` is the
 // font command with its orientation.
-QStringList amostra_oculta(const AmostraBruta& a, const QString& fonte) {
+TrabalhoBruto amostra_oculta(const AmostraBruta& a, const QString& fonte) {
   QStringList l = abertura_zpl(a);
   l << QStringLiteral("^PQ1,,1,Y") << QStringLiteral("^LH0,0") << velocidade(a);
   const QString codigo = text::trim(a.codigo);
@@ -65,7 +65,7 @@ QStringList amostra_oculta(const AmostraBruta& a, const QString& fonte) {
     l << QStringLiteral("^FO") + m.texto + u',' + a.superior.texto + fonte + QStringLiteral("^FD") +
              codigo + QStringLiteral("^FS");
   l << QStringLiteral("^XZ");
-  return l;
+  return {l, {codigo, a.intensidade, a.velocidade}};
 }
 
 // A PPLA column: at least four digits with leading zeros, a minus sign in front.
@@ -75,7 +75,7 @@ QString coluna_ppla(const MargemBruta& m) {
   return m.pontos < 0 ? u'-' + digitos : digitos;
 }
 
-QStringList amostra_ppla(const AmostraBruta& a) {
+TrabalhoBruto amostra_ppla(const AmostraBruta& a) {
   const QChar stx(2);
   const QChar soh(1);
   QStringList l{
@@ -85,7 +85,7 @@ QStringList amostra_ppla(const AmostraBruta& a) {
   for (const MargemBruta& m : a.colunas)
     l << QStringLiteral("19110050015") + coluna_ppla(m) + a.codigo;
   l << QStringLiteral("Q0001") << QStringLiteral("E");
-  return l;
+  return {l, {a.codigo}};
 }
 
 QRect tw(int x, int y, int w, int h) { return QRect(x, y, w, h); }

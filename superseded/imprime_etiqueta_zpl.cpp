@@ -74,5 +74,11 @@ bool imprime_etiqueta_zpl(JanelaSaidaBruta& janela) {
     }
   }
   if (aberto) linhas << QStringLiteral("^XZ");
-  return envia_spool(janela, linhas, kLoteEtiquetaZpl);
+  // What the labels show of the panel's texts; none when no label is printed.
+  QStringList textos;
+  if (*n >= 1) {
+    textos = {janela.txtcor().left(16), janela.txtcodigo(), janela.txtdescricao().left(60),
+              janela.txtsemana()};
+  }
+  return envia_spool(janela, {linhas, textos}, kLoteEtiquetaZpl);
 }

@@ -68,5 +68,9 @@ bool Imprime_OcultaNova(JanelaSaidaBruta& janela) {
       QStringLiteral("^FO535, 20^A0N,55,45^FD") + codigo + QStringLiteral("^FS"),
       QStringLiteral("^XZ"),
   };
-  return envia_spool(janela, linhas, kLoteOcultaNova);
+  return envia_spool(
+      janela,
+      {linhas,
+       {janela.txtcliente(), text::trim(janela.txtarquivo()), text::trim(janela.txtcor()), codigo}},
+      kLoteOcultaNova);
 }

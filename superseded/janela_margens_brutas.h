@@ -87,7 +87,7 @@ struct DesenhoMargensBrutas {
   Botoes botoes;
 
   FormaLote lote;
-  std::function<QStringList(const AmostraBruta&)> amostra;
+  std::function<TrabalhoBruto(const AmostraBruta&)> amostra;
 };
 
 class JanelaMargensBrutas : public QWidget {

@@ -1,16 +1,13 @@
 #include "pega_url.h"
 
+#include "http_post.h"
+
 #include "platform/messages.h"
 #include "platform/text.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -36,44 +33,14 @@ class Ampulheta {
   Ampulheta& operator=(const Ampulheta&) = delete;
 };
 
-// The reply's body (at most kMaximoResposta bytes), or nothing when the request failed, timed
-// out or the service answered with an error status.
+// The reply's body (at most kMaximoResposta bytes), or nothing when the request failed, ran
+// past its time-out (the whole call's, body included) or the service answered with an error
+// status. A longer body is cut at kMaximoResposta and the connection dropped.
 std::optional<QByteArray> envia(const QUrl& url, std::chrono::milliseconds tempo_limite) {
   Ampulheta ampulheta;
-  QNetworkAccessManager rede;
-  QNetworkRequest pedido(url);
-  QNetworkReply* resposta = rede.post(pedido, QByteArray());
-
-  QByteArray corpo;
-  bool esgotado = false;
-  bool cortado = false;
-  QEventLoop espera;
-  QTimer relogio;
-  relogio.setSingleShot(true);
-  QObject::connect(&relogio, &QTimer::timeout, resposta, [&] {
-    esgotado = true;
-    resposta->abort();
-  });
-  QObject::connect(resposta, &QNetworkReply::readyRead, resposta, [&] {
-    corpo += resposta->read(kMaximoResposta - corpo.size());
-    if (corpo.size() >= kMaximoResposta && resposta->bytesAvailable() > 0) {
-      cortado = true;
-      resposta->abort();
-    }
-  });
-  QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-  relogio.start(tempo_limite);
-  // The operator cannot act while the lookup waits; the window still paints.
-  if (!resposta->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-  relogio.stop();
-
-  const int estado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool falhou = esgotado || (!cortado && resposta->error() != QNetworkReply::NoError) ||
-                      estado < 200 || estado > 299;
-  if (!cortado && resposta->isOpen()) corpo += resposta->read(kMaximoResposta - corpo.size());
-  resposta->deleteLater();
-  if (falhou) return std::nullopt;
-  return corpo;
+  auto resposta = http::post(url, QDeadlineTimer(tempo_limite), kMaximoResposta);
+  if (!resposta || resposta->status < 200 || resposta->status > 299) return std::nullopt;
+  return std::move(resposta->body);
 }
 
 // The text of the first element of each wanted name, anywhere in the document; nothing when

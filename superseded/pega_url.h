@@ -20,13 +20,16 @@ inline constexpr std::chrono::milliseconds kTempoLimiteUrl{30000};
 // The most of a reply that is read and shown.
 inline constexpr qsizetype kMaximoResposta = 1024 * 1024;
 
-// Sends the request and waits for the reply without letting the operator act (the window's
-// other events still run). Shows the reply as plain text; when "//resultado" is above 0 and
+// Sends the request and waits without letting the operator act (the window's other events
+// still run). Shows the reply as plain text; when "//resultado" is above 0 and
 // "//quantidade" at least 1, writes the first result's state, city and "kind street" in
 // capitals; when the result is above 0, moves the focus to the street field. Only http and
-// https are sent. An address refused, no connection, no reply within `tempo_limite`, an error
-// status, a reply that is not XML, a result or quantity that is not a number or a node missing
-// all end in "Esta informação não foi localizada", with nothing written.
+// https are sent. `tempo_limite` is a deadline for the whole call, body included; a body past
+// kMaximoResposta is cut there and the connection dropped, so the call's memory stays near
+// that size whatever the service sends. An address refused, no connection, no whole reply
+// within the deadline, an error status (a redirection included), a reply that is not XML, a
+// result or quantity that is not a number or a node missing all end in "Esta informação não
+// foi localizada", with nothing written.
 void pega_URL(const QString& M_URL, const CamposEndereco& campos,
               std::chrono::milliseconds tempo_limite = kTempoLimiteUrl);
 // What the lookup does with a reply once it is in: shows it, and fills the fields or says

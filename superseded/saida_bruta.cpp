@@ -46,14 +46,30 @@ void apaga_spool() {
   if (!spool.isEmpty()) files::removeFile(spool);
 }
 
-bool envia_spool(const JanelaSaidaBruta& janela, const QStringList& linhas, FormaLote forma) {
-  apaga_spool();
-  QByteArray trabalho;
-  for (const QString& linha : linhas) {
-    trabalho += text::toCp1252(linha);
-    trabalho += "\r\n";
+std::optional<QString> texto_com_comandos(const QStringList& textos) {
+  for (const QString& texto : textos) {
+    for (const QChar c : texto) {
+      if (c == u'^' || c == u'~' || c.category() == QChar::Other_Control) return texto;
+    }
   }
-  if (!files::writeBytesAtomically(arquivo_spool(), trabalho)) {
+  return std::nullopt;
+}
+
+bool envia_spool(const JanelaSaidaBruta& janela, const TrabalhoBruto& trabalho, FormaLote forma) {
+  if (const auto comandos = texto_com_comandos(trabalho.textos)) {
+    msgBox(QStringLiteral("O texto ") + *comandos +
+               QStringLiteral(" tem caracteres que a impressora entende como comandos (^, ~ ou de "
+                              "controle). Nada foi impresso."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+  }
+  apaga_spool();
+  QByteArray bytes;
+  for (const QString& linha : trabalho.linhas) {
+    bytes += text::toCp1252(linha);
+    bytes += "\r\n";
+  }
+  if (!files::writeBytesAtomically(arquivo_spool(), bytes)) {
     msgBox(QStringLiteral("Não foi possível gravar o arquivo de impressão %1 na pasta do "
                           "programa. Nada foi enviado à impressora.")
                .arg(kArquivoSpool),

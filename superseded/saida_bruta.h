@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 inline const QString kArquivoSpool = QStringLiteral("epltemp.prn");
 inline const QString kBatImpressao = QStringLiteral("IMPRIMIR.BAT");
 // The share of line 2 lies on this machine.
@@ -39,8 +41,21 @@ QByteArray conteudo_lote(const JanelaSaidaBruta& janela, FormaLote forma);
 // Deletes the spool file when it exists.
 void apaga_spool();
 
+// A raw job: its printer-language lines, and the order's, operator's and settings' texts that
+// went into them, which must reach the printer as text and never as commands.
+struct TrabalhoBruto {
+  QStringList linhas;
+  QStringList textos = {};
+};
+
+// The first text holding what a label printer takes as a command: "^" or "~" (the prefixes of
+// ZPL II, and PPLA's other set of control codes) or a control character (PPLA's SOH and STX, a
+// line end); nothing when every text is plain.
+std::optional<QString> texto_com_comandos(const QStringList& textos);
+
 // Sends one job: the spool file is replaced by the job's lines (Windows-1252, CR LF after
 // each; a new job never follows an old one), the batch file is written when missing, and the
-// runner starts it. A spool or batch file that cannot be written is reported and nothing is
-// started, so no stale job is printed. False when the job did not start.
-bool envia_spool(const JanelaSaidaBruta& janela, const QStringList& linhas, FormaLote forma);
+// runner starts it. A job whose texts hold printer commands is refused with a message naming
+// the text, and nothing is written. A spool or batch file that cannot be written is reported
+// and nothing is started, so no stale job is printed. False when the job did not start.
+bool envia_spool(const JanelaSaidaBruta& janela, const TrabalhoBruto& trabalho, FormaLote forma);

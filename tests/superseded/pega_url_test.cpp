@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -153,6 +154,57 @@ TEST_F(PegaUrl, ServidorMudoTerminaNoTempoLimite) {
   EXPECT_EQ(escritos(), QStringList(3, QStringLiteral("antes")));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_LT(relogio.elapsed(), 20000);  // it ended on its time-out, not the server's
+}
+
+// One lookup in a process of its own (CONSULTA_ENDERECO): how long it took, how much its peak
+// resident memory grew, in KiB, and its messages (their first 100 characters). The sanitizer
+// keeps no freed memory aside there, so the growth is what the call held at its peak.
+struct Consulta {
+  qint64 ms = -1;
+  qint64 kib = -1;
+  QStringList mensagens;
+};
+
+Consulta consulta_medida(const QString& endereco, int tempo_limite_ms) {
+  QProcess processo;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                  ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                      QStringLiteral(":detect_leaks=0:quarantine_size_mb=0"));
+  processo.setProcessEnvironment(ambiente);
+  processo.start(QStringLiteral(CONSULTA_ENDERECO), {endereco, QString::number(tempo_limite_ms)});
+  if (!processo.waitForFinished(120000) || processo.exitCode() != 0) return {};
+  QStringList linhas = QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n');
+  const QStringList numeros = linhas.takeFirst().split(u' ');
+  if (numeros.size() != 2) return {};
+  linhas.removeAll(QString());
+  return {numeros[0].toLongLong(), numeros[1].toLongLong(), linhas};
+}
+
+TEST_F(PegaUrl, RespostaSemFimOuEnormeFicaNosLimites) {
+  // A small reply's figure holds what every call costs (the connection, the windows).
+  const Consulta base = consulta_medida(url("/bom?cep=01001000"), 30000);
+  ASSERT_GE(base.kib, 0) << "the measured lookup did not run";
+  struct Caso {
+    const char* caminho;
+    int tempo_limite_ms;
+    bool mostra_xml;
+    const char* origem;
+  } casos[] = {
+      {"/sem-fim", 30000, true, "an endless chunked body, sent as fast as it goes: cut at 1 MiB"},
+      {"/50mb", 30000, true, "a 50 MB body with its length: cut at 1 MiB"},
+      {"/gotejando", 1000, false, "a body trickling forever: the time-out holds the whole call"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.origem);
+    const Consulta r = consulta_medida(url(c.caminho), c.tempo_limite_ms);
+    ASSERT_GE(r.ms, 0) << "the measured lookup did not end";
+    // The 1 MiB of the reply and its copies shown as text, and room besides.
+    EXPECT_LT(r.kib - base.kib, 10 * 1024);
+    EXPECT_LT(r.ms, 10000) << "ended by its limits, not the server";
+    ASSERT_EQ(r.mensagens.size(), c.mostra_xml ? 2 : 1) << r.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(r.mensagens.last(), kNaoLocalizado);
+  }
 }
 
 TEST_F(PegaUrl, RespostaMostradaComoTextoSimples) {

@@ -12,6 +12,7 @@ void SaidaBrutaTest::SetUp() { setMessageService(&mensagens); }
 
 void SaidaBrutaTest::TearDown() {
   EXPECT_TRUE(batch::waitForIdle());
+  batch::setStallTimeout(batch::kStallTimeout);
   QCoreApplication::processEvents();
   setMessageService(nullptr);
 }

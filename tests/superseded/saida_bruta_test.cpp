@@ -3,18 +3,29 @@
 // know, and never mixing one job's bytes with another's.
 
 #include "superseded/saida_bruta.h"
+#include "superseded/frm_margens_brutas.h"
+#include "superseded/imprime_etiqueta_zpl.h"
+#include "superseded/imprime_oculta_nova.h"
 
 #include "saida_bruta_fixture.h"
 
 #include "platform/batch_runner.h"
 #include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/profile.h"
+#include "platform/text.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QPushButton>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,7 +88,7 @@ TEST_F(SaidaBrutaTest, TrocaZplEscapesCedillasInTheCallersText) {
 TEST_F(SaidaBrutaTest, AJobReachesThePortFileByteForByte) {
   liga_porta();
   const QStringList linhas{"^XA", "^FO70, 40^A0N,60,50^FDAÇÚCAR^FS", "^XZ"};
-  ASSERT_TRUE(envia_spool(principal, linhas, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {linhas}, kLoteEtiquetaZpl));
   EXPECT_EQ(spool(),
             "^XA\r\n^FO70, 40^A0N,60,50^FDA\xC7\xDA"
             "CAR^FS\r\n^XZ\r\n");
@@ -89,7 +100,7 @@ TEST_F(SaidaBrutaTest, AJobReachesThePortFileByteForByte) {
 TEST_F(SaidaBrutaTest, PortNamesMatchTheirKeyWithoutRegardToCase) {
   liga_porta(QStringLiteral("LPT1"));
   principal.portaParalela = QStringLiteral("Lpt1");  // as the parameter window saves it
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteTesteOculta));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^XZ"}}, kLoteTesteOculta));
   EXPECT_EQ(recebido(), "^XA\r\n^XZ\r\n");
 }
 
@@ -97,7 +108,7 @@ TEST_F(SaidaBrutaTest, AnExistingBatchFileIsKeptAndObeyed) {
   liga_porta(QStringLiteral("LPT2"), QStringLiteral("lpt2"));
   pasta.writeBytes("IMPRIMIR.BAT", "type epltemp.prn > LPT2\r\n");
   principal.portaParalela = QStringLiteral("LPT1");  // changed since the file was written
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^XZ"}}, kLoteEtiquetaZpl));
   EXPECT_EQ(lote(), "type epltemp.prn > LPT2\r\n");
   EXPECT_EQ(recebido(QStringLiteral("lpt2")), "^XA\r\n^XZ\r\n");
 }
@@ -114,7 +125,7 @@ TEST_F(SaidaBrutaTest, AnEmptyJobLeavesAnEmptySpoolFileAndStillRuns) {
 TEST_F(SaidaBrutaTest, ANewJobReplacesTheOldSpoolFileAndPortContent) {
   liga_porta();
   pasta.writeBytes("epltemp.prn", "^XA\r\n^FDVELHO^FS\r\n^XZ\r\n");
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDNOVO^FS", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^FDNOVO^FS", "^XZ"}}, kLoteEtiquetaZpl));
   EXPECT_EQ(spool(), "^XA\r\n^FDNOVO^FS\r\n^XZ\r\n");
   EXPECT_EQ(recebido(), spool());
 }
@@ -122,7 +133,7 @@ TEST_F(SaidaBrutaTest, ANewJobReplacesTheOldSpoolFileAndPortContent) {
 TEST_F(SaidaBrutaTest, ASpoolFileThatCannotBeWrittenIsReportedAndNothingRuns) {
   liga_porta();
   QDir(pasta.path()).mkdir("epltemp.prn");  // a folder in the way
-  EXPECT_FALSE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_FALSE(envia_spool(principal, {{"^XA", "^XZ"}}, kLoteEtiquetaZpl));
   EXPECT_EQ(mensagens.texts(),
             QStringList{"Não foi possível gravar o arquivo de impressão epltemp.prn na pasta do "
                         "programa. Nada foi enviado à impressora."});
@@ -136,7 +147,7 @@ TEST_F(SaidaBrutaTest, ABatchFileThatCannotBeWrittenIsReportedAndNothingRuns) {
   // link whose target folder is missing makes the write fail the same way.
   QFile::link(pasta.file("sem_pasta/IMPRIMIR.BAT"), pasta.file("IMPRIMIR.BAT"));
   ASSERT_TRUE(QFileInfo(pasta.file("IMPRIMIR.BAT")).isSymLink());
-  EXPECT_FALSE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  EXPECT_FALSE(envia_spool(principal, {{"^XA", "^XZ"}}, kLoteEtiquetaZpl));
   ASSERT_EQ(mensagens.texts().size(), 1);
   EXPECT_TRUE(mensagens.texts().at(0).endsWith("Nada foi enviado à impressora."));
   EXPECT_FALSE(QFile::exists(pasta.file("portas/lpt1")));
@@ -192,36 +203,151 @@ TEST_F(SaidaBrutaTest, TheRunnerRefusesWhatItDoesNotKnowAndSendsNothing) {
   }
 }
 
+// Reads the named pipe `porta` as one reader until `tamanho` bytes came (or 30 s passed):
+// the copies to one port may follow one another while the reader stays.
+QByteArray le_fifo(const QString& porta, qsizetype tamanho) {
+  const int fd = ::open(porta.toLocal8Bit().constData(), O_RDONLY);
+  if (fd < 0) return {};
+  QByteArray lido;
+  const QDeadlineTimer prazo(30000);
+  while (lido.size() < tamanho && !prazo.hasExpired()) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) lido.append(buffer, n);
+    if (n == 0) QThread::msleep(5);  // between two copies no writer holds the port
+  }
+  ::close(fd);
+  return lido;
+}
+
 TEST_F(SaidaBrutaTest, AJobStartedWhileTheLastIsStillCopyingSendsItsOwnBytes) {
   const QString porta = liga_porta();
   // A port nobody reads yet: the first copy waits at it while the second job rewrites the
   // spool file.
   ASSERT_EQ(::mkfifo(porta.toLocal8Bit().constData(), 0600), 0);
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDPRIMEIRO^FS", "^XZ"}, kLoteEtiquetaZpl));
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^FDSEGUNDO^FS", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^FDPRIMEIRO^FS", "^XZ"}}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^FDSEGUNDO^FS", "^XZ"}}, kLoteEtiquetaZpl));
   EXPECT_EQ(spool(), "^XA\r\n^FDSEGUNDO^FS\r\n^XZ\r\n");
-  // One reader for both copies, kept open until both came: the second copy may begin
-  // before the reader sees the first one's end.
   const QByteArray primeiro = "^XA\r\n^FDPRIMEIRO^FS\r\n^XZ\r\n";
   const QByteArray segundo = "^XA\r\n^FDSEGUNDO^FS\r\n^XZ\r\n";
-  const int fd = ::open(porta.toLocal8Bit().constData(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  QByteArray lido;
-  QElapsedTimer relogio;
-  relogio.start();
-  while (lido.size() < primeiro.size() + segundo.size() && relogio.elapsed() < 30000) {
-    char buffer[256];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) lido.append(buffer, n);
-    if (n == 0) QThread::msleep(5);  // between the two copies no writer holds the port
+  EXPECT_EQ(le_fifo(porta, primeiro.size() + segundo.size()), primeiro + segundo);
+}
+
+TEST_F(SaidaBrutaTest, APortThatTakesNoDataHoldsNoOtherPort) {
+  batch::setStallTimeout(std::chrono::seconds(20));  // longer than the wait below
+  const QString presa = liga_porta();
+  ASSERT_EQ(::mkfifo(presa.toLocal8Bit().constData(), 0600), 0);
+  liga_porta(QStringLiteral("LPT2"), QStringLiteral("lpt2"));
+  const QStringList primeiro{"^XA", "^FDPRESA^FS", "^XZ"};
+  const QStringList segundo{"^XA", "^FDLIVRE^FS", "^XZ"};
+  ASSERT_TRUE(envia_spool(principal, {primeiro}, kLoteEtiquetaZpl));
+  QFile::remove(pasta.file("IMPRIMIR.BAT"));  // the next job's batch file names LPT2
+  principal.portaParalela = QStringLiteral("LPT2");
+  ASSERT_TRUE(envia_spool(principal, {segundo}, kLoteEtiquetaZpl));
+  // The second port gets its job while the first still takes nothing.
+  const QDeadlineTimer prazo(10000);
+  while (pasta.readBytes("portas/lpt2") != bytes(segundo) && !prazo.hasExpired())
+    QThread::msleep(10);
+  EXPECT_EQ(pasta.readBytes("portas/lpt2"), bytes(segundo));
+  EXPECT_TRUE(mensagens.messages().empty());
+  EXPECT_EQ(le_fifo(presa, bytes(primeiro).size()), bytes(primeiro)) << "the first job, whole";
+}
+
+TEST_F(SaidaBrutaTest, APortThatTakesNoDataFailsOnceTheStallTimeOutIsOver) {
+  struct Caso {
+    const char* situacao;
+    int linhas;   // of 1,000 characters each
+    bool leitor;  // a reader holds the pipe open and reads nothing
+  } casos[] = {
+      {"nobody opens the port", 1, false},
+      {"the reader takes nothing once the pipe is full", 1000, true},
+  };
+  batch::setStallTimeout(std::chrono::milliseconds(300));
+  const QString porta = liga_porta();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    mensagens.clear();
+    QFile::remove(porta);
+    ASSERT_EQ(::mkfifo(porta.toLocal8Bit().constData(), 0600), 0);
+    const int leitor =
+        c.leitor ? ::open(porta.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK) : -1;
+    ASSERT_TRUE(
+        envia_spool(principal, {QStringList(c.linhas, QString(1000, u'A'))}, kLoteEtiquetaZpl));
+    EXPECT_TRUE(batch::waitForIdle(20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"Não foi possível enviar a impressão para a porta LPT1 (" + porta +
+                          "): tempo esgotado"});
+    if (leitor >= 0) ::close(leitor);
   }
-  ::close(fd);
-  EXPECT_EQ(lido, primeiro + segundo);
+}
+
+TEST_F(SaidaBrutaTest, TheProgramEndsWithinSecondsWhileAPortTakesNoData) {
+  // The program starts a job to a pipe nobody reads, then one to a file named relative to
+  // the program folder, and ends at once, from another current folder.
+  const QString presa = liga_porta();
+  ASSERT_EQ(::mkfifo(presa.toLocal8Bit().constData(), 0600), 0);
+  profile::writeString(QStringLiteral("Portas"), QStringLiteral("LPT2"),
+                       QStringLiteral("portas/lpt2"), pasta.file("Bravona.ini"));
+  pasta.writeBytes("epltemp.prn", "^XA\r\n^FDFIM^FS\r\n^XZ\r\n");
+  pasta.writeBytes("IMPRIMIR.BAT", "type epltemp.prn > LPT1\r\n");
+  pasta.writeBytes("LPT2.BAT", "type epltemp.prn > LPT2\r\n");
+  QProcess programa;
+  programa.setWorkingDirectory(QDir::tempPath());
+  programa.start(QStringLiteral(COPIAS_NO_FIM),
+                 {pasta.path(), pasta.file("IMPRIMIR.BAT"), pasta.file("LPT2.BAT")});
+  const bool terminou = programa.waitForFinished(15000);  // half the stall time-out
+  ASSERT_TRUE(terminou) << "the program's end waited for the port";
+  EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+  EXPECT_EQ(pasta.readBytes("portas/lpt2"), "^XA\r\n^FDFIM^FS\r\n^XZ\r\n");
+  EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()),
+            "Não foi possível enviar a impressão para a porta LPT1 (" + presa +
+                "): o programa terminou antes do fim da cópia\n");
+}
+
+TEST_F(SaidaBrutaTest, TextsHoldingPrinterCommandsStopTheJobBeforeAnythingIsWritten) {
+  struct Caso {
+    const char* situacao;
+    std::function<void(PrincipalBruta&)> prepara;
+    std::function<void()> imprime;
+    QString texto;  // named in the message
+  } casos[] = {
+      {"ZPL product label: a colour whose ^XZ would end the label",
+       [](PrincipalBruta& p) { p.cor = QStringLiteral("AZUL^XZ"); },
+       [&] { EXPECT_FALSE(imprime_etiqueta_zpl(principal)); }, QStringLiteral("AZUL^XZ")},
+      {"ZPL hidden label: a company whose ~JR the printer would act on at once",
+       [](PrincipalBruta& p) { p.cliente = QStringLiteral(" ACME~JR "); },
+       [&] { EXPECT_FALSE(Imprime_OcultaNova(principal)); }, QStringLiteral(" ACME~JR ")},
+      {"PPLA sample: a code with STX, which starts a PPLA command",
+       [](PrincipalBruta& p) { p.codigo = QStringLiteral("5010") + QChar(2) + "0779"; },
+       [&] { windows::show(kFrmMargensOcultaPPLa)->findChild<QPushButton*>("cmd_teste")->click(); },
+       QStringLiteral("5010") + QChar(2) + "0779"},
+  };
+  const QString porta = liga_porta();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    windows::reset();
+    registra_janelas_margens_brutas(principal);
+    principal = PrincipalBruta();
+    principal.numero = {QString(), "2", "12", "7"};
+    c.prepara(principal);
+    mensagens.clear();
+    c.imprime();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{"O texto " + c.texto +
+                          " tem caracteres que a impressora entende como comandos (^, ~ ou de "
+                          "controle). Nada foi impresso."});
+    EXPECT_FALSE(spool().contains(text::toCp1252(c.texto)));
+    EXPECT_FALSE(QFile::exists(pasta.file("IMPRIMIR.BAT")));
+    EXPECT_TRUE(batch::waitForIdle());
+    EXPECT_FALSE(QFile::exists(porta));
+    windows::reset();
+  }
 }
 
 TEST_F(SaidaBrutaTest, APortThatCannotBeOpenedIsReportedOnceTheCopyFailed) {
   liga_porta(QStringLiteral("LPT1"), QStringLiteral("falta/lpt1"));
-  ASSERT_TRUE(envia_spool(principal, {"^XA", "^XZ"}, kLoteEtiquetaZpl));
+  ASSERT_TRUE(envia_spool(principal, {{"^XA", "^XZ"}}, kLoteEtiquetaZpl));
   recebido(QStringLiteral("falta/lpt1"));
   ASSERT_EQ(mensagens.texts().size(), 1);
   EXPECT_TRUE(mensagens.texts().at(0).startsWith(

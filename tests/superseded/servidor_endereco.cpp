@@ -5,8 +5,10 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,6 +29,35 @@ void responde(QTcpSocket* s, const QByteArray& estado, const QByteArray& tipo,
   s->write("HTTP/1.1 " + estado + "\r\nContent-Type: " + tipo + "\r\nContent-Length: " +
            QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
   s->disconnectFromHost();
+}
+
+// A body of `total` bytes (endless when negative), written as fast as the client takes it,
+// chunked or with its length.
+void despeja(QTcpSocket* s, qint64 total, bool emPedacos) {
+  s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" +
+           (emPedacos ? QByteArray("Transfer-Encoding: chunked\r\n")
+                      : "Content-Length: " + QByteArray::number(total) + "\r\n") +
+           "\r\n");
+  auto enviado = std::make_shared<qint64>(0);
+  const QByteArray pedaco(1024, 'a');
+  auto completa = [s, total, emPedacos, enviado, pedaco] {
+    // As fast as the connection takes it, 16 MiB queued ahead.
+    while (s->bytesToWrite() < 64 * 1024 * 1024 && (total < 0 || *enviado < total)) {
+      const QByteArray dados = total < 0 ? pedaco : pedaco.left(total - *enviado);
+      s->write(emPedacos ? QByteArray::number(dados.size(), 16) + "\r\n" + dados + "\r\n" : dados);
+      *enviado += dados.size();
+    }
+  };
+  QObject::connect(s, &QTcpSocket::bytesWritten, s, completa);
+  completa();
+}
+
+// A body that never ends, one byte every 100 ms.
+void goteja(QTcpSocket* s) {
+  s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
+  auto* relogio = new QTimer(s);
+  QObject::connect(relogio, &QTimer::timeout, s, [s] { s->write("1\r\na\r\n"); });
+  relogio->start(100);
 }
 
 void atende(QTcpSocket* s, const QByteArray& pedido) {
@@ -64,6 +95,12 @@ void atende(QTcpSocket* s, const QByteArray& pedido) {
     responde(s, "200 OK", "text/xml", corpo);
   } else if (caminho == "/grande") {
     responde(s, "200 OK", xml, "<webservice>" + QByteArray(2 * 1024 * 1024, 'a') + "</webservice>");
+  } else if (caminho == "/sem-fim") {
+    despeja(s, -1, true);
+  } else if (caminho == "/50mb") {
+    despeja(s, 50 * 1024 * 1024, false);
+  } else if (caminho == "/gotejando") {
+    goteja(s);
   } else if (caminho == "/mudo") {
     // Never answers; the connection stays open.
   } else {
