@@ -95,7 +95,7 @@ TEST_F(BoxFrontLayoutTest, PricedRowOfTwoLabelsOfTheMarbetaBanner) {
     imprime(f);
     const OrigemEtiqueta esquerda{m.col1, m.topo}, direita{m.col2, m.topo};
     const auto t = textos();
-    EXPECT_EQ(t.size(), 2 * etiqueta.size());
+    ASSERT_EQ(t.size(), 2 * etiqueta.size());
     confereTextos(t, confereTextos(t, 0, etiqueta, esquerda), etiqueta, direita);
     const auto p = figuras();
     EXPECT_EQ(p.size(), 4u);
@@ -301,6 +301,7 @@ TEST_F(BoxFrontLayoutTest, SizeIsPlacedByItsLengthAndSetsTheFontOfTheDigits) {
       EXPECT_NEAR(tamanho->xMm, margem_fc_col1 + c.dx, 1e-4);
       EXPECT_NEAR(tamanho->yMm, margem_fc_topo + c.dy, 1e-4);
     }
+    ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t.at(t.size() - 2).font.name, c.fonteDigitos);
     EXPECT_EQ(t.back().font.name, c.fonteDigitos);
   }

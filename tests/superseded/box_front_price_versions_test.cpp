@@ -218,6 +218,7 @@ TEST_F(BoxFrontPriceVersionsTest, SizeByItsLengthAndTheDigitsFont) {
     f.m_qte = 1;
     antes_1402(f);
     const auto t = textos();
+    ASSERT_GE(t.size(), 3u);
     if (c.pontos > 0) {
       confereTextos(t, t.size() - 3, {{c.tamanho, kCal, c.pontos, true, c.dx, c.dy}}, {2, 1});
     } else {

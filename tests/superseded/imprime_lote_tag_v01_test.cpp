@@ -343,7 +343,7 @@ TEST_F(TagV01Test, ASizeWithoutCodesStopsTheJobWithItsMessageAndTheTagsBeforeItP
   principal.quantidades[5] = "1";  // size 39 has no codes
   principal.quantidades[6] = "1";
   imprime();
-  EXPECT_EQ(mensagens.texts(),
+  ASSERT_EQ(mensagens.texts(),
             QStringList{QStringLiteral("Erro - 1012 - Código Master - Contate Suporte ")});
   EXPECT_EQ(mensagens.messages()[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(etiquetadora().ops(Kind::Picture).size(), 2u);

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
 struct Oculta {
   QString M_TIPO = "M";
   QString m_descricao = "SAPATILHA BAILARINA VERNIZ PRETO";
@@ -198,6 +196,7 @@ TEST_F(OldHiddenLabelTest, BlankSizeLeavesTheLeftLabelOfTheOtherFormWithoutDescr
     } else {
       EXPECT_EQ(linhas.size(), 2u);
     }
+    ASSERT_FALSE(textos().empty());
     EXPECT_FALSE(textos().back().font.bold);
   }
 }
