@@ -284,7 +284,9 @@ TEST_F(TagV01Test, TheSizeAndTheLinesByBannerAndSize) {
       EXPECT_NEAR(t.xMm, 5.3 + c.dx, kTol);
       EXPECT_NEAR(t.yMm, 3 + c.dy, kTol);
     }
-    if (c.linhas) EXPECT_EQ(textos[esperados - 3].text, QStringLiteral("TENIS"));
+    if (c.linhas) {
+      EXPECT_EQ(textos[esperados - 3].text, QStringLiteral("TENIS"));
+    }
     EXPECT_EQ(da_pagina(Kind::Picture, 1).size(), 2u);
   }
 }
