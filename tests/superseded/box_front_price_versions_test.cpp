@@ -33,14 +33,8 @@ struct Frente {
   QString m_bandeira = "FAIXA 3";
 };
 
-class BoxFrontPriceVersionsTest : public LayoutTest {
+class BoxFrontPriceVersionsTest : public MargensFrenteAntigaTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_fc_col1 = 2;
-    margem_fc_col2 = 46;
-    margem_fc_topo = 1;
-  }
   void antes_1402(Frente& f) {
     Vantes_1402_Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia,
                                 f.m_codigo, f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte,

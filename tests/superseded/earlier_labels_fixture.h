@@ -4,6 +4,7 @@
 #include "tests/labels/layout_fixture.h"
 
 #include "labels/print_job_state.h"
+#include "platform/units.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,9 +48,8 @@ struct FrenteAntiga {
   QString m_semana = " 23/B ";
 };
 
-// An earlier hidden-label layout, printed from the margins 3 and 45 mm across, 2 mm down.
-template <auto Layout>
-class OcultaAntigaTest : public LayoutTest {
+// The earlier hidden labels, printed from the margins 3 and 45 mm across, 2 mm down.
+class MargensOcultaAntigaTest : public LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
@@ -57,15 +57,10 @@ class OcultaAntigaTest : public LayoutTest {
     margem_oculta_col2 = 45;
     margem_oculta_topo = 2;
   }
-  void imprime(OcultaAntiga& o) {
-    Layout(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo, o.m_codbar, o.m_tamanho,
-           o.m_qte, o.m_cor);
-  }
 };
 
-// An earlier box-front layout, printed from the margins 2 and 46 mm across, 1 mm down.
-template <auto Layout>
-class FrenteAntigaTest : public LayoutTest {
+// The earlier box fronts, printed from the margins 2 and 46 mm across, 1 mm down.
+class MargensFrenteAntigaTest : public LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
@@ -73,6 +68,33 @@ class FrenteAntigaTest : public LayoutTest {
     margem_fc_col2 = 46;
     margem_fc_topo = 1;
   }
+};
+
+// An earlier hidden-label layout that takes the colour.
+template <auto Layout>
+class OcultaAntigaTest : public MargensOcultaAntigaTest {
+ protected:
+  void imprime(OcultaAntiga& o) {
+    Layout(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo, o.m_codbar, o.m_tamanho,
+           o.m_qte, o.m_cor);
+  }
+  // The description's two lines and the colour line, as printed, of one label of `o` whose
+  // texts measure `mmPorCaractere` a character at `pontos`, the layout's measuring size.
+  std::vector<QString> linhas(OcultaAntiga o, double pontos, double mmPorCaractere) {
+    impressora().setWidthMetric([=](const FontState& f, const QString& s) {
+      return f.sizePt == pontos ? units::mmToTwips(s.size() * mmPorCaractere) : 100.0;
+    });
+    o.m_qte = 1;
+    imprime(o);
+    const auto t = impressos(textos());
+    return t.size() < 3 ? t : std::vector<QString>(t.end() - 3, t.end());
+  }
+};
+
+// An earlier box-front layout without the banner's text.
+template <auto Layout>
+class FrenteAntigaTest : public MargensFrenteAntigaTest {
+ protected:
   void imprime(FrenteAntiga& f) {
     Layout(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo, f.m_codbar,
            f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana);

@@ -28,14 +28,8 @@ struct Regua {
   double x1, y1, x2, y2;
 };
 
-class OldHiddenLabelTest : public LayoutTest {
+class OldHiddenLabelTest : public MargensOcultaAntigaTest {
  protected:
-  void SetUp() override {
-    LayoutTest::SetUp();
-    margem_oculta_col1 = 3;
-    margem_oculta_col2 = 45;
-    margem_oculta_topo = 2;
-  }
   void imprime(const Oculta& o) {
     VoldImprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
                                o.m_codbar, o.m_tamanho, o.m_qte);

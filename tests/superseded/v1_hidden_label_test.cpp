@@ -160,18 +160,10 @@ TEST_F(V1HiddenLabelTest, TheLimitIsTwentyFourAndAHalfMillimetresToATenth) {
   // A tenth of a millimetre a character at 8 pt: the blanks end prefixes of 24.3, 24.7 and
   // 25.2 mm. Only the second is past 24.5 mm and not past 25; a limit of 24 would take the
   // first.
-  impressora().setWidthMetric([](const FontState& f, const QString& s) {
-    return f.sizePt == 8 ? units::mmToTwips(s.size() * 0.1) : 100.0;
-  });
   const QString a242(242, 'A');
   Oculta o;
   o.m_descricao = a242 + " AAA AAAA BC";
-  o.m_qte = 1;
-  imprime(o);
-  const auto t = impressos(textos());
-  ASSERT_EQ(t.size(), 9u);
-  EXPECT_EQ(std::vector<QString>(t.begin() + 6, t.end()),
-            (std::vector<QString>{a242 + " AAA", "AAAA BC", "PRETO"}));
+  EXPECT_EQ(linhas(o, 8, 0.1), (std::vector<QString>{a242 + " AAA", "AAAA BC", "PRETO"}));
 }
 
 TEST_F(V1HiddenLabelTest, SizeByItsLengthAndTheBoldItLeaves) {

@@ -129,18 +129,10 @@ TEST_F(V3HiddenLabelTest, TheLimitIsTwentyThreeMillimetresToATenth) {
   // A tenth of a millimetre a character at 6 pt: the blanks end prefixes of 22.8, 23.2 and
   // 23.7 mm. Only the second is past 23 mm and not past 23.5; a limit of 22.5 would take the
   // first.
-  impressora().setWidthMetric([](const FontState& f, const QString& s) {
-    return f.sizePt == 6 ? units::mmToTwips(s.size() * 0.1) : 100.0;
-  });
   const QString a227(227, 'A');
   Oculta o;
   o.m_descricao = a227 + " AAA AAAA BC";
-  o.m_qte = 1;
-  imprime(o);
-  const auto t = impressos(textos());
-  ASSERT_EQ(t.size(), 8u);
-  EXPECT_EQ(std::vector<QString>(t.begin() + 5, t.end()),
-            (std::vector<QString>{a227 + " AAA", "AAAA BC", "PRETO"}));
+  EXPECT_EQ(linhas(o, 6, 0.1), (std::vector<QString>{a227 + " AAA", "AAAA BC", "PRETO"}));
 }
 
 TEST_F(V3HiddenLabelTest, BannerAndSizeDecideWhatIsPrinted) {
