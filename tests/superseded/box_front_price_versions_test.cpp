@@ -18,18 +18,9 @@ const QString kCal = kCalibri;
 const QString kFgm = kFranklinMedium;
 const QString kMalgun = kMalgunSemilight;
 
-struct Frente {
-  QString M_TIPO = "M";
-  QString m_descricao = "TENIS CASUAL COURO LEGITIMO";
-  QString m_cor = " PRETO ";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  QString m_preco = "129,90";
-  std::int16_t m_qte = 2;
-  QString m_promocao = "PROMO";
-  QString m_semana = " 23/B ";
+// These layouts' cases: the "M" banner, a promotion without blanks, and the banner's text.
+struct Frente : FrenteAntiga {
+  Frente() : FrenteAntiga{"M"} { m_promocao = "PROMO"; }
   QString m_bandeira = "FAIXA 3";
 };
 
