@@ -458,7 +458,9 @@ TEST_F(NovoEtiPackTest, AShrunkDescriptionMustGoBelowNinetyMillimetres) {
     });
     ASSERT_EQ(units::twipsToMm(twipsQueMedem(90)), 90.0);
     imprime(3, 3);
-    EXPECT_NEAR(impressora().texts().at(14).font.sizePt, c.esperado, 1e-9);
+    const PrintOp* descricao = texto(janela.descricao1);
+    ASSERT_NE(descricao, nullptr);
+    EXPECT_NEAR(descricao->font.sizePt, c.esperado, 1e-9);
     impressora().endDoc();
   }
 }
