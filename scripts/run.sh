@@ -14,7 +14,7 @@ if [[ -f scripts/sample-folder.sh ]]; then bash scripts/sample-folder.sh build/b
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
   cat <<MSG
 The program is built in build/bin, but this session has no display to show its window.
-It starts with a message box (the fonts it maps, see "The first time" in the README) that
+It starts with a message box about fonts (see "The first time" in the README) that
 waits for OK, so it needs a window you can see and click:
   - in a desktop session on this machine:           build/bin/etiquetas
   - from a desktop elsewhere, over ssh -X or ssh -Y: build/bin/etiquetas
