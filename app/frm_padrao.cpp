@@ -14,6 +14,7 @@
 #include "labels/imprime_etiquetas.h"
 #include "settings_ui/janelas_configuracao.h"
 
+#include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
 #include "platform/printers.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -54,12 +56,21 @@ void ao_evento(QObject* alvo, QEvent::Type tipo, std::function<bool(QEvent*)> ro
   new Evento(alvo, tipo, std::move(rotina));
 }
 
-// Runs a click or other handler so that nothing it throws reaches the event loop.
+// Runs a click or other handler so that nothing it throws reaches the event loop. The window
+// goes on; what was thrown goes to standard error, so a report from the field shows it.
 template <typename F>
 void protegido(F&& rotina) {
   try {
     rotina();
+  } catch (const AppError& e) {
+    qWarning().noquote() << QStringLiteral("Falha não tratada: %1 - %2 - %3")
+                                .arg(e.number())
+                                .arg(e.source(), e.description());
+  } catch (const std::exception& e) {
+    qWarning().noquote() << QStringLiteral("Falha não tratada: ") +
+                                QString::fromLocal8Bit(e.what());
   } catch (...) {
+    qWarning().noquote() << QStringLiteral("Falha não tratada de tipo desconhecido");
   }
 }
 

@@ -21,6 +21,10 @@ bash scripts/cups-test-queue.sh start "$queue_dir"
 source "$queue_dir/env"
 
 export QT_QPA_PLATFORM=offscreen
+# Each benchmark program's first line is that library's own warning about itself; its timing
+# loop costs a program figure and its anchor alike.
+echo "bench: \"Library was built as DEBUG\" below is about Debian's benchmark library, not about" \
+  "the program and anchors, which are built in Release; the ratios compare them in one run."
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 "$build/bin/carga_bench" "$@"
 "$build/bin/impressao_bench" "$@"

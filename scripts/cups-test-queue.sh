@@ -141,9 +141,19 @@ for _ in $(seq 100); do [[ -S $sock ]] && break; sleep 0.1; done
 [[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
 
 export CUPS_SERVER=$sock
-/usr/sbin/lpadmin -p "$queue" -E -v etiquetas-teste:/pdf -P "$ppd"
-# A queue without a driver is a raw queue; the scheduler warns that such queues are deprecated.
-/usr/sbin/lpadmin -p "$raw_queue" -E -v etiquetas-teste:/raw 2>/dev/null
+# CUPS 2.4 warns of a queue made with a PPD ("lpadmin: Printer drivers are deprecated and will
+# stop working in a future version of CUPS.", and some versions likewise of a raw queue).
+# Those are the queues the tests print on, so that one line is left out; any other complaint
+# of lpadmin still shows, and a failure still stops the script.
+lpadmin_sem_aviso() {
+  local saida status=0
+  saida=$(/usr/sbin/lpadmin "$@" 2>&1) || status=$?
+  grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
+    sed '/^$/d' >&2 || true
+  return "$status"
+}
+lpadmin_sem_aviso -p "$queue" -E -v etiquetas-teste:/pdf -P "$ppd"
+lpadmin_sem_aviso -p "$raw_queue" -E -v etiquetas-teste:/raw
 {
   printf 'export CUPS_SERVER=%q\n' "$sock"
   printf 'export ETIQUETAS_CUPS_QUEUE=%q\n' "$queue"

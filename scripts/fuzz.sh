@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for a while on its seed corpus; any finding fails the run.
 #   fuzz.sh [SECONDS]   seconds per target (default 6: the short run of the test command)
+# The nine targets and the QR program's loop run one after the other: the whole run takes ten
+# times SECONDS (fuzz.sh 600: about 100 minutes), after the build.
 # A finding is kept in build-fuzz/findings/ and can be replayed with the target's binary:
 #   build-fuzz/fuzz/fuzz_pedido build-fuzz/findings/fuzz_pedido-crash-…
 set -euo pipefail
@@ -12,9 +14,11 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+echo "fuzz: building the fuzz targets with clang in $build (the first time takes several minutes)"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DETIQUETAS_FUZZ=ON -DETIQUETAS_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target fuzzers qr_jar -j "$(nproc)" >/dev/null
+cmake --build "$build" --target fuzzers qr_jar -j "$(nproc)"
+echo "fuzz: running each target for $seconds s"
 mkdir -p "$build/qr_fuzz_classes"
 javac -d "$build/qr_fuzz_classes" tests/qr/fuzz/QrFuzz.java
 

@@ -13,9 +13,16 @@ if [[ -f scripts/sample-folder.sh ]]; then bash scripts/sample-folder.sh build/b
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
   cat <<MSG
-The program is built in build/bin, but this machine has no display to show its window.
-Run it from a desktop session with:   build/bin/etiquetas
-or on a virtual display with:         apt-get install xvfb && xvfb-run build/bin/etiquetas
+The program is built in build/bin, but this session has no display to show its window.
+It starts with a message box about fonts (see "The first time" in the README) that
+waits for OK, so it needs a window you can see and click:
+  - in a desktop session on this machine:           build/bin/etiquetas
+  - from a desktop elsewhere, over ssh -X or ssh -Y: build/bin/etiquetas
+  - with no desktop at all, as Qt's own VNC server:  QT_QPA_PLATFORM=vnc:size=1280x800 build/bin/etiquetas
+    then connect a VNC viewer to port 5900 of this machine. That server has no password and
+    listens on every network: keep the port closed and reach it through ssh -L 5900:localhost:5900.
+Under xvfb-run or QT_QPA_PLATFORM=offscreen the program runs, but nobody can see or close
+that first message, so it waits for ever.
 MSG
   exit 0
 fi

@@ -35,6 +35,9 @@ cp "$root"/sample/pedidos/*.txt "$dest/pedidos/"
 if [[ -n $settings ]]; then
   tmp=$(mktemp "$dest/.Bravona.ini.XXXXXX")
   printf '%s' "$settings" | base64 -d > "$tmp"
+  # mktemp makes the file for its owner alone; the settings file gets the mode of any new
+  # file (the umask's), so the other operators of a shared desk can read and save it too.
+  chmod "$(printf '%o' $((0666 & ~$(umask))))" "$tmp"
   mv "$tmp" "$ini"
 fi
 echo "sample program folder ready: $dest"

@@ -3,8 +3,6 @@
 
 #include "janela_teste.h"
 
-#include "app/regras_entrada.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -66,11 +64,11 @@ TEST_F(Entrada, CorDeFocoESelecao) {
   c().Frame2->show();
   c().txtcliente->setText("  ab");
   foca(c().txtcliente);
-  EXPECT_EQ(c().txtcliente->palette().color(QPalette::Base), kCorFoco);
+  EXPECT_EQ(c().txtcliente->palette().color(QPalette::Base), kAmareloFoco);
   EXPECT_EQ(c().txtcliente->selectionStart(), 0);
   EXPECT_EQ(c().txtcliente->selectedText(), "  ");
   foca(c().txtlote);
-  EXPECT_EQ(c().txtcliente->palette().color(QPalette::Base), kCorNormal);
+  EXPECT_EQ(c().txtcliente->palette().color(QPalette::Base), kBranco);
 }
 
 TEST_F(Entrada, EnterESetasMovemEntreCampos) {

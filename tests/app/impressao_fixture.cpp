@@ -38,7 +38,7 @@ void ImpressaoTeste::prepara_pasta() {
   const QDir amostra(QStringLiteral(SAMPLE_DIR));
   for (const QString& f : amostra.entryList({"*.jpg"}, QDir::Files))
     copia(amostra.filePath(f), pasta_.file(f));
-  for (const QString& sub : {"imagens", "pedidos", "tmp", "java"}) QDir().mkpath(pasta_.file(sub));
+  for (const char* sub : {"imagens", "pedidos", "tmp", "java"}) QDir().mkpath(pasta_.file(sub));
   for (const QString& f : QDir(amostra.filePath("imagens")).entryList(QDir::Files))
     copia(amostra.filePath("imagens/" + f), pasta_.file("imagens/" + f));
   for (const QString& f : QDir(amostra.filePath("pedidos")).entryList(QDir::Files))

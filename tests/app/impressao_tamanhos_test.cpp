@@ -77,6 +77,7 @@ TEST_F(Tamanhos, SemCodigosParaAOcultaEATagEImprimeOQueJaDesenhou) {
       seis << QStringLiteral("%1/%2 ").arg(i / 2 + 1).arg(i % 2 + 1) + kE37;
     EXPECT_EQ(etiquetas(p, caso.digitos), seis);
     EXPECT_EQ(p.documentsEnded(), 1);
+    ASSERT_FALSE(p.ops().empty());
     EXPECT_EQ(p.ops().back().kind, PrintOp::Kind::EndDocument);
     EXPECT_TRUE(impressora_padrao_atual());
 

@@ -214,6 +214,7 @@ TEST_F(Trabalho, CorrugadoSemQrCodeAvisaEEncerra) {
   QFile::remove(pasta_.file("Qr.jar"));
   abre_pedido(kTipoCorrugado, "1400050832");
   imprime();
+  ASSERT_FALSE(mensagens_.messages().empty());
   EXPECT_EQ(mensagens_.texts().last(), "Erro ao Gerar o QRcode");
   nada_impresso();
   EXPECT_TRUE(impressora_padrao_atual());

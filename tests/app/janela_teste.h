@@ -10,6 +10,7 @@
 
 #include "tests/support/program_folder.h"
 
+#include <QColor>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,10 @@ class ImpressorasTeste : public PrinterBackend {
 QStringList fontes_requeridas();
 
 // The six pictures start-up looks for.
+// A text box's background: light yellow while it has the focus, white otherwise.
+inline const QColor kAmareloFoco(255, 255, 192);
+inline const QColor kBranco(255, 255, 255);
+
 inline const QStringList kFiguras = {"tornelz.jpg",   "composicao.jpg", "couro.jpg",
                                      "sintetico.jpg", "tecido.jpg",     "marbeta.jpg"};
 

@@ -3,10 +3,10 @@
 
 #include "janela_teste.h"
 
-#include "app/regras_entrada.h"
 #include "settings_ui/janelas_configuracao.h"
 
 #include "labels/module1.h"
+#include "platform/error.h"
 #include "platform/forms.h"
 
 #include "tests/support/captions.h"
@@ -15,6 +15,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(Operador, NoInicioOPedidoSalvoVemSelecionadoEODigitadoOSubstitui) {
   abre();
   QLineEdit* pedido = c().txtarquivo;
   ASSERT_TRUE(pedido->hasFocus());
-  EXPECT_EQ(pedido->palette().color(QPalette::Base), kCorFoco);
+  EXPECT_EQ(pedido->palette().color(QPalette::Base), kAmareloFoco);
   EXPECT_EQ(pedido->selectedText(), "1400050831");
   digita(pedido, "1400050832");
   tecla(pedido, Qt::Key_Return);
@@ -63,7 +66,7 @@ TEST_F(Operador, AtivarDeNovoAJanelaNaoERecebimentoDeFoco) {
   outra.show();
   outra.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-  EXPECT_EQ(pedido->palette().color(QPalette::Base), kCorFoco);
+  EXPECT_EQ(pedido->palette().color(QPalette::Base), kAmareloFoco);
   outra.hide();
   janela().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&janela()));
@@ -151,6 +154,42 @@ TEST_F(Operador, SemImpressoraInstaladaImprimirAvisaUmaVez) {
   EXPECT_EQ(m.icon, MsgIcon::Exclamation);
   EXPECT_EQ(m.title, "ATENÇÃO!!!");
   EXPECT_EQ(m.buttons, MsgButtons::Ok);
+}
+
+// Whatever a button's handler throws leaves the window running and is written to standard
+// error, where a report from the field can show it.
+QStringList avisos;
+
+TEST_F(Operador, UmaFalhaDoBotaoVaiParaOErroPadraoEAJanelaSegue) {
+  const struct {
+    const char* porque;
+    std::function<void()> lanca;
+    QString aviso;
+  } casos[] = {
+      {"an error of the program",
+       [] { throw AppError(1012, "Bar 39", "An Invalid Character Found in Bar Text"); },
+       "Falha não tratada: 1012 - Bar 39 - An Invalid Character Found in Bar Text"},
+      {"a library's error", [] { throw std::runtime_error("disco cheio"); },
+       "Falha não tratada: disco cheio"},
+      {"anything else", [] { throw 7; }, "Falha não tratada de tipo desconhecido"},
+  };
+  abre();
+  mensagens_.clear();
+  const QtMessageHandler anterior =
+      qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+        if (tipo == QtWarningMsg && texto.startsWith(u"Falha")) avisos << texto;
+      });
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.porque);
+    avisos.clear();
+    janela().defineImpressao(c.lanca);
+    foca(this->c().cmd_printacessorio);
+    tecla(this->c().cmd_printacessorio, Qt::Key_Return);
+    EXPECT_EQ(avisos, QStringList{c.aviso});
+    EXPECT_TRUE(janela().isVisible());
+  }
+  qInstallMessageHandler(anterior);
+  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
 }
 
 TEST_F(Operador, EnterNumBotaoComFocoOPressiona) {

@@ -162,12 +162,12 @@ TEST_F(Painel, EditarUmaQuantidadeRefazOsTotais) {
   abre();
   carrega("4");
   foca(c().txtnumero[0]);
-  EXPECT_EQ(c().txtnumero[0]->palette().color(QPalette::Base), QColor(255, 255, 192));
+  EXPECT_EQ(c().txtnumero[0]->palette().color(QPalette::Base), kAmareloFoco);
   EXPECT_EQ(c().txtnumero[0]->selectedText(), "4");
   digita(c().txtnumero[0], "6");
   c().TXTOCULTAS->setText("99");
   foca(c().txtnumero[1]);
-  EXPECT_EQ(c().txtnumero[0]->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(c().txtnumero[0]->palette().color(QPalette::Base), kBranco);
   EXPECT_EQ(c().TXTPARES->text(), "8");
   EXPECT_EQ(c().TXTOCULTAS->text(), "16");
   // An emptied box stays shown and no longer counts.

@@ -67,17 +67,27 @@ TEST(Pedido, ChaveEEntradaDeCaixa) {
     bool departamento;
     QString chave;
     QString eanpack;  // carton lines only
+    int volume;       // carton lines only: the field of the volume text the panel shows
   } casos[] = {
       // box front: code = first 7 characters of field 6, description 4, colour 1
-      {u'A', 15, false, "f6 | f4 | f1", ""},
+      {u'A', 15, false, "f6 | f4 | f1", "", -1},
       // accessory: field 7, 3 and 1
-      {u'C', 12, false, "f7 | f3 | f1", ""},
-      // carton, 13 fields without the mark: the code is field 6; the volume field 12
-      {u'B', 13, false, "f6 | f5 | f4", "f2|f6|f12"},
-      {u'B', 13, true, "f2 | f5 | f4", "f2|f6|f12"},
-      // 17 fields: volume field 13 without the mark, 12 with it
-      {u'B', 17, false, "f2 | f5 | f4", "f2|f6|f13"},
-      {u'B', 17, true, "f2 | f5 | f4", "f2|f6|f12"},
+      {u'C', 12, false, "f7 | f3 | f1", "", -1},
+      // carton, 13 fields without the mark: the code is field 6; the entry's third part and
+      // the volume field 12
+      {u'B', 13, false, "f6 | f5 | f4", "f2|f6|f12", 12},
+      {u'B', 13, true, "f2 | f5 | f4", "f2|f6|f12", 12},
+      // 14 to 17 fields: the code is field 2; the entry's third part is field 13 without
+      // the mark, 12 with it; the volume text is field 13 in 14-field lines, 12 in 15 and
+      // 16, and in 17 field 13 without the mark, 12 with it
+      {u'B', 14, false, "f2 | f5 | f4", "f2|f6|f13", 13},
+      {u'B', 14, true, "f2 | f5 | f4", "f2|f6|f12", 13},
+      {u'B', 15, false, "f2 | f5 | f4", "f2|f6|f13", 12},
+      {u'B', 15, true, "f2 | f5 | f4", "f2|f6|f12", 12},
+      {u'B', 16, false, "f2 | f5 | f4", "f2|f6|f13", 12},
+      {u'B', 16, true, "f2 | f5 | f4", "f2|f6|f12", 12},
+      {u'B', 17, false, "f2 | f5 | f4", "f2|f6|f13", 13},
+      {u'B', 17, true, "f2 | f5 | f4", "f2|f6|f12", 12},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3")
@@ -89,6 +99,7 @@ TEST(Pedido, ChaveEEntradaDeCaixa) {
     EXPECT_EQ(chave_produto(caso.letra, f, caso.departamento).texto(), caso.chave);
     if (caso.letra == u'B') {
       EXPECT_EQ(item_eanpack(f, caso.departamento), caso.eanpack);
+      EXPECT_EQ(campo_volume(caso.n, caso.departamento), caso.volume);
     }
   }
   QStringList longo = campos(15);

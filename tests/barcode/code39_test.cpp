@@ -13,7 +13,6 @@ using bartest::readModules;
 
 constexpr int kFirstModuleColumnPx = 12;
 constexpr int kTopRowPx = 10;
-constexpr int kColumnsPerCharacter = 13;
 
 TEST(Code39Symbols, EveryPatternHasFiveBarsFourSpacesAndThreeWideElements) {
   // ISO/IEC 16388: nine alternating elements starting with a bar, three of them wide.

@@ -95,7 +95,7 @@ TEST_F(BoxFrontLayoutTest, PricedRowOfTwoLabelsOfTheMarbetaBanner) {
     imprime(f);
     const OrigemEtiqueta esquerda{m.col1, m.topo}, direita{m.col2, m.topo};
     const auto t = textos();
-    EXPECT_EQ(t.size(), 2 * etiqueta.size());
+    ASSERT_EQ(t.size(), 2 * etiqueta.size());
     confereTextos(t, confereTextos(t, 0, etiqueta, esquerda), etiqueta, direita);
     const auto p = figuras();
     EXPECT_EQ(p.size(), 4u);
@@ -228,15 +228,22 @@ TEST_F(BoxFrontLayoutTest, DescriptionIsCutWhereItReaches32MillimetresInTheLabel
 
 TEST_F(BoxFrontLayoutTest, ComplementAndSubsegmentShrinkTo30MillimetresAndStayPositive) {
   // Bold "Franklin Gothic Medium" measures 0.125 mm a character per point: 30 characters
-  // are 30 mm at 8 pt.
+  // are 30 mm at 8 pt, 20 characters at 12 pt. The complement starts at 8 pt on line 9.3,
+  // the subsegment at 12 pt on line 12.5.
   struct Caso {
     const char* origem;
-    QString complemento;
+    bool subsegmento;  // else the complement
+    QString texto;
     double tamanho;  // the size it is printed at
   } casos[] = {
-      {"fits at 8 pt: printed at 8 pt", QString(30, 'C'), 8},
-      {"31 characters: the first 8 - 0.05k at or under 30 mm is k = 6", QString(31, 'C'), 7.7},
-      {"never fits: the shrinking stops at 1 pt instead of reaching 0", QString(300, 'C'), 1},
+      {"complement fits at 8 pt: printed at 8 pt", false, QString(30, 'C'), 8},
+      {"complement of 31: the first 8 - 0.05k at or under 30 mm is k = 6", false, QString(31, 'C'),
+       7.7},
+      {"complement never fits: the shrinking stops at 1 pt, not 0", false, QString(300, 'C'), 1},
+      {"subsegment fits at 12 pt: printed at 12 pt", true, QString(20, 'S'), 12},
+      {"subsegment of 21: the first 12 - 0.05k at or under 30 mm is k = 12", true, QString(21, 'S'),
+       11.4},
+      {"subsegment never fits: the shrinking stops at 1 pt", true, QString(300, 'S'), 1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
@@ -245,20 +252,20 @@ TEST_F(BoxFrontLayoutTest, ComplementAndSubsegmentShrinkTo30MillimetresAndStayPo
       if (f.name == kFranklinMedium && f.bold) return units::mmToTwips(s.size() * f.sizePt * 0.125);
       return RecordingPrinter::defaultWidthTwips(f, s);
     });
-    janela.complemento = c.complemento;
+    (c.subsegmento ? janela.subsegmento : janela.complemento) = c.texto;
     Frente f;
     f.m_preco = "0,00";
     f.m_qte = 1;
     imprime(f);
     const auto t = textos();
     const auto it =
-        std::find_if(t.begin(), t.end(), [&](const PrintOp& o) { return o.text == c.complemento; });
+        std::find_if(t.begin(), t.end(), [&](const PrintOp& o) { return o.text == c.texto; });
     ASSERT_NE(it, t.end());
     EXPECT_NEAR(it->font.sizePt, c.tamanho, 1e-4);
     EXPECT_TRUE(it->font.bold);
-    const double w = c.complemento.size() * c.tamanho * 0.125;
+    const double w = c.texto.size() * c.tamanho * 0.125;
     EXPECT_NEAR(it->xMm, trabalho.margem_fc_col1 + 19.5 - w / 2, 1e-3);  // centred on x0 + 19.5
-    EXPECT_NEAR(it->yMm, trabalho.margem_fc_topo + 9.3, 1e-4);
+    EXPECT_NEAR(it->yMm, trabalho.margem_fc_topo + (c.subsegmento ? 12.5 : 9.3), 1e-4);
   }
 }
 
@@ -294,6 +301,7 @@ TEST_F(BoxFrontLayoutTest, SizeIsPlacedByItsLengthAndSetsTheFontOfTheDigits) {
       EXPECT_NEAR(tamanho->xMm, trabalho.margem_fc_col1 + c.dx, 1e-4);
       EXPECT_NEAR(tamanho->yMm, trabalho.margem_fc_topo + c.dy, 1e-4);
     }
+    ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t.at(t.size() - 2).font.name, c.fonteDigitos);
     EXPECT_EQ(t.back().font.name, c.fonteDigitos);
   }

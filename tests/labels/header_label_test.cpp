@@ -147,7 +147,9 @@ TEST_F(HeaderLabelTest, LongNumberShrinksTheRowUntilItStaysOnTheLabel) {
     for (const PrintOp& op : t) {
       EXPECT_NEAR(op.font.sizePt, c.tamanho, 1e-4);
       const double coluna = op.xMm >= 40 ? 40 : 0;
-      if (c.tamanho > 1) EXPECT_LE(op.xMm + op.wMm, coluna + 40 + 1e-6) << op.text.toStdString();
+      if (c.tamanho > 1) {
+        EXPECT_LE(op.xMm + op.wMm, coluna + 40 + 1e-6) << op.text.toStdString();
+      }
     }
   }
 }

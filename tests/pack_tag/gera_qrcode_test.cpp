@@ -6,11 +6,11 @@
 #include "labels/print_job_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/support/tools.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -317,7 +317,8 @@ TEST_F(GeraQrCodeTest, CodesThatCouldLeaveTmpOrBreakTheRequestNameNoPicture) {
       {QStringLiteral("x</codigo><destino>/tmp/</destino><codigo>y"), false},
       {QStringLiteral("a&b"), false},
       {QStringLiteral("a\tb"), false},
-      {QStringLiteral("包"), false},  // would be written as "?"
+      {QStringLiteral("a\u007Fb"), false},  // DEL, a control byte like the others
+      {QStringLiteral("包"), false},        // would be written as "?"
       {QString(), false},
   };
   for (const Caso& c : casos) {
@@ -347,19 +348,24 @@ TEST_F(GeraQrCodeTest, NothingTheProgramStartedRunsOnAfterTheWait) {
        kEsperaQrcodePadraoMs, true},
       {"it was stopped", QStringLiteral("exec sleep 60"), 500, false},
   };
+  const QString filho = pastaExterna.filePath(QStringLiteral("filho"));
   for (const auto& c : casos) {
     SCOPED_TRACE(c.porque);
-    // A child of its own that would write a picture after the wait.
-    preparaJava(QStringLiteral("echo \"$LC_ALL\" > '%1'\n(sleep 2; echo tarde > tmp/TARDE.jpg) &\n")
-                    .arg(locale) +
+    // A child of its own that would write a picture after the wait; its pid in `filho`.
+    preparaJava(QStringLiteral("echo \"$LC_ALL\" > '%1'\n"
+                               "(sleep 60; echo tarde > tmp/TARDE.jpg) &\necho $! > '%2'\n")
+                    .arg(locale, filho) +
                 c.corpo);
     preparaQrJar();
     pedidoSemDepartamento();
     espera_qrcode_ms = c.esperaMs;
 
     EXPECT_EQ(Gera_QrCode(janela), c.esperado);
-    QThread::msleep(3000);
-    EXPECT_FALSE(files::fileExists(emTmp(QStringLiteral("TARDE.jpg"))));
+    QFile pid(filho);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const qint64 processo = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(processo, 0);
+    EXPECT_TRUE(testtools::processStopped(processo));
     QFile f(locale);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().trimmed(), "C.UTF-8");

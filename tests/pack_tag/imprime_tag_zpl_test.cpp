@@ -103,6 +103,7 @@ TEST_F(ImprimeTagZplTest, OneRowOfTwoThenTheNextPage) {
                  QStringLiteral("1234567"), QStringLiteral("7891234567895"), QStringLiteral("37"),
                  1, QStringLiteral("PRETO"));
   const auto textos = impressora().texts();
+  ASSERT_FALSE(textos.empty());
   EXPECT_EQ(textos.back().page, 2);
   EXPECT_NEAR(textos.back().xMm, 5 + 0.5, kTol);
   EXPECT_EQ(trabalho.coluna_atual, 2);

@@ -252,7 +252,7 @@ TEST_F(NovoEtiPackTest, APageWithoutItsPictureStopsTheWholeJob) {
     mensagens.clear();
     c.prepara();
     imprime(3, 5);
-    EXPECT_EQ(mensagens.texts(), QStringList{kErroQr});
+    ASSERT_EQ(mensagens.texts(), QStringList{kErroQr});
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
     EXPECT_TRUE(impressora().ops().empty());
   }
@@ -292,7 +292,8 @@ TEST_F(NovoEtiPackTest, WhenTheQrPicturesCannotBeMadeNothingIsDrawn) {
     mensagens.clear();
     c.prepara();
     imprime(3, 5);
-    EXPECT_EQ(mensagens.texts(), c.mensagens);
+    ASSERT_EQ(mensagens.texts(), c.mensagens);
+    ASSERT_FALSE(c.mensagens.isEmpty());
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
     EXPECT_EQ(mensagens.messages().back().buttons, MsgButtons::Ok);
     EXPECT_TRUE(impressora().ops().empty());
@@ -404,10 +405,13 @@ TEST_F(NovoEtiPackTest, TotalsOfFourDigitsAreFittedAndSetLower) {
       {"40000", 44, false, false, 17, 110.3},  // not a 16-bit number
   };
   for (const LinhaTexto& c : casos) {
+    SCOPED_TRACE(c.texto);
     impressora().clear();
     m_total = QString::fromUtf8(c.texto);
     imprime(3, 3);
-    confereTexto(impressora().texts().at(18), c);
+    const PrintOp* total = texto(m_total);
+    ASSERT_NE(total, nullptr);
+    confereTexto(*total, c);
     impressora().endDoc();
   }
 }
@@ -420,13 +424,14 @@ TEST_F(NovoEtiPackTest, DepartmentSupplierAndDescriptionFits) {
   janela.descricao1 = QStringLiteral(" SAPATENIS COURO LEGITIMO CAMURCA MARROM");
   imprime(3, 3);
 
-  const auto textos = impressora().texts();
-  EXPECT_EQ(textos[4].text, QStringLiteral("DEPARTAMENTO MASCULINO"));
-  EXPECT_NEAR(textos[4].font.sizePt, 10.95, 1e-9);
-  EXPECT_LE(textos[4].wMm, 42.5);
-  EXPECT_EQ(textos[8].text, QStringLiteral("CALCADOS EXEMPLO INDUSTRIA"));
-  EXPECT_NEAR(textos[8].font.sizePt, 18, 1e-9);
-  EXPECT_EQ(textos[14].text, QStringLiteral("SAPATENIS COURO LEGITIMO C"));
+  const PrintOp* departamento = texto(QStringLiteral("DEPARTAMENTO MASCULINO"));
+  ASSERT_NE(departamento, nullptr);
+  EXPECT_NEAR(departamento->font.sizePt, 10.95, 1e-9);
+  EXPECT_LE(departamento->wMm, 42.5);
+  const PrintOp* fornecedor = texto(QStringLiteral("CALCADOS EXEMPLO INDUSTRIA"));
+  ASSERT_NE(fornecedor, nullptr);
+  EXPECT_NEAR(fornecedor->font.sizePt, 18, 1e-9);
+  EXPECT_NE(texto(QStringLiteral("SAPATENIS COURO LEGITIMO C")), nullptr);
 }
 
 TEST_F(NovoEtiPackTest, AShrunkDescriptionMustGoBelowNinetyMillimetres) {
@@ -453,7 +458,9 @@ TEST_F(NovoEtiPackTest, AShrunkDescriptionMustGoBelowNinetyMillimetres) {
     });
     ASSERT_EQ(units::twipsToMm(twipsQueMedem(90)), 90.0);
     imprime(3, 3);
-    EXPECT_NEAR(impressora().texts().at(14).font.sizePt, c.esperado, 1e-9);
+    const PrintOp* descricao = texto(janela.descricao1);
+    ASSERT_NE(descricao, nullptr);
+    EXPECT_NEAR(descricao->font.sizePt, c.esperado, 1e-9);
     impressora().endDoc();
   }
 }

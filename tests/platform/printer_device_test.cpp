@@ -57,6 +57,7 @@ TEST(RecordingPrinter, StateStaysFromOneCallToTheNextAndAcrossScales) {
   EXPECT_NEAR(p.currentX(), 1440, 1e-9);
   p.setFontSize(7.05);
   p.print("a");
+  ASSERT_EQ(p.texts().size(), 1u);
   EXPECT_DOUBLE_EQ(p.texts()[0].font.sizePt, 7.05);
 }
 
@@ -102,6 +103,7 @@ TEST(RecordingPrinter, PageSizeAppliesFromTheNextPageAndRefusedValuesAreKept) {
   p.newPage();
   p.print("b");
   const auto& ops = p.ops();
+  ASSERT_GE(ops.size(), 3u);
   EXPECT_NEAR(ops[0].pageMm.width(), 158.75, 1e-9);
   EXPECT_NEAR(ops[0].pageMm.height(), 1200 / units::kTwipsPerMm, 1e-9);
   EXPECT_NEAR(ops[2].pageMm.height(), 2660 / units::kTwipsPerMm, 1e-9);

@@ -63,7 +63,9 @@ TEST(ParseDecimal, ReadsTheDecimalCommaWhateverTheLocale) {
     SCOPED_TRACE(c.input);
     const auto got = text::parseDecimal(QString::fromLatin1(c.input));
     ASSERT_EQ(got.has_value(), c.value.has_value());
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.value);
+    if (got) {
+      EXPECT_DOUBLE_EQ(*got, *c.value);
+    }
   }
 }
 

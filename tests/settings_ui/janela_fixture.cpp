@@ -27,7 +27,9 @@ QWidget* JanelaTest::abre_janela(const QString& nome) {
   QWidget* janela = windows::show(nome);
   EXPECT_NE(janela, nullptr) << "window " << nome.toStdString() << " did not open";
   // The platform activates the window as it opens; the focus lands where the window puts it.
-  if (janela) EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+  if (janela) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+  }
   return janela;
 }
 

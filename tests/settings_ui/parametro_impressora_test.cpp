@@ -142,7 +142,7 @@ TEST_F(ParametroTest, WithoutASettingsFileTheDesignStateIsSavedAndBothFoldersFai
   clica(w, "cmd_grava");
 
   // Both folders blank: each says so, and the program folder serves in the main window.
-  EXPECT_EQ(mensagens.texts(), (QStringList{"O Local Padrão de busca do Arquivo é Inválido...",
+  ASSERT_EQ(mensagens.texts(), (QStringList{"O Local Padrão de busca do Arquivo é Inválido...",
                                             "A pasta " + kSemJava}));
   EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::None);
   EXPECT_EQ(mensagens.messages()[1].icon, MsgIcon::Critical);
@@ -331,7 +331,7 @@ TEST_F(ParametroTest, AJavaFolderWithoutJavaStopsTheSaveThenSavesBlank) {
   FrmParametroImpressora* w = abre_parametros();
   clica(w, "cmdjava");
   clica(w, "cmd_grava");
-  EXPECT_EQ(mensagens.texts(), QStringList{"A pasta " + pedidos + kSemJava});
+  ASSERT_EQ(mensagens.texts(), QStringList{"A pasta " + pedidos + kSemJava});
   EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::Critical);
   EXPECT_EQ(texto(w, "txtjava"), "");
   EXPECT_EQ(ini(), antes) << "nothing is written";

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
 struct Foto : FotoProduto {
   bool tem = true;
   Picture foto{[] {

@@ -18,29 +18,14 @@ const QString kCal = kCalibri;
 const QString kFgm = kFranklinMedium;
 const QString kMalgun = kMalgunSemilight;
 
-struct Frente {
-  QString M_TIPO = "M";
-  QString m_descricao = "TENIS CASUAL COURO LEGITIMO";
-  QString m_cor = " PRETO ";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  QString m_preco = "129,90";
-  std::int16_t m_qte = 2;
-  QString m_promocao = "PROMO";
-  QString m_semana = " 23/B ";
+// These layouts' cases: the "M" banner, a promotion without blanks, and the banner's text.
+struct Frente : FrenteAntiga {
+  Frente() : FrenteAntiga{"M"} { m_promocao = "PROMO"; }
   QString m_bandeira = "FAIXA 3";
 };
 
-class BoxFrontPriceVersionsTest : public LayoutTest {
+class BoxFrontPriceVersionsTest : public MargensFrenteAntigaTest {
  protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_fc_col1 = 2;
-    trabalho.margem_fc_col2 = 46;
-    trabalho.margem_fc_topo = 1;
-  }
   void antes_1402(Frente& f) {
     Vantes_1402_Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia,
                                 f.m_codigo, f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte,
@@ -218,6 +203,7 @@ TEST_F(BoxFrontPriceVersionsTest, SizeByItsLengthAndTheDigitsFont) {
     f.m_qte = 1;
     antes_1402(f);
     const auto t = textos();
+    ASSERT_GE(t.size(), 3u);
     if (c.pontos > 0) {
       confereTextos(t, t.size() - 3, {{c.tamanho, kCal, c.pontos, true, c.dx, c.dy}}, {2, 1});
     } else {

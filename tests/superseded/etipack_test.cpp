@@ -297,6 +297,7 @@ TEST_F(EtiPackTest, WithTheEanBoxHiddenTheBarsCarryTwelveCharactersAndTheTextThe
   ASSERT_TRUE(codigo);
   EXPECT_EQ(testtools::decodeBarcodes(codigo->image), QStringList{"CODE-39:123456789012"});
   const std::vector<PrintOp> textos = impressora().texts();
+  ASSERT_GT(textos.size(), 8u);
   EXPECT_EQ(textos[8].text, "123456789012|PACK|1/3");
 }
 
@@ -413,6 +414,7 @@ TEST_F(EtiPackTest, BothGridLinesPrintAtTheSizeThatFitsTheFirst) {
   janela.grade2 = QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12");  // wider still, not fitted
   imprime();
   const std::vector<PrintOp> textos = impressora().texts();
+  ASSERT_GT(textos.size(), 17u);
   const PrintOp& linha1 = textos[16];
   const PrintOp& linha2 = textos[17];
   EXPECT_EQ(linha1.text, janela.grade1);
@@ -431,6 +433,7 @@ TEST_F(EtiPackTest, BothGridLinesPrintAtTheSizeThatFitsTheFirst) {
   });
   janela.grade1 = QStringLiteral("EXATA");
   imprime();
+  ASSERT_GT(impressora().texts().size(), 16u);
   EXPECT_NEAR(impressora().texts()[16].font.sizePt, 24, kTolerancia);
 }
 
@@ -466,6 +469,7 @@ TEST_F(EtiPackTest, AVolumePastTheListsEndDrawsStartAndStopOnly) {
   PictureBox vazio;
   DrawCode39(vazio, 1, QString(), false, false);
   EXPECT_EQ(codigo->image, vazio.picture().image());
+  ASSERT_GT(impressora().texts().size(), 8u);
   EXPECT_EQ(impressora().texts()[8].text, "");
   EXPECT_EQ(paginas_encerradas(), 1);
 }

@@ -6,6 +6,7 @@
 #include "superseded/imp_2linha.h"
 
 #include "labels/print_job_state.h"
+#include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/recording_printer.h"
 #include "platform/units.h"
@@ -30,11 +31,15 @@ class UmaImpressora : public PrinterBackend {
   }
 };
 
-class Nenhuma : public PrinterBackend {
+// Two printers, the first in use; a test can take printers away.
+class DuasImpressoras : public PrinterBackend {
  public:
-  QStringList printerNames() const override { return {}; }
-  std::optional<QString> defaultPrinterName() const override { return std::nullopt; }
-  std::unique_ptr<PrinterDevice> createDevice(int, const QString&) override { return nullptr; }
+  QStringList printerNames() const override { return nomes; }
+  std::optional<QString> defaultPrinterName() const override { return nomes.first(); }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
+    return std::make_unique<RecordingPrinter>(name);
+  }
+  QStringList nomes{QStringLiteral("Etiquetadora"), QStringLiteral("Outra")};
 };
 
 class Imp2LinhaTest : public ::testing::Test {
@@ -100,8 +105,20 @@ TEST_F(Imp2LinhaTest, EachCallSetsTheWholeFontWhichStaysOnThePrinter) {
 }
 
 TEST_F(Imp2LinhaTest, NoPrinterIsSkippedInSilence) {
-  printers::installBackend(std::make_unique<Nenhuma>());
-  EXPECT_NO_THROW(imp_2linha(1, 10, "A", 1, "Arial", 10, false, false, false));
+  // The printer in use goes away: no printer is current, another one still is installed.
+  auto lista = std::make_unique<DuasImpressoras>();
+  DuasImpressoras& impressoras = *lista;
+  printers::installBackend(std::move(lista));
+  const auto& outra = static_cast<const RecordingPrinter&>(*printers::device(1));
+  impressoras.nomes.removeFirst();
+  printers::readList();
+  ASSERT_EQ(printers::currentIndex(), -1);
+  RecordingMessageService mensagens;
+  setMessageService(&mensagens);
+  imp_2linha(1, 10, "A", 1, "Arial", 10, false, false, false);
+  setMessageService(nullptr);
+  EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join(u'|').toStdString();
+  EXPECT_TRUE(outra.ops().empty());  // not drawn on another printer either
 }
 
 TEST_F(Imp2LinhaTest, OperatorInputWaitsWhileOtherEventsRun) {

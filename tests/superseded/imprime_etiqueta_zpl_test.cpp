@@ -114,6 +114,7 @@ TEST_F(ImprimeEtiquetaZplTest, BlankOrBrokenCountsWriteNothing) {
     EXPECT_FALSE(QFile::exists(pasta.file("IMPRIMIR.BAT")));
     EXPECT_FALSE(QFile::exists(porta));
   }
+  ASSERT_FALSE(mensagens.messages().empty());
   EXPECT_EQ(mensagens.messages().front().icon, MsgIcon::Exclamation);
 }
 

@@ -284,7 +284,9 @@ TEST_F(TagV01Test, TheSizeAndTheLinesByBannerAndSize) {
       EXPECT_NEAR(t.xMm, 5.3 + c.dx, kTol);
       EXPECT_NEAR(t.yMm, 3 + c.dy, kTol);
     }
-    if (c.linhas) EXPECT_EQ(textos[esperados - 3].text, QStringLiteral("TENIS"));
+    if (c.linhas) {
+      EXPECT_EQ(textos[esperados - 3].text, QStringLiteral("TENIS"));
+    }
     EXPECT_EQ(da_pagina(Kind::Picture, 1).size(), 2u);
   }
 }
@@ -343,7 +345,7 @@ TEST_F(TagV01Test, ASizeWithoutCodesStopsTheJobWithItsMessageAndTheTagsBeforeItP
   principal.quantidades[5] = "1";  // size 39 has no codes
   principal.quantidades[6] = "1";
   imprime();
-  EXPECT_EQ(mensagens.texts(),
+  ASSERT_EQ(mensagens.texts(),
             QStringList{QStringLiteral("Erro - 1012 - Código Master - Contate Suporte ")});
   EXPECT_EQ(mensagens.messages()[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(etiquetadora().ops(Kind::Picture).size(), 2u);

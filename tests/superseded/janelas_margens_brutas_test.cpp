@@ -444,6 +444,46 @@ TEST_F(JanelasMargensBrutasTest, ColumnsOutOfOrderTakeTheirStandardsBeforeTheSam
       << "a later save writes the corrections";
 }
 
+// A box's text is saved as it stands, blanks included; a whole-number margin goes into the
+// sample as typed, leading zeros and all, and only a sum with it is a number; the PPLA sample
+// carries the product code as it stands, the ZPL samples trimmed.
+TEST_F(JanelasMargensBrutasTest, MarginsAndTheSampleCodeAreWrittenAsTheyStand) {
+  principal.codigo = " 5016267 ";
+  struct Caso {
+    QString nome;
+    QStringList linhas;  // lines of the sample's first column
+  } casos[] = {
+      {kFrmMargensCxZPL, {"^FO0055,3^A0N,100,80^FD267^FS", "^FO185,3^A0N,35,20^FH\\^FDOURO^FS"}},
+      {kFrmMargensOcultaZPL, {"^FO0055,30^A0N,55,45^FD5016267^FS"}},
+      {kFrmMargensOcultaPPLa, {"191100500150055 5016267 "}},
+      {kFrmMargensOculta7ZPL, {"^FO0055,70^A0B,55,45^FD5016267^FS"}},
+      {kFrmMargensOculta8ZPL, {"^FO0055,70^A0B,55,45^FD5016267^FS"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome.toStdString());
+    const Janela& j = janela(c.nome);
+    // The quotes keep the second column's blanks when the settings file is read.
+    pasta.writeBytes("Bravona.ini",
+                     "[MargemOcultaZebra]\r\n" + j.chaves[1].toLatin1() + "=\" 99 \"\r\n");
+    liga_porta();
+    QWidget* w = abre(c.nome);
+    EXPECT_EQ(controle<QLineEdit>(w, j.caixas[1])->text(), " 99 ");
+    digita("0055");  // the first column has the focus
+    clica(w, "cmd_gravar");
+    EXPECT_TRUE(ini().contains("\r\n" + j.chaves[0].toLatin1() + "=0055\r\n"));
+    EXPECT_TRUE(ini().contains("\r\n" + j.chaves[1].toLatin1() + "= 99 \r\n"));
+
+    clica(abre(c.nome), "cmd_teste");
+    EXPECT_EQ(recebido(), spool());
+    const QByteArray amostra = spool();
+    for (const QString& linha : c.linhas) {
+      EXPECT_TRUE(amostra.contains("\r\n" + bytes({linha}))) << linha.toStdString();
+    }
+    EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join(u'|').toStdString();
+    windows::close(c.nome);
+  }
+}
+
 TEST_F(JanelasMargensBrutasTest, TheTwinWindowsShareTheirFirstSevenColumns) {
   QWidget* sete = abre(kFrmMargensOculta7ZPL);
   digita("41");

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
 struct Oculta {
   QString M_TIPO = "M";
   QString m_descricao = "SAPATILHA BAILARINA VERNIZ PRETO";
@@ -30,14 +28,8 @@ struct Regua {
   double x1, y1, x2, y2;
 };
 
-class OldHiddenLabelTest : public LayoutTest {
+class OldHiddenLabelTest : public MargensOcultaAntigaTest {
  protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_oculta_col1 = 3;
-    trabalho.margem_oculta_col2 = 45;
-    trabalho.margem_oculta_topo = 2;
-  }
   void imprime(const Oculta& o) {
     VoldImprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
                                o.m_codbar, o.m_tamanho, o.m_qte);
@@ -198,6 +190,7 @@ TEST_F(OldHiddenLabelTest, BlankSizeLeavesTheLeftLabelOfTheOtherFormWithoutDescr
     } else {
       EXPECT_EQ(linhas.size(), 2u);
     }
+    ASSERT_FALSE(textos().empty());
     EXPECT_FALSE(textos().back().font.bold);
   }
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
 struct Preco {
   QString M_TIPO = "Z";
   bool m_logo = true;

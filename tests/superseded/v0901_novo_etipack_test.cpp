@@ -260,7 +260,8 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
     QStringList esperadas = c.mensagens;
     esperadas.replaceInStrings(kSemQrJar, QStringLiteral("O arquivo Qr.jar não foi localizado na pasta do programa [") +
                                               pasta.path() + u']');
-    EXPECT_EQ(mensagens.texts(), esperadas);
+    ASSERT_EQ(mensagens.texts(), esperadas);
+    ASSERT_FALSE(esperadas.isEmpty());
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);
     EXPECT_EQ(mensagens.messages().back().buttons, MsgButtons::Ok);
     EXPECT_TRUE(impressora().ops().empty());

@@ -14,35 +14,12 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
-struct Frente {
-  QString M_TIPO = "M";
-  QString m_descricao = "TENIS CASUAL COURO LEGITIMO";
-  QString m_cor = " PRETO ";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  QString m_preco = "129,90";
-  std::int16_t m_qte = 2;
-  QString m_promocao = " PROMO ";
-  QString m_semana = " 23/B ";
+// This layout's cases start from the "M" banner.
+struct Frente : FrenteAntiga {
+  Frente() : FrenteAntiga{"M"} {}
 };
 
-class V1BoxFrontTest : public LayoutTest {
- protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_fc_col1 = 2;
-    trabalho.margem_fc_col2 = 46;
-    trabalho.margem_fc_topo = 1;
-  }
-  void imprime(const Frente& f) {
-    v1Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
-                      f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana);
-  }
-};
+using V1BoxFrontTest = FrenteAntigaTest<v1Imprime_40_45_2>;
 
 TEST_F(V1BoxFrontTest, RowOfBothBanners) {
   // 9 pt: 1.59 mm a character; the description reaches 35 mm inside "LEGITIMO" and goes back

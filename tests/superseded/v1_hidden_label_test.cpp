@@ -13,31 +13,13 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
-struct Oculta {
-  QString M_TIPO = "Z";
-  QString m_descricao = "SAPATILHA BAILARINA VERNIZ";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  std::int16_t m_qte = 2;
-  QString m_cor = " PRETO ";
+// This layout's cases start from the "Z" banner and a description of three words.
+struct Oculta : OcultaAntiga {
+  Oculta() : OcultaAntiga{"Z", "SAPATILHA BAILARINA VERNIZ"} {}
 };
 
-class V1HiddenLabelTest : public LayoutTest {
+class V1HiddenLabelTest : public OcultaAntigaTest<V1_Imprime_Oculta_40_20_2> {
  protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_oculta_col1 = 3;
-    trabalho.margem_oculta_col2 = 45;
-    trabalho.margem_oculta_topo = 2;
-  }
-  void imprime(Oculta& o) {
-    V1_Imprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
-                              o.m_codbar, o.m_tamanho, o.m_qte, o.m_cor);
-  }
   // One millimetre a character in the 8 pt measuring font.
   void milimetroPorCaractere() {
     impressora().setWidthMetric([](const FontState& f, const QString& s) {
@@ -174,6 +156,16 @@ TEST_F(V1HiddenLabelTest, ExactlyTheLimitStaysOnOneLine) {
             (std::vector<QString>{"ABC DEF", "PRETO", ""}));
 }
 
+TEST_F(V1HiddenLabelTest, TheLimitIsTwentyFourAndAHalfMillimetresToATenth) {
+  // A tenth of a millimetre a character at 8 pt: the blanks end prefixes of 24.3, 24.7 and
+  // 25.2 mm. Only the second is past 24.5 mm and not past 25; a limit of 24 would take the
+  // first.
+  const QString a242(242, 'A');
+  Oculta o;
+  o.m_descricao = a242 + " AAA AAAA BC";
+  EXPECT_EQ(linhas(o, 8, 0.1), (std::vector<QString>{a242 + " AAA", "AAAA BC", "PRETO"}));
+}
+
 TEST_F(V1HiddenLabelTest, SizeByItsLengthAndTheBoldItLeaves) {
   struct Caso {
     QString tamanho;
@@ -236,6 +228,7 @@ TEST_F(V1HiddenLabelTest, RefusedCodeEndsTheCallAndLeavesMillimetres) {
   o.m_codbar = "7891234567895";
   o.m_qte = 1;
   imprime(o);
+  ASSERT_FALSE(textos().empty());
   EXPECT_NEAR(textos().back().xMm, 45, 1e-4);
   EXPECT_EQ(paginaSeguinte(), 2);
 }

@@ -227,6 +227,38 @@ TEST_F(V2020Test, BothGridLinesPrintAtTheSizeTheFirstOneReached) {
   EXPECT_NEAR(grade2->font.sizePt, 1.1, 1e-9);
 }
 
+// Department and supplier 95.9 mm wide at 18 pt (96 mm rule), description 93.9 mm at 17 pt
+// (94 mm rule), first grid line 39.9 mm at 17 pt (grid rule, 40 mm): each is narrower than its
+// limit and keeps its starting size; a limit a tenth of a millimetre smaller would shrink it.
+TEST_F(V2020Test, TextsJustInsideTheirLimitsKeepTheirStartingSizes) {
+  struct Largura {
+    QString texto;
+    double mm;  // its width at its starting size
+    double pt;  // that size
+  };
+  const std::vector<Largura> larguras = {{QStringLiteral("DEPARTAMENTO"), 95.9, 18},
+                                         {QStringLiteral("FORNECEDOR"), 95.9, 18},
+                                         {QStringLiteral("DESCRICAO"), 93.9, 17},
+                                         {QStringLiteral("GRADE"), 39.9, 17}};
+  janela.departamento = larguras[0].texto;
+  janela.fornecedor1 = larguras[1].texto;
+  janela.descricao1 = larguras[2].texto;
+  janela.grade1 = larguras[3].texto;
+  impressora().setWidthMetric([larguras](const FontState& f, const QString& s) {
+    for (const Largura& l : larguras) {
+      if (s == l.texto) return units::mmToTwips(l.mm * f.sizePt / l.pt);
+    }
+    return RecordingPrinter::defaultWidthTwips(f, s);
+  });
+  imprime(1, 1);
+  for (const Largura& l : larguras) {
+    SCOPED_TRACE(l.texto.toStdString());
+    const PrintOp* o = texto(l.texto);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(o->font.sizePt, l.pt, 1e-9);
+  }
+}
+
 // The fitting rules of both earlier carton labels, on a printer whose width of the text is
 // proportional to the size and exactly the limit at one size.
 class AjusteTest : public PackTagTest {};
@@ -235,26 +267,33 @@ TEST_F(AjusteTest, EachRuleStopsWhereItsLabelSays) {
   struct Caso {
     const char* regra;
     Ajuste ajuste;
+    double limite;   // mm, as the label's description gives it
     double exatoEm;  // the size at which the text is exactly as wide as the limit
     double esperado;
   } casos[] = {
-      {"campaign: at the limit at the start, no step", kAjusteCampanha, 24, 24},
-      {"campaign: after 42 steps still wide, 15.6", kAjusteCampanha, 10, 15.6},
-      {"96 mm rule: at the limit at the start, no step", corrugado_antigo::kAjuste96, 18, 18},
-      {"96 mm rule: at the limit after a step, one more", corrugado_antigo::kAjuste96, 17.8, 17.6},
-      {"96 mm rule: at most 12 steps", corrugado_antigo::kAjuste96, 5, 15.6},
-      {"94 mm rule: at most 15 steps", corrugado_antigo::kAjuste94, 5, 14},
-      {"94 mm rule: at the limit after a step, one more", corrugado_antigo::kAjuste94, 16.8, 16.6},
-      {"description: at the limit after a step, one more", kAjusteDescricao, 16.8, 16.6},
-      {"supplier: at the limit after a step, it stays", kAjusteFornecedor, 17.8, 17.8},
-      {"grid 35.5 mm: at the limit after a step, it stays", kAjusteGrade, 17.2, 17.2},
-      {"grid 35.5 mm: stops at 1 pt, not below", kAjusteGrade, 0.5, 1.0},
-      {"grid 40 mm: no limit of its own, stops above 1 pt", corrugado_antigo::kAjusteGrade40, 0.5,
-       1.1},
+      {"campaign: at the limit at the start, no step", kAjusteCampanha, 54.2, 24, 24},
+      {"campaign: after 42 steps still wide, 15.6", kAjusteCampanha, 54.2, 10, 15.6},
+      {"96 mm rule: at the limit at the start, no step", corrugado_antigo::kAjuste96, 96, 18, 18},
+      {"96 mm rule: at the limit after a step, one more", corrugado_antigo::kAjuste96, 96, 17.8,
+       17.6},
+      {"96 mm rule: at most 12 steps", corrugado_antigo::kAjuste96, 96, 5, 15.6},
+      {"94 mm rule: at most 15 steps", corrugado_antigo::kAjuste94, 94, 5, 14},
+      {"94 mm rule: at the limit after a step, one more", corrugado_antigo::kAjuste94, 94, 16.8,
+       16.6},
+      {"description: at the limit after a step, one more", kAjusteDescricao, 90, 16.8, 16.6},
+      {"supplier: at the limit after a step, it stays", kAjusteFornecedor, 92, 17.8, 17.8},
+      {"grid 35.5 mm: at the limit after a step, it stays", kAjusteGrade, 35.5, 17.2, 17.2},
+      {"grid 35.5 mm: stops at 1 pt, not below", kAjusteGrade, 35.5, 0.5, 1.0},
+      {"grid 40 mm: at the limit at the start, no step", corrugado_antigo::kAjusteGrade40, 40, 17,
+       17},
+      {"grid 40 mm: 40.09 mm at the start, one step", corrugado_antigo::kAjusteGrade40, 40, 16.96,
+       16.7},
+      {"grid 40 mm: no limit of its own, stops above 1 pt", corrugado_antigo::kAjusteGrade40, 40,
+       0.5, 1.1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.regra);
-    const double limite = c.ajuste.limiteMm;
+    const double limite = c.limite;
     const double exato = c.exatoEm;
     impressora().setWidthMetric([limite, exato](const FontState& f, const QString&) {
       if (std::abs(f.sizePt - exato) < 1e-6) return twipsQueMedem(limite);

@@ -14,35 +14,12 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
-struct Frente {
-  QString M_TIPO = "Z";
-  QString m_descricao = "TENIS CASUAL COURO LEGITIMO";
-  QString m_cor = " PRETO ";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  QString m_preco = "129,90";
-  std::int16_t m_qte = 2;
-  QString m_promocao = " PROMO ";
-  QString m_semana = " 23/B ";
+// This layout's cases start from the "Z" banner.
+struct Frente : FrenteAntiga {
+  Frente() : FrenteAntiga{"Z"} {}
 };
 
-class V3BoxFrontTest : public LayoutTest {
- protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_fc_col1 = 2;
-    trabalho.margem_fc_col2 = 46;
-    trabalho.margem_fc_topo = 1;
-  }
-  void imprime(Frente& f) {
-    V3Imprime_40_45_2(janela, f.M_TIPO, f.m_descricao, f.m_cor, f.m_referencia, f.m_codigo,
-                      f.m_codbar, f.m_tamanho, f.m_preco, f.m_qte, f.m_promocao, f.m_semana);
-  }
-};
+using V3BoxFrontTest = FrenteAntigaTest<V3Imprime_40_45_2>;
 
 // The price block of "129,90": cents at 9 pt bold, reais at 22 pt bold, "R$" at 8 pt and
 // "À VISTA" at 7 pt, measured on the recording printer.
@@ -206,6 +183,7 @@ TEST_F(V3BoxFrontTest, WrongCheckDigitIsPrintedAsPassed) {
   f.m_codbar = "7891234567891";
   f.m_qte = 1;
   imprime(f);
+  ASSERT_FALSE(textos().empty());
   EXPECT_EQ(textos().back().text, "4567891");
   Frente certo;
   certo.m_qte = 1;

@@ -13,31 +13,13 @@
 
 namespace {
 
-const QString kEdessa = QStringLiteral("Estrangelo Edessa");
-
-struct Oculta {
-  QString M_TIPO = "M";
-  QString m_descricao = "SANDALIA RASTEIRA 2 TIRAS";
-  QString m_referencia = "045";
-  QString m_codigo = "1234567045";
-  QString m_codbar = "7891234567895";
-  QString m_tamanho = "38";
-  std::int16_t m_qte = 2;
-  QString m_cor = " PRETO ";
+// This layout's cases start from the "M" banner and a description with a number.
+struct Oculta : OcultaAntiga {
+  Oculta() : OcultaAntiga{"M", "SANDALIA RASTEIRA 2 TIRAS"} {}
 };
 
-class V3HiddenLabelTest : public LayoutTest {
+class V3HiddenLabelTest : public OcultaAntigaTest<v3Imprime_Oculta_40_20_2> {
  protected:
-  void novo_trabalho() override {
-    LayoutTest::novo_trabalho();
-    trabalho.margem_oculta_col1 = 3;
-    trabalho.margem_oculta_col2 = 45;
-    trabalho.margem_oculta_topo = 2;
-  }
-  void imprime(const Oculta& o) {
-    v3Imprime_Oculta_40_20_2(janela, o.M_TIPO, o.m_descricao, o.m_referencia, o.m_codigo,
-                             o.m_codbar, o.m_tamanho, o.m_qte, o.m_cor);
-  }
   // The left-hand and right-hand origins: 2.1 mm and 4.8 mm right of the margins.
   const OrigemEtiqueta esquerda{5.1, 2}, direita{49.8, 2};
 };
@@ -141,6 +123,16 @@ TEST_F(V3HiddenLabelTest, DescriptionSplitsPast23MillimetresAtABreakOrBeforeANum
     ASSERT_EQ(t.size(), 8u);
     EXPECT_EQ(std::vector<QString>(t.begin() + 5, t.end()), c.linhas);
   }
+}
+
+TEST_F(V3HiddenLabelTest, TheLimitIsTwentyThreeMillimetresToATenth) {
+  // A tenth of a millimetre a character at 6 pt: the blanks end prefixes of 22.8, 23.2 and
+  // 23.7 mm. Only the second is past 23 mm and not past 23.5; a limit of 22.5 would take the
+  // first.
+  const QString a227(227, 'A');
+  Oculta o;
+  o.m_descricao = a227 + " AAA AAAA BC";
+  EXPECT_EQ(linhas(o, 6, 0.1), (std::vector<QString>{a227 + " AAA", "AAAA BC", "PRETO"}));
 }
 
 TEST_F(V3HiddenLabelTest, BannerAndSizeDecideWhatIsPrinted) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace testtools {
 
 QString findTool(const QString& name) { return QStandardPaths::findExecutable(name); }
@@ -32,6 +34,22 @@ std::optional<QByteArray> run(const QString& program, const QStringList& args, i
     return std::nullopt;
   }
   return p.readAllStandardOutput();
+}
+
+bool processStopped(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return true;
+  constexpr quint64 kSigkill = quint64{1} << (SIGKILL - 1);
+  for (const QByteArray& linha : status.readAll().split('\n')) {
+    if (linha.startsWith("State:") && (linha.contains("zombie") || linha.contains("dead"))) {
+      return true;
+    }
+    if (linha.startsWith("SigPnd:") || linha.startsWith("ShdPnd:")) {
+      bool ok = false;
+      if (linha.mid(7).trimmed().toULongLong(&ok, 16) & kSigkill) return true;
+    }
+  }
+  return false;
 }
 
 QStringList decodeBarcodesInFile(const QString& path) {

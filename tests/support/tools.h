@@ -17,6 +17,11 @@ namespace testtools {
 QString findTool(const QString& name);
 bool requireTool(const QString& name);
 
+// Whether the process `pid` can do nothing more: gone, a zombie, or holding the SIGKILL it
+// was sent (the kernel keeps a signal sent to a whole process or group pending until the
+// process is gone, so this needs no wait for it to die).
+bool processStopped(qint64 pid);
+
 // Runs a program and returns its standard output; empty when it failed to run.
 std::optional<QByteArray> run(const QString& program, const QStringList& args, int timeoutMs = 60000);
 
