@@ -19,11 +19,11 @@
 #include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/text.h"
+#include "platform/unhandled.h"
 #include "platform/units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -60,18 +60,7 @@ void ao_evento(QObject* alvo, QEvent::Type tipo, std::function<bool(QEvent*)> ro
 // goes on; what was thrown goes to standard error, so a report from the field shows it.
 template <typename F>
 void protegido(F&& rotina) {
-  try {
-    rotina();
-  } catch (const AppError& e) {
-    qWarning().noquote() << QStringLiteral("Falha não tratada: %1 - %2 - %3")
-                                .arg(e.number())
-                                .arg(e.source(), e.description());
-  } catch (const std::exception& e) {
-    qWarning().noquote() << QStringLiteral("Falha não tratada: ") +
-                                QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    qWarning().noquote() << QStringLiteral("Falha não tratada de tipo desconhecido");
-  }
+  unhandled::guard(std::forward<F>(rotina));
 }
 
 bool eh_enter(QEvent* event) {
