@@ -27,6 +27,8 @@ struct Janela : JanelaPrincipal {
   QString impressoraEscolhida() const override { return escolhida; }
   QString impressoraPadrao() const override { return padrao; }
   QString bandeiraLoja() const override { return bandeira; }
+  void relista_impressoras() override { ++relistas; }
+  int relistas = 0;
 };
 
 class PrintJobStateTest : public ::testing::Test {
