@@ -249,7 +249,7 @@ void FrmPadrao::cmb_referencia1_LostFocus() {
 
 void FrmPadrao::cmd_printacessorio_Click() {
   // Without a printer there is nothing to print on: said once, in place of a silent failure.
-  if (!tem_impressora_instalada()) return;
+  if (!tem_impressora_instalada(*this)) return;
   imprime_etiquetas(*this, *this);
 }
 

@@ -143,8 +143,12 @@ void avisa_falha_impressao(const QString& impressora, QString motivo) {
 
 }  // namespace
 
-bool tem_impressora_instalada() {
+bool tem_impressora_instalada(const JanelaPrincipal& janela) {
   if (!printers::installed().isEmpty()) return true;
+  if (const auto motivo = printers::readUnreachable()) {
+    avisa_falha_impressao(janela.impressoraEscolhida(), *motivo);
+    return false;
+  }
   avisa(
       QStringLiteral("Nenhuma impressora instalada. Instale a impressora de etiquetas e tente "
                      "novamente."));

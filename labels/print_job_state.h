@@ -52,8 +52,10 @@ inline const QString kTipoTag = QStringLiteral("Tag");
 QString carrega_margens(FamiliaMargens familia);
 
 // Without any printer installed: "Nenhuma impressora instalada. Instale a impressora de
-// etiquetas e tente novamente." (exclamation, "ATENÇÃO!!!") and false. Asks the system nothing.
-bool tem_impressora_instalada();
+// etiquetas e tente novamente." (exclamation, "ATENÇÃO!!!") and false. Asks the system nothing
+// while printers are listed; an empty list left by a scheduler that did not answer is said as
+// the failed job it is.
+bool tem_impressora_instalada(const JanelaPrincipal& janela);
 
 // Makes the printer chosen in the main window the printer of the job. When it is not among the
 // system's printers now, nothing may be drawn: the operator is told once and the result is

@@ -55,7 +55,7 @@ void acessorio(JanelaImpressao& janela) {
 
 void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada()) return;
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
   // The window stays open while the operator changes the kind; it prints box fronts only.
   if (janela.cmbtipo() != kTipoFrenteCaixa) return;
@@ -84,7 +84,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
 
 void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada()) return;
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
   if (!fator_correcao_aceito()) return;
 

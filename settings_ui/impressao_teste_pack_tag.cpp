@@ -90,7 +90,7 @@ void tag(const FrmCalibraTag& frm, JanelaImpressaoTeste& principal, int celula) 
 
 void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada()) return;
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
 
   margem_pack_x = margem(frm.txtmargem1());
@@ -106,7 +106,7 @@ void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principa
 
 void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada()) return;
+  if (!tem_impressora_instalada(janela)) return;
   if (!tag_informada(frm.txtmargemsuperiorTag(), frm.txtmargemsuperiorPictograma(),
                      QStringLiteral("Informe a Margem superior")) ||
       !tag_informada(frm.txtmargem1Coluna(), frm.txtmargem2Coluna(),

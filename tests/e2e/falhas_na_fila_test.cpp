@@ -129,8 +129,14 @@ TEST_F(FalhaNaFila, ServicoParadoComAJanelaAbertaAvisa) {
   imprime();
   um_aviso("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
            "não respondeu.");
-  // The list is not emptied for a scheduler that does not answer.
+  // The list is not emptied for a scheduler that does not answer, and a second click is told
+  // the same.
   EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  mensagens_.clear();
+  imprime();
+  um_aviso(
+      "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+      "não respondeu.");
   ASSERT_TRUE(agenda({"resume", pasta()}));
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
