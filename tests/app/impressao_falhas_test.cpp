@@ -64,13 +64,9 @@ TEST_F(Falha, DocumentoQueNaoChegaAoSistemaAvisaUmaVez) {
   etiquetadora().setRefusal(Refusal::AtHandOver,
                             "Destination \"Etiquetadora\" is not accepting jobs.");
   imprime();
-  ASSERT_EQ(mensagens_.messages().size(), 1u);
-  const RecordedMessage& m = mensagens_.messages().front();
-  EXPECT_EQ(m.text,
-            "Não foi possível imprimir na impressora Etiquetadora: Destination \"Etiquetadora\" "
-            "is not accepting jobs.");
-  EXPECT_EQ(m.icon, MsgIcon::Exclamation);
-  EXPECT_EQ(m.title, "ATENÇÃO!!!");
+  um_aviso(
+      "Não foi possível imprimir na impressora Etiquetadora: Destination \"Etiquetadora\" is not "
+      "accepting jobs.");
   EXPECT_EQ(etiquetadora().documentsEnded(), 1);
   EXPECT_TRUE(impressora(kPadrao).ops().empty());
 }
@@ -83,13 +79,9 @@ TEST_F(Falha, ImpressoraEscolhidaRemovidaNaoImprimeEmOutra) {
   quantidades(c(), {"1"});
   define_impressoras({kPadrao}, kPadrao);
   imprime();
-  ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
-  const RecordedMessage& m = mensagens_.messages().front();
-  EXPECT_EQ(m.text,
-            "A impressora Etiquetadora não está mais instalada. Escolha outra impressora. Nada foi "
-            "impresso.");
-  EXPECT_EQ(m.icon, MsgIcon::Exclamation);
-  EXPECT_EQ(m.title, "ATENÇÃO!!!");
+  um_aviso(
+      "A impressora Etiquetadora não está mais instalada. Escolha outra impressora. Nada foi "
+      "impresso.");
   EXPECT_TRUE(impressora(kPadrao).ops().empty());
   EXPECT_EQ(itens(c().CMBPRINTER), QStringList{kPadrao});
 }
@@ -98,19 +90,11 @@ TEST_F(Falha, ImpressoraEscolhidaRemovidaNaoImprimeEmOutra) {
 // prints nothing and names it; a range without it prints; a product with no pack codes at all
 // prints without QR codes, as before.
 TEST_F(Falha, VolumeSemCodigoDePackNaoImprimeOCorrugado) {
-  const QString resto = QStringLiteral(";TENIS BRASIL IND;BRANCO;TENIS CASUAL LONA;");
   const QString semCodigo = QStringLiteral(";SANDALIA IND;PRETO;SANDALIA;");
   prepara_pasta();
-  escreve_pedido_na_pasta(
-      "PEDIDO 88 CORRUGADO.txt",
-      {"LOJA MARBETA 22 - PEDIDO 88 - CORRUGADO",
-       "QTDE;ITEM;MASTER;FORNECEDOR;COR;DESCRICAO;EAN;PRE PACK;GRADE 1;GRADE 2;TOTAL;SEMANA;"
-       "DESTINO;VOLUME",
-       "15;1;3456789000" + resto + "7895550000111;1789;P M G;5 7 3;15;25/1;LOJA 022;1/3",
-       "15;2;3456789000" + resto + "7895550000128;1789;P M G;5 7 3;15;25/1;LOJA 022;2/3",
-       "15;3;3456789000" + resto + "78955|50000135;1789;P M G;5 7 3;15;25/1;LOJA 022;3/3",
-       "15;4;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;1/2",
-       "15;5;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;2/2"});
+  escreve_pedido_88({"7895550000111", "7895550000128", "78955|50000135"},
+                    {"15;4;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;1/2",
+                     "15;5;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;2/2"});
   abre_pedido(kTipoCorrugado, "88");
   const struct {
     const char* caso;

@@ -87,15 +87,6 @@ class FalhaNaFila : public ImpressaoTeste {
     mensagens_.clear();
   }
 
-  // The one message the operator got: its text, the exclamation mark, "ATENÇÃO!!!".
-  void um_aviso(const QString& texto) {
-    ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
-    const RecordedMessage& m = mensagens_.messages().front();
-    EXPECT_EQ(m.text, texto);
-    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
-    EXPECT_EQ(m.title, "ATENÇÃO!!!");
-  }
-
   QByteArray servidorAntes_;
   bool iniciado_ = false;
 };
@@ -180,15 +171,7 @@ TEST_F(FalhaNaFila, ImpressaoDeTesteSemImpressoraAvisa) {
 }
 
 TEST_F(FalhaNaFila, CorrugadoComVolumeRecusadoNaCargaNaoImprime) {
-  const QString resto = QStringLiteral(";TENIS BRASIL IND;BRANCO;TENIS CASUAL LONA;");
-  escreve_pedido_na_pasta(
-      "PEDIDO 88 CORRUGADO.txt",
-      {"LOJA MARBETA 22 - PEDIDO 88 - CORRUGADO",
-       "QTDE;ITEM;MASTER;FORNECEDOR;COR;DESCRICAO;EAN;PRE PACK;GRADE 1;GRADE 2;TOTAL;SEMANA;"
-       "DESTINO;VOLUME",
-       "15;1;3456789000" + resto + "7895550000111;1789;P M G;5 7 3;15;25/1;LOJA 022;1/3",
-       "15;2;3456789000" + resto + "7895550000128;1789;P M G;5 7 3;15;25/1;LOJA 022;2/3",
-       "15;3;3456789000" + resto + "78955|50000135;1789;P M G;5 7 3;15;25/1;LOJA 022;3/3"});
+  escreve_pedido_88({"7895550000111", "7895550000128", "78955|50000135"});
   abre();
   carrega("88", kTipoCorrugado);
   c().CMBPRINTER->setCurrentText(kPdf);
