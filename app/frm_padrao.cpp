@@ -12,6 +12,7 @@
 #include "regras_entrada.h"
 
 #include "labels/imprime_etiquetas.h"
+#include "labels/print_job_state.h"
 #include "settings_ui/janelas_configuracao.h"
 
 #include "platform/error.h"
@@ -248,12 +249,7 @@ void FrmPadrao::cmb_referencia1_LostFocus() {
 
 void FrmPadrao::cmd_printacessorio_Click() {
   // Without a printer there is nothing to print on: said once, in place of a silent failure.
-  if (printers::installed().isEmpty()) {
-    msgBox(QStringLiteral("Nenhuma impressora instalada. Instale a impressora de etiquetas e "
-                          "tente novamente."),
-           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
-    return;
-  }
+  if (!tem_impressora_instalada(*this)) return;
   imprime_etiquetas(*this, *this);
 }
 

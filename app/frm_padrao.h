@@ -36,6 +36,7 @@ class FrmPadrao : public QWidget,
   QString impressoraEscolhida() const override;  // text of CMBPRINTER
   QString impressoraPadrao() const override;     // lblprinterdefault
   QString bandeiraLoja() const override;         // caption of LBLTORNELZ
+  void relista_impressoras() override;
   bool Frame1_visivel() const override;
   bool Frame2_visivel() const override;
   QString cmbtipo() const override;

@@ -2,6 +2,7 @@
 // it: each value read straight from its control or hidden state, each write straight into it.
 
 #include "frm_padrao.h"
+#include "inicio_janela.h"
 
 #include "pack_tag/imprime_cabecalho_tag.h"
 #include "pack_tag/imprime_tag.h"
@@ -21,6 +22,7 @@ QStringList itens(const QComboBox* lista) {
 QString FrmPadrao::impressoraEscolhida() const { return controles_.CMBPRINTER->currentText(); }
 QString FrmPadrao::impressoraPadrao() const { return estado_.lblprinterdefault; }
 QString FrmPadrao::bandeiraLoja() const { return controles_.LBLTORNELZ->text(); }
+void FrmPadrao::relista_impressoras() { lista_impressoras(controles_, estado_); }
 
 // The frames' own flags: a window that is not on a screen still has its panel shown.
 bool FrmPadrao::Frame1_visivel() const { return isShown(controles_.Frame1); }

@@ -30,6 +30,8 @@ void preenche_materiais(Controles& c) {
   }
 }
 
+}  // namespace
+
 void lista_impressoras(Controles& c, EstadoJanela& e) {
   c.CMBPRINTER->clear();
   const auto padrao = printers::readDefaultName();
@@ -45,6 +47,8 @@ void lista_impressoras(Controles& c, EstadoJanela& e) {
   if (c.CMBPRINTER->count() > 0) c.CMBPRINTER->setCurrentIndex(indice);
   e.lblprinterdefault = c.CMBPRINTER->currentText();
 }
+
+namespace {
 
 void cria_pasta(const QString& nome) {
   if (files::findNoCase(files::programFolder(), nome).isEmpty())

@@ -14,6 +14,10 @@ inline const QString kTituloJanela = QStringLiteral("Etiquetas Marbeta");
 // window shows.
 void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e);
 
+// Fills CMBPRINTER with the system's printers and selects the default one, which it notes in
+// lblprinterdefault; with no default the last printer listed is selected.
+void lista_impressoras(Controles& c, EstadoJanela& e);
+
 // The exit button's save: header fields, order number, the two empty lists, the kind, and
 // the hang-tag materials when the kind is "Tag".
 void grava_estado_saida(const Controles& c, const EstadoJanela& e);

@@ -66,11 +66,13 @@ bool tem_figuras_tag() {
 }
 
 // The margins, the page of the kind and the banner code; the column counter starts at 1.
-void prepara_trabalho(JanelaImpressao& janela, FamiliaMargens familia, const QString& tipo) {
+// False when the chosen printer cannot take the job: nothing is drawn then.
+bool prepara_trabalho(JanelaImpressao& janela, FamiliaMargens familia, const QString& tipo) {
   trabalho.coluna_atual = 1;
   carrega_margens(familia);
-  prepara_pagina(janela, tipo);
+  if (!prepara_pagina(janela, tipo)) return false;
   define_bandeira(janela);
+  return true;
 }
 
 // Runs a layout call as its own statement: an error ends that call and the job goes on. The
@@ -91,6 +93,8 @@ using ImprimeTamanho = std::function<void(int celula, std::int16_t quantidade)>;
 bool imprime_tamanhos(JanelaImpressao& janela, Regras regras, const ImprimeTamanho& imprime) {
   const int porPar = regras == Regras::FrenteCaixa ? 1 : 2;
   for (int i = 0; i < kTamanhosGrade; ++i) {
+    // A document that could not begin ends the job: its end says so, once.
+    if (!trabalho_em_curso()) break;
     const QString quantidade = janela.txtnumero(i);
     if (text::isBlank(quantidade)) continue;
     const QString tamanho = janela.Label7(i);
@@ -132,7 +136,7 @@ void frente_de_caixa(JanelaImpressao& janela) {
     return;
   }
   if (!fator_correcao_aceito()) return;
-  prepara_trabalho(janela, FamiliaMargens::FrenteCaixa, kTipoFrenteCaixa);
+  if (!prepara_trabalho(janela, FamiliaMargens::FrenteCaixa, kTipoFrenteCaixa)) return;
   if (janela.Frame2_visivel()) {
     resumeNext([&] { Imprime_CabecAlho(janela, QStringLiteral("FC")); });
   }
@@ -155,7 +159,7 @@ void oculta(JanelaImpressao& janela) {
     return;
   }
   if (!fator_correcao_aceito()) return;
-  prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoOculta);
+  if (!prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoOculta)) return;
   if (janela.Frame2_visivel()) {
     resumeNext([&] { Imprime_CabecAlho(janela, QStringLiteral("OCULTA")); });
   }
@@ -178,7 +182,7 @@ void tag(JanelaImpressao& janela, RotinasPackTag& rotinas) {
   // Hang tags carry no banner: letra_bandeira keeps what the last job left.
   trabalho.coluna_atual = 1;
   const QString alturaTag = carrega_margens(FamiliaMargens::Tag);
-  prepara_pagina(janela, kTipoTag, alturaTag);
+  if (!prepara_pagina(janela, kTipoTag, alturaTag)) return;
   if (janela.Frame2_visivel()) resumeNext([&] { rotinas.Imprime_CabecalhoTag(); });
   const bool ate_o_fim = imprime_tamanhos(janela, Regras::Tag, [&](int i, std::int16_t n) {
     rotinas.Imprime_Tag(text::trim(janela.txtdescricao()), ultimos3(janela.txtcodigo()),
@@ -198,7 +202,7 @@ void acessorio(JanelaImpressao& janela) {
     return;
   }
   if (!fator_correcao_aceito()) return;
-  prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoAcessorio);
+  if (!prepara_trabalho(janela, FamiliaMargens::OcultaAcessorio, kTipoAcessorio)) return;
   if (text::isBlank(janela.txtpreco())) janela.set_txtpreco(kPrecoZero);
   const QString quantidade = janela.TXTPARES();
   const auto etiquetas = conta_etiquetas(quantidade, 1);
@@ -231,7 +235,7 @@ void corrugado(JanelaImpressao& janela, RotinasPackTag& rotinas) {
     return;
   }
   carrega_margens(FamiliaMargens::Pack);
-  prepara_pagina(janela, kTipoCorrugado);
+  if (!prepara_pagina(janela, kTipoCorrugado)) return;
   define_bandeira(janela);
   // Without a first volume there is nothing to print; a last volume that is no number
   // counts as 0, so the first one is printed alone.

@@ -20,6 +20,10 @@ inline const QString kJanelasFechadasAoImprimir[] = {QStringLiteral("FrmMargensO
 // labels, hang tags) or one call (accessories; cartons, for the chosen volumes). It always
 // ends the document it began and makes the default printer current again.
 //
+// The printer the window shows is the printer of the job: one that is no longer installed
+// prints nothing, with a message. A document the printer or the scheduler does not take ends
+// the job at its first drawing and is said once when the job ends.
+//
 // A size whose quantity is no count, or whose EAN the barcode drawer would refuse, is left out
 // with a message that names it, before any of its labels is drawn; the other sizes print.
 // A size without master code (or, for hidden labels and tags, without EAN) stops the job with

@@ -5,6 +5,7 @@
 #include "barcode/ean13and8.h"
 
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/text.h"
 
@@ -106,8 +107,50 @@ QString carrega_margens(FamiliaMargens familia) {
   return alturaTag;
 }
 
-void prepara_pagina(const JanelaPrincipal& janela, const QString& tipo, const QString& alturaTag) {
-  seleciona_impressora(janela.impressoraEscolhida());
+namespace {
+
+const QString kAtencao = QStringLiteral("ATENÇÃO!!!");
+
+void avisa(const QString& texto) { msgBox(texto, MsgButtons::Ok, MsgIcon::Exclamation, kAtencao); }
+
+// "Não foi possível imprimir na impressora <name>: <reason>." with the reason's own closing
+// full stop left out.
+void avisa_falha_impressao(const QString& impressora, QString motivo) {
+  while (motivo.endsWith(u'.')) motivo.chop(1);
+  avisa(QStringLiteral("Não foi possível imprimir na impressora ") + impressora +
+        QStringLiteral(": ") + motivo + u'.');
+}
+
+}  // namespace
+
+bool tem_impressora_instalada(const JanelaPrincipal& janela) {
+  if (!printers::installed().isEmpty()) return true;
+  if (const auto motivo = printers::readUnreachable()) {
+    avisa_falha_impressao(janela.impressoraEscolhida(), *motivo);
+    return false;
+  }
+  avisa(
+      QStringLiteral("Nenhuma impressora instalada. Instale a impressora de etiquetas e tente "
+                     "novamente."));
+  return false;
+}
+
+bool seleciona_impressora_do_trabalho(JanelaPrincipal& janela) {
+  const QString nome = janela.impressoraEscolhida();
+  if (seleciona_impressora(nome)) return true;
+  // A scheduler that does not answer lists no printer: the printer is not gone, the job is.
+  if (const auto motivo = printers::readUnreachable()) {
+    avisa_falha_impressao(nome, *motivo);
+    return false;
+  }
+  avisa(QStringLiteral("A impressora ") + nome +
+        QStringLiteral(" não está mais instalada. Escolha outra impressora. Nada foi impresso."));
+  janela.relista_impressoras();
+  return false;
+}
+
+bool prepara_pagina(JanelaPrincipal& janela, const QString& tipo, const QString& alturaTag) {
+  if (!seleciona_impressora_do_trabalho(janela)) return false;
   PrinterDevice& printer = printers::current();
   printer.setScaleMode(ScaleMode::Millimeters);
   if (tipo == kTipoFrenteCaixa) {
@@ -132,6 +175,7 @@ void prepara_pagina(const JanelaPrincipal& janela, const QString& tipo, const QS
     }
   }
   printer.setFontName(trabalho.fonte_etiqueta);
+  return true;
 }
 
 void define_bandeira(const JanelaPrincipal& janela) {
@@ -139,10 +183,15 @@ void define_bandeira(const JanelaPrincipal& janela) {
       janela.bandeiraLoja().startsWith(u'M') ? QStringLiteral("M") : QStringLiteral("Z");
 }
 
-void encerra_impressao(const JanelaPrincipal& janela) {
-  printers::current().endDoc();
+bool encerra_impressao(const JanelaPrincipal& janela) {
+  PrinterDevice& impressora = printers::current();
+  const bool entregue = impressora.endDoc();
+  if (!entregue) avisa_falha_impressao(impressora.deviceName(), impressora.jobFault());
   seleciona_impressora(janela.impressoraPadrao());
+  return entregue;
 }
+
+bool trabalho_em_curso() { return !printers::current().jobFailed(); }
 
 float coluna_margem(float margemCol1, float margemCol2) {
   const float margem = trabalho.coluna_atual == 1 ? margemCol1 : margemCol2;

@@ -13,6 +13,8 @@ class JanelaPrincipal {
   virtual QString impressoraEscolhida() const = 0;  // text of CMBPRINTER
   virtual QString impressoraPadrao() const = 0;     // caption of lblprinterdefault
   virtual QString bandeiraLoja() const = 0;         // caption of LBLTORNELZ
+  // Fills CMBPRINTER again from the system's printers, as at start-up.
+  virtual void relista_impressoras() = 0;
 };
 
 // What a label job hands its layouts and carries from label to label and from job to job: the
@@ -58,15 +60,35 @@ inline const QString kTipoTag = QStringLiteral("Tag");
 // says so. For hang tags returns the page-height text (empty when the file is missing).
 QString carrega_margens(FamiliaMargens familia);
 
-// Sets up the page of a label kind on the printer chosen in the main window.
-void prepara_pagina(const JanelaPrincipal& janela, const QString& tipo,
-                    const QString& alturaTag = QString());
+// Without any printer installed: "Nenhuma impressora instalada. Instale a impressora de
+// etiquetas e tente novamente." (exclamation, "ATENÇÃO!!!") and false. Asks the system nothing
+// while printers are listed; an empty list left by a scheduler that did not answer is said as
+// the failed job it is.
+bool tem_impressora_instalada(const JanelaPrincipal& janela);
+
+// Makes the printer chosen in the main window the printer of the job. When it is not among the
+// system's printers now, nothing may be drawn: the operator is told once and the result is
+// false. A scheduler that does not answer fails the job with its reason; a name that is gone
+// gives "A impressora <name> não está mais instalada. Escolha outra impressora. Nada foi
+// impresso." (exclamation, "ATENÇÃO!!!") and the window's printer list is read again.
+[[nodiscard]] bool seleciona_impressora_do_trabalho(JanelaPrincipal& janela);
+
+// Sets up the page of a label kind on the printer chosen in the main window; false, with
+// nothing set up, when that printer cannot be the printer of the job.
+[[nodiscard]] bool prepara_pagina(JanelaPrincipal& janela, const QString& tipo,
+                                  const QString& alturaTag = QString());
 
 // "M" when the banner caption starts with "M", "Z" otherwise.
 void define_bandeira(const JanelaPrincipal& janela);
 
-// Ends the job's document and makes the default printer current again.
-void encerra_impressao(const JanelaPrincipal& janela);
+// Ends the job's document and makes the default printer current again. When the document
+// did not reach the printer, says once "Não foi possível imprimir na impressora <name>:
+// <reason>." (exclamation, "ATENÇÃO!!!") and returns false.
+bool encerra_impressao(const JanelaPrincipal& janela);
+
+// Whether the job in hand still reaches its printer: false once its document could not begin,
+// after which drawing more labels is pointless.
+bool trabalho_em_curso();
 
 // The column protocol of the two-across layouts: the margin of the label's column, taking
 // the label's place in the row.

@@ -98,6 +98,22 @@ void qrcode(JanelaPackTag& janela) {
   figura_pack(janela.pictqrcode(), 49.5, 91, 42, 42);
 }
 
+// A volume of the range without its entry among the pack codes of a product that has them
+// would come out with neither QR code nor pack code: the whole job is refused, said once.
+bool tem_codigos_dos_volumes(const JanelaPackTag& janela, const CodigosPack& codigos,
+                             std::int16_t m_inicio, std::int16_t m_fim) {
+  if (codigos.vazio()) return true;
+  for (int i = m_inicio; i <= m_fim; ++i) {
+    if (codigos.codigo(chave_volume(i, janela.lblmax()))) continue;
+    msgBox(QStringLiteral("O volume ") + texto_volume(i, janela.lblmax(), m_fim) +
+               QStringLiteral(" do produto ") + text::trim(janela.txtcodigo1()) +
+               QStringLiteral(" não tem código de pack no arquivo do pedido. Nada foi impresso."),
+           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("ATENÇÃO!!!"));
+    return false;
+  }
+  return true;
+}
+
 void moldura() {
   caixa_pack(2, 4, 2.4, 140);       // left edge
   caixa_pack(98.6, 4, 99, 140);     // right edge
@@ -127,6 +143,8 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
                   const QString& m_cor, QString& m_codigo, const QString& /*m_grade*/,
                   const QString& /*m_qte*/, const QString& m_total, std::int16_t m_inicio,
                   std::int16_t m_fim, const QString& /*m_semana*/) {
+  const CodigosPack codigos(janela.lsteanpack(), janela.txtcodigo1());
+  if (!tem_codigos_dos_volumes(janela, codigos, m_inicio, m_fim)) return;
   trabalho.imprime_qrcode = true;
   bool qrcodeFeito = false;
   resumeNext([&] { qrcodeFeito = Gera_QrCode(janela); });
@@ -147,7 +165,6 @@ void Novo_EtiPack(JanelaPackTag& janela, const QString& /*M_TIPO*/, QString& m_c
 
   double tamanhoGrade1 = 0;
   double tamanhoGrade2 = 0;
-  const CodigosPack codigos(janela.lsteanpack(), janela.txtcodigo1());
   for (int i = m_inicio; i <= m_fim; ++i) {
     m_codigo = codigos.codigo(chave_volume(i, janela.lblmax())).value_or(QString());
     const QString volume = texto_volume(i, janela.lblmax(), m_fim);

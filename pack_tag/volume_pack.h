@@ -22,6 +22,8 @@ class CodigosPack {
   CodigosPack(const QStringList& lsteanpack, const QString& master);
   // The trimmed pack code of that volume; none when the product has no entry for it.
   std::optional<QString> codigo(const QString& chave) const;
+  // Whether the product has no pack-code entry at all.
+  bool vazio() const { return porVolume_.isEmpty(); }
 
  private:
   QHash<QString, QString> porVolume_;

@@ -10,6 +10,10 @@ namespace {
 // The platform's printer error, raised when the device cannot start a document.
 constexpr int kPrinterErrorNumber = 482;
 
+AppError printerError() {
+  return AppError(kPrinterErrorNumber, QStringLiteral("Printer"), QStringLiteral("Printer error"));
+}
+
 }  // namespace
 
 PrinterDevice::PrinterDevice(QString deviceName) : deviceName_(std::move(deviceName)) {}
@@ -60,10 +64,14 @@ void PrinterDevice::setFontSize(double points) {
 }
 
 void PrinterDevice::ensurePage() {
+  // A document that could not begin is not asked for again on every label: the job has failed.
+  if (jobFailed_) throw printerError();
   if (!documentOpen_) {
+    jobFault_.clear();
     if (!beginDocument(pageTwips_)) {
-      throw AppError(kPrinterErrorNumber, QStringLiteral("Printer"),
-                     QStringLiteral("Printer error"));
+      jobFailed_ = true;
+      if (jobFault_.isEmpty()) jobFault_ = QStringLiteral("o documento não pôde ser iniciado");
+      throw printerError();
     }
     documentOpen_ = true;
     pageHeldBack_ = false;
@@ -141,10 +149,17 @@ void PrinterDevice::newPage() {
   yTwips_ = 0;
 }
 
-void PrinterDevice::endDoc() {
-  if (documentOpen_) finishDocument();
+bool PrinterDevice::endDoc() {
+  bool delivered = !jobFailed_;
+  if (delivered) jobFault_.clear();
+  if (documentOpen_ && !finishDocument()) {
+    delivered = false;
+    if (jobFault_.isEmpty()) jobFault_ = QStringLiteral("o documento não pôde ser concluído");
+  }
   documentOpen_ = false;
   pageHeldBack_ = false;
+  jobFailed_ = false;
   xTwips_ = 0;
   yTwips_ = 0;
+  return delivered;
 }

@@ -93,9 +93,17 @@ class PrinterDevice {
 
   void newPage();
   // Sends the pages drawn since the first drawing operation; the next drawing operation
-  // starts a new document. Without any drawing, nothing is sent.
-  void endDoc();
+  // starts a new document. Without any drawing, nothing is sent. False when the document did
+  // not reach the printer (it could not begin, or could not be ended and handed to the
+  // system): jobFault() then says why.
+  bool endDoc();
   bool documentOpen() const { return documentOpen_; }
+  // The document in hand could not begin: every drawing raises the printer error at once,
+  // without asking the system again, until endDoc().
+  bool jobFailed() const { return jobFailed_; }
+  // Why the document in hand, or the one endDoc() last refused, does not reach the printer, in
+  // the system's own words where it gives them; empty while nothing failed.
+  const QString& jobFault() const { return jobFault_; }
 
   // The name under which the next document is spooled.
   void setDocumentName(const QString& name) { documentName_ = name; }
@@ -114,7 +122,10 @@ class PrinterDevice {
   virtual void drawPicture(const QRectF& targetTwips, const Picture& picture,
                            const QRectF& sourcePx) = 0;
   virtual void drawFilledRect(const QRectF& twips) = 0;
-  virtual void finishDocument() = 0;
+  // Ends the document and hands it to the system; false when it did not get there.
+  virtual bool finishDocument() = 0;
+  // Why beginDocument() or finishDocument() is about to return false.
+  void setJobFault(const QString& reason) { jobFault_ = reason; }
   // The largest page side the device feeds, in twips.
   virtual double maxPageSideTwips() const { return 1440.0 * 200; }
 
@@ -132,4 +143,6 @@ class PrinterDevice {
   double yTwips_ = 0;
   bool documentOpen_ = false;
   bool pageHeldBack_ = false;
+  bool jobFailed_ = false;
+  QString jobFault_;
 };

@@ -1,5 +1,6 @@
 #include "printers.h"
 
+#include "print_scheduler.h"
 #include "qt_printer.h"
 
 #include <QPrinterInfo>
@@ -25,7 +26,7 @@ class NoPrinter : public PrinterDevice {
   double lineHeightTwips(const FontState& font) const override { return font.sizePt * 24; }
   void drawPicture(const QRectF&, const Picture&, const QRectF&) override {}
   void drawFilledRect(const QRectF&) override {}
-  void finishDocument() override {}
+  bool finishDocument() override { return true; }
 };
 
 struct State {
@@ -86,6 +87,10 @@ std::unique_ptr<PrinterDevice> SystemPrinterBackend::createDevice(int, const QSt
   return std::make_unique<QtPrinter>(name);
 }
 
+std::optional<QString> SystemPrinterBackend::unreachable() const {
+  return scheduler::unreachable();
+}
+
 namespace printers {
 
 void installBackend(std::unique_ptr<PrinterBackend> backend) {
@@ -123,6 +128,8 @@ const QStringList& installed() {
 }
 
 std::optional<QString> readDefaultName() { return backend().defaultPrinterName(); }
+
+std::optional<QString> readUnreachable() { return backend().unreachable(); }
 
 PrinterDevice* device(int index) {
   start();

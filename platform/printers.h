@@ -20,6 +20,9 @@ class PrinterBackend {
   virtual std::optional<QString> defaultPrinterName() const = 0;
   // The device for the printer at `index` of the list.
   virtual std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) = 0;
+  // Why the system's printers cannot be asked for now (a scheduler that does not answer lists
+  // none); none when they can. A round trip too.
+  virtual std::optional<QString> unreachable() const { return std::nullopt; }
 };
 
 // The system's printers through Qt (CUPS queues), in name order.
@@ -28,6 +31,7 @@ class SystemPrinterBackend : public PrinterBackend {
   QStringList printerNames() const override;
   std::optional<QString> defaultPrinterName() const override;
   std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) override;
+  std::optional<QString> unreachable() const override;
 };
 
 // The program-wide current printer. At start (and after installBackend) it is the default
@@ -52,6 +56,8 @@ const QStringList& readList();
 const QStringList& installed();
 // Asks the system for its default printer.
 std::optional<QString> readDefaultName();
+// Asks the system whether its printers can be listed now; why not when they cannot.
+std::optional<QString> readUnreachable();
 
 PrinterDevice& current();
 int currentIndex();  // -1 when no printer is current

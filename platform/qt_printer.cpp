@@ -1,12 +1,13 @@
 #include "qt_printer.h"
 
+#include "print_scheduler.h"
 #include "units.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinterInfo>
 
 #include <cmath>
 
@@ -47,17 +48,29 @@ void QtPrinter::applyPageSize(QSizeF pageTwips) {
 }
 
 bool QtPrinter::beginDocument(QSizeF pageTwips) {
-  // A queue that is gone fails the job with the printer error: Qt would otherwise spool it
-  // on the default queue (a name it does not know when the device was made) or lose it in
-  // silence (a queue removed since). One question to the scheduler per document.
-  if (pdfPath_.isEmpty() &&
-      (printer_->printerName() != queueName_ || QPrinterInfo::printerInfo(queueName_).isNull()))
-    return false;
+  if (pdfPath_.isEmpty()) {
+    // A name Qt did not know when the device was made would be set up as the default queue.
+    if (printer_->printerName() != queueName_) {
+      setJobFault(QStringLiteral("a impressora não foi encontrada"));
+      return false;
+    }
+    // Qt's engine writes the document into the spool file; finishDocument() hands it over.
+    spool_ =
+        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("etiquetas-XXXXXX")));
+    if (!spool_->open()) {
+      spool_.reset();
+      setJobFault(QStringLiteral("o arquivo de impressão não pôde ser criado"));
+      return false;
+    }
+    spool_->close();
+    printer_->setOutputFileName(spool_->fileName());
+  }
   printer_->setDocName(documentName());
   applyPageSize(pageTwips);
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
+    spool_.reset();
     return false;
   }
   const double unit = printer_->resolution() / units::kTwipsPerInch;
@@ -138,8 +151,32 @@ void QtPrinter::drawFilledRect(const QRectF& twips) {
   painter_->fillRect(twips, Qt::black);
 }
 
-void QtPrinter::finishDocument() {
-  if (painter_) painter_->end();
+bool QtPrinter::finishDocument() {
+  const bool written = painter_ && painter_->end();
   painter_.reset();
   regions_.clear();
+  const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
+  if (!written) return false;
+  if (!spool) return true;  // a PDF file: written is done
+  // The options Qt's own hand-over gives: the page size by its name, one-sided.
+  scheduler::Options options{{"media", printer_->pageLayout().pageSize().key().toLocal8Bit()}};
+  switch (printer_->duplex()) {
+    case QPrinter::DuplexNone:
+      options.emplace_back("sides", "one-sided");
+      break;
+    case QPrinter::DuplexShortSide:
+      options.emplace_back("sides", "two-sided-short-edge");
+      break;
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto:
+      options.emplace_back("sides", "two-sided-long-edge");
+      break;
+  }
+  // A queue's instance ("queue/instance") only names its saved options: the job goes to the
+  // queue.
+  const auto refused =
+      scheduler::submit(queueName_.section(u'/', 0, 0), spool->fileName(), documentName(), options);
+  if (!refused) return true;
+  setJobFault(*refused);
+  return false;
 }

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTemporaryFile>
 
 #include <cstdint>
 #include <map>
@@ -23,6 +24,10 @@
 // What a job uses again and again is built once: the font and its metrics per font state for
 // the device's lifetime, and a region cut from a picture (a banner logo) once per document,
 // so the document holds each picture once however many labels paint it.
+//
+// A queue's document is written to a spool file and handed to the scheduler here, not by Qt,
+// which drops the scheduler's answer: a queue that rejects jobs or is gone, or a scheduler
+// that does not answer, fails the document with the scheduler's reason.
 class QtPrinter : public PrinterDevice {
  public:
   // A system queue.
@@ -43,7 +48,7 @@ class QtPrinter : public PrinterDevice {
   void drawPicture(const QRectF& targetTwips, const Picture& picture,
                    const QRectF& sourcePx) override;
   void drawFilledRect(const QRectF& twips) override;
-  void finishDocument() override;
+  bool finishDocument() override;
 
  private:
   QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath);
@@ -61,6 +66,8 @@ class QtPrinter : public PrinterDevice {
   QString queueName_;
   QString pdfPath_;
   std::unique_ptr<QPrinter> printer_;
+  // The document of a queue until it is handed over; removed with it.
+  std::unique_ptr<QTemporaryFile> spool_;
   std::unique_ptr<QPainter> painter_;
   using FontKey = std::tuple<QString, double, bool, bool, bool>;
   mutable std::map<FontKey, FontEntry> fonts_;

@@ -30,7 +30,17 @@ PrintOp RecordingPrinter::op(PrintOp::Kind kind) const {
   return o;
 }
 
+void RecordingPrinter::setRefusal(Refusal refusal, QString reason) {
+  refusal_ = refusal;
+  refusalReason_ = std::move(reason);
+}
+
 bool RecordingPrinter::beginDocument(QSizeF pageTwips) {
+  ++beginAttempts_;
+  if (refusal_ == Refusal::AtBegin) {
+    setJobFault(refusalReason_);
+    return false;
+  }
   ++document_;
   page_ = 1;
   PrintOp o = op(PrintOp::Kind::BeginDocument);
@@ -86,7 +96,10 @@ void RecordingPrinter::drawFilledRect(const QRectF& twips) {
   ops_.push_back(o);
 }
 
-void RecordingPrinter::finishDocument() {
+bool RecordingPrinter::finishDocument() {
   ops_.push_back(op(PrintOp::Kind::EndDocument));
   ++ended_;
+  if (refusal_ != Refusal::AtHandOver) return true;
+  setJobFault(refusalReason_);
+  return false;
 }

@@ -45,6 +45,13 @@ class RecordingPrinter : public PrinterDevice {
   void clear() { ops_.clear(); }
   int documentsEnded() const { return ended_; }
 
+  // A system that does not take the documents, as a queue that rejects jobs: each document
+  // from now on fails when it begins or when it is handed over, with that reason.
+  enum class Refusal { None, AtBegin, AtHandOver };
+  void setRefusal(Refusal refusal, QString reason = QString());
+  // Documents the device was asked to begin, refused ones included.
+  int beginAttempts() const { return beginAttempts_; }
+
  protected:
   bool beginDocument(QSizeF pageTwips) override;
   void beginPage(QSizeF pageTwips) override;
@@ -54,7 +61,7 @@ class RecordingPrinter : public PrinterDevice {
   void drawPicture(const QRectF& targetTwips, const Picture& picture,
                    const QRectF& sourcePx) override;
   void drawFilledRect(const QRectF& twips) override;
-  void finishDocument() override;
+  bool finishDocument() override;
 
  private:
   PrintOp op(PrintOp::Kind kind) const;
@@ -66,4 +73,7 @@ class RecordingPrinter : public PrinterDevice {
   int document_ = 0;
   int page_ = 0;
   int ended_ = 0;
+  Refusal refusal_ = Refusal::None;
+  QString refusalReason_;
+  int beginAttempts_ = 0;
 };

@@ -3,6 +3,12 @@
 # writes nothing outside DIR.
 #   cups-test-queue.sh start DIR   starts it afresh and writes DIR/env
 #   cups-test-queue.sh stop DIR    stops the scheduler this script started, by its pid
+#   cups-test-queue.sh resume DIR  starts the stopped scheduler of DIR again, its queues and
+#                                  jobs as they were
+#   cups-test-queue.sh queue DIR delete|reject|disable NAME
+#                                  deletes a queue, makes it refuse new jobs, or pauses it
+#                                  (it takes jobs and holds them), with the scheduler's own
+#                                  lpadmin, cupsreject and cupsdisable
 # The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool,
 # configuration and backend folder under DIR, and keeps every job's file, so a test can read
 # the PDF that Qt sent. It has two queues, both ending in a small backend of ours that files
@@ -32,8 +38,37 @@ stop() {
   return 0
 }
 
-if [[ $cmd == stop ]]; then stop; exit 0; fi
-[[ $cmd == start ]] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+# Starts the scheduler on the configuration in DIR and waits for its socket.
+launch() {
+  /usr/sbin/cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" &
+  echo $! > "$dir/cupsd.pid"
+  for _ in $(seq 100); do [[ -S $sock ]] && break; sleep 0.1; done
+  [[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
+}
+
+sock=$dir/cups.sock
+case $cmd in
+  stop) stop; exit 0 ;;
+  resume)
+    [[ -f $dir/root/cupsd.conf ]] || { echo "cups-test-queue: no scheduler in $dir" >&2; exit 1; }
+    if [[ -f $dir/cupsd.pid ]] && kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then exit 0; fi
+    rm -f "$sock"
+    launch
+    exit 0 ;;
+  queue)
+    action=${3:?delete, reject or disable}
+    name=${4:?queue name}
+    export CUPS_SERVER=$sock
+    case $action in
+      delete) /usr/sbin/lpadmin -x "$name" ;;
+      reject) /usr/sbin/cupsreject "$name" ;;
+      disable) /usr/sbin/cupsdisable "$name" ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable NAME" >&2; exit 2 ;;
+    esac
+    exit 0 ;;
+  start) ;;
+  *) echo "usage: $0 start|stop|resume DIR, or queue DIR ACTION NAME" >&2; exit 2 ;;
+esac
 
 # A scheduler left from an earlier run of this folder is stopped: its queues may be stale.
 stop
@@ -52,7 +87,6 @@ chmod 0755 "$dir" "$dir/root" "$dir/bin" "$dir/bin/backend" "$dir/pdf" "$dir/raw
 chgrp lp "$dir/spool" "$dir/spool/tmp" "$dir/state" "$dir/cache" 2>/dev/null || true
 chmod 0770 "$dir/spool" "$dir/state" "$dir/cache"
 chmod 1770 "$dir/spool/tmp"
-sock=$dir/cups.sock
 
 # The scheduler's program folder: the system's filters and helpers, and a backend folder
 # holding only our backend.
@@ -135,10 +169,7 @@ SystemGroup $(id -gn)
 Sandboxing Relaxed
 CONF
 
-/usr/sbin/cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" &
-echo $! > "$dir/cupsd.pid"
-for _ in $(seq 100); do [[ -S $sock ]] && break; sleep 0.1; done
-[[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
+launch
 
 export CUPS_SERVER=$sock
 # CUPS 2.4 warns of a queue made with a PPD ("lpadmin: Printer drivers are deprecated and will

@@ -9,7 +9,7 @@ packages=(
   qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
-  cups printer-driver-cups-pdf ghostscript
+  cups printer-driver-cups-pdf ghostscript libcups2-dev
   qt6-translations-l10n qt6-qpa-plugins xvfb
   poppler-utils zbar-tools libzbar-dev
   clang-14 libclang-rt-14-dev clang-format-14

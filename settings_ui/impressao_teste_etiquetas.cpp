@@ -55,6 +55,7 @@ void acessorio(JanelaImpressao& janela) {
 
 void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
   // The window stays open while the operator changes the kind; it prints box fronts only.
   if (janela.cmbtipo() != kTipoFrenteCaixa) return;
@@ -73,7 +74,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
   trabalho.margem_fc_col1 = margem(frm.txtmargem1());
   trabalho.margem_fc_col2 = margem(frm.txtmargem2());
   trabalho.margem_fc_topo = margem(frm.txtmargemsuperior());
-  prepara_pagina(janela, kTipoFrenteCaixa);
+  if (!prepara_pagina(janela, kTipoFrenteCaixa)) return;
   define_bandeira(janela);
   if (const auto celula = passos_teste::primeiro_tamanho(janela)) {
     resumeNext([&] { frente_caixa(janela, *celula); });
@@ -83,6 +84,7 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
 
 void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
   if (!fator_correcao_aceito()) return;
 
@@ -90,7 +92,7 @@ void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& pri
   trabalho.margem_oculta_col1 = margem(frm.txtmargem1());
   trabalho.margem_oculta_col2 = margem(frm.txtmargem2());
   trabalho.margem_oculta_topo = margem(frm.txtmargemsuperior());
-  prepara_pagina(janela, kTipoOculta);
+  if (!prepara_pagina(janela, kTipoOculta)) return;
   define_bandeira(janela);
   // One window serves both kinds: hidden labels while the kind is "Oculta", an accessory row
   // for anything else the main window shows by then.

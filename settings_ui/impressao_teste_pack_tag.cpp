@@ -90,11 +90,12 @@ void tag(const FrmCalibraTag& frm, JanelaImpressaoTeste& principal, int celula) 
 
 void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
+  if (!tem_impressora_instalada(janela)) return;
   if (!passos_teste::margens_informadas(frm)) return;
 
   trabalho.margem_pack_x = margem(frm.txtmargem1());
   trabalho.margem_pack_y = margem(frm.txtmargemsuperior());
-  prepara_pagina(janela, kTipoCorrugado);
+  if (!prepara_pagina(janela, kTipoCorrugado)) return;
   define_bandeira(janela);
   // A first volume that is not a whole number prints nothing; the document is still ended.
   if (const auto volume = text::parseInt16(janela.texto_cmb_vol1())) {
@@ -105,6 +106,7 @@ void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principa
 
 void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
+  if (!tem_impressora_instalada(janela)) return;
   if (!tag_informada(frm.txtmargemsuperiorTag(), frm.txtmargemsuperiorPictograma(),
                      QStringLiteral("Informe a Margem superior")) ||
       !tag_informada(frm.txtmargem1Coluna(), frm.txtmargem2Coluna(),
@@ -115,7 +117,7 @@ void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   }
   if (!fator_correcao_aceito()) return;
 
-  seleciona_impressora(janela.impressoraEscolhida());
+  if (!seleciona_impressora_do_trabalho(janela)) return;
   trabalho.coluna_atual = 1;
   trabalho.margem_tag_topo = margem(frm.txtmargemsuperiorTag());
   trabalho.margem_tag_picto_topo = margem(frm.txtmargemsuperiorPictograma());

@@ -69,7 +69,7 @@ void imprime_lote_tag_v01(JanelaImpressao& janela, JanelaPackTag& desenho) {
   trabalho.coluna_atual = 1;
   const MargensTagV01 margens = le_margens_tag_v01();
   // The hidden labels' page: 9000 by 1200 twips, in millimetres, in the label font.
-  prepara_pagina(janela, kTipoOculta);
+  if (!prepara_pagina(janela, kTipoOculta)) return;
   const QString bandeira =
       janela.bandeiraLoja().startsWith(u'M') ? QStringLiteral("M") : QStringLiteral("Z");
   try {

@@ -73,6 +73,29 @@ void ImpressaoTeste::escreve_pedido_na_pasta(const QString& nome, const QStringL
   pasta_.writeLines(QStringLiteral("pedidos/") + nome, linhas);
 }
 
+void ImpressaoTeste::escreve_pedido_88(const QStringList& codigosPack,
+                                       const QStringList& outras) const {
+  QStringList linhas{"LOJA MARBETA 22 - PEDIDO 88 - CORRUGADO",
+                     "QTDE;ITEM;MASTER;FORNECEDOR;COR;DESCRICAO;EAN;PRE PACK;GRADE 1;GRADE 2;"
+                     "TOTAL;SEMANA;DESTINO;VOLUME"};
+  for (int v = 1; v <= codigosPack.size(); ++v) {
+    linhas << QStringLiteral(
+                  "15;%1;3456789000;TENIS BRASIL IND;BRANCO;TENIS CASUAL LONA;%2;"
+                  "17895550000118;P M G;5 7 3;15;25/1;LOJA 022;%1/3")
+                  .arg(v)
+                  .arg(codigosPack.at(v - 1));
+  }
+  escreve_pedido_na_pasta(QStringLiteral("PEDIDO 88 CORRUGADO.txt"), linhas + outras);
+}
+
+void ImpressaoTeste::um_aviso(const QString& texto) const {
+  ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
+  const RecordedMessage& m = mensagens_.messages().front();
+  EXPECT_EQ(m.text, texto);
+  EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+  EXPECT_EQ(m.title, "ATENÇÃO!!!");
+}
+
 void ImpressaoTeste::abre_pedido(const QString& tipo, const QString& numero) {
   abre();
   carrega(numero, tipo);

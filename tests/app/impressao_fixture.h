@@ -42,6 +42,11 @@ class ImpressaoTeste : public JanelaTeste {
   void prepara_pasta();
   // An order file of the order folder.
   void escreve_pedido_na_pasta(const QString& nome, const QStringList& linhas) const;
+  // Carton order 88: product 3456789000 in three volumes, each line with its pack code (a "|"
+  // in one makes the load refuse that line), then the lines given.
+  void escreve_pedido_88(const QStringList& codigosPack, const QStringList& outras = {}) const;
+  // The one message the operator got: its text, the exclamation mark and "ATENÇÃO!!!".
+  void um_aviso(const QString& texto) const;
   // Starts the window, loads the order of that kind and chooses the label printer.
   void abre_pedido(const QString& tipo, const QString& numero = kPedido);
   // Presses the print button.

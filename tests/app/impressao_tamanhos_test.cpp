@@ -57,6 +57,18 @@ TEST_F(Tamanhos, FrenteDeCaixaPulaSemEanEAvisaOEanRecusado) {
   EXPECT_TRUE(impressora_padrao_atual());
 }
 
+// A document that cannot begin ends the job at its first label: the sizes after it are not
+// gone through, so the operator reads why the job failed and no warning about a later size.
+TEST_F(Tamanhos, DocumentoQueNaoComecaEncerraOTrabalhoNoPrimeiroTamanho) {
+  abre_pedido(kTipoFrenteCaixa, kNumero);
+  etiquetadora().setRefusal(RecordingPrinter::Refusal::AtBegin, "Rejecting Jobs");
+  imprime();
+  EXPECT_EQ(mensagens_.texts(),
+            QStringList{"Não foi possível imprimir na impressora Etiquetadora: Rejecting Jobs."});
+  EXPECT_EQ(etiquetadora().beginAttempts(), 1);
+  EXPECT_TRUE(impressora_padrao_atual());
+}
+
 TEST_F(Tamanhos, SemCodigosParaAOcultaEATagEImprimeOQueJaDesenhou) {
   struct Caso {
     QString tipo;

@@ -131,16 +131,7 @@ TEST_F(Papel, Oculta) {
 
 TEST_F(Papel, CorrugadoComOProgramaQr) {
   usa_programa_qr();
-  const QString resto = QStringLiteral(";TENIS BRASIL IND;BRANCO;TENIS CASUAL LONA;");
-  escreve_pedido_na_pasta(
-      "PEDIDO 88 CORRUGADO.txt",
-      {"LOJA MARBETA 22 - PEDIDO 88 - CORRUGADO",
-       "QTDE;ITEM;MASTER;FORNECEDOR;COR;DESCRICAO;EAN;PRE PACK;GRADE 1;GRADE 2;TOTAL;SEMANA;"
-       "DESTINO;VOLUME",
-       "15;1;3456789000" + resto + "7895550000111;17895550000118;P M G;5 7 3;15;25/1;LOJA 022;1/3",
-       "15;2;3456789000" + resto + "7895550000128;17895550000118;P M G;5 7 3;15;25/1;LOJA 022;2/3",
-       "15;3;3456789000" + resto +
-           "7895550000135;17895550000118;P M G;5 7 3;15;25/1;LOJA 022;3/3"});
+  escreve_pedido_88({"7895550000111", "7895550000128", "7895550000135"});
   abre_na_fila(kTipoCorrugado, "88", "corrugado");
   ASSERT_EQ(c().cmb_vol2->currentText(), "3");
   // One page per volume, each with the QR code of its own pack code.

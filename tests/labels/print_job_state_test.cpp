@@ -2,7 +2,7 @@
 #include "labels/print_job_state.h"
 
 #include "barcode/ean13and8.h"
-
+#include "platform/messages.h"
 #include "platform/printers.h"
 #include "platform/recording_printer.h"
 #include "platform/units.h"
@@ -20,6 +20,9 @@ class TwoPrinters : public PrinterBackend {
   std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
     return std::make_unique<RecordingPrinter>(name);
   }
+  // A scheduler that does not answer lists no printer and says why.
+  std::optional<QString> unreachable() const override { return semResposta; }
+  std::optional<QString> semResposta;
 };
 
 struct Janela : JanelaPrincipal {
@@ -29,15 +32,30 @@ struct Janela : JanelaPrincipal {
   QString impressoraEscolhida() const override { return escolhida; }
   QString impressoraPadrao() const override { return padrao; }
   QString bandeiraLoja() const override { return bandeira; }
+  void relista_impressoras() override { ++relistas; }
+  int relistas = 0;
 };
 
 class PrintJobStateTest : public ::testing::Test {
  protected:
   ProgramFolder folder;
   Janela janela;
+  RecordingMessageService mensagens;
+  TwoPrinters* sistema = nullptr;
   void SetUp() override {
     reinicia_variaveis_publicas();
-    printers::installBackend(std::make_unique<TwoPrinters>());
+    auto backend = std::make_unique<TwoPrinters>();
+    sistema = backend.get();
+    printers::installBackend(std::move(backend));
+    setMessageService(&mensagens);
+  }
+  void TearDown() override { setMessageService(nullptr); }
+  // The one message shown, with the exclamation mark and the title of warnings.
+  void umAviso(const QString& texto) {
+    ASSERT_EQ(mensagens.messages().size(), 1u) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(mensagens.messages()[0].text, texto);
+    EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(mensagens.messages()[0].title, "ATENÇÃO!!!");
   }
   void writeSettings(const QByteArray& bytes) { folder.writeBytes("Bravona.ini", bytes); }
   RecordingPrinter& etiquetadora() { return static_cast<RecordingPrinter&>(*printers::device(1)); }
@@ -146,7 +164,7 @@ TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
   trabalho.fonte_etiqueta = "Franklin Gothic Medium";
   for (const Case& c : cases) {
     SCOPED_TRACE((c.tipo + " " + c.altura).toStdString());
-    prepara_pagina(janela, c.tipo, c.altura);
+    ASSERT_TRUE(prepara_pagina(janela, c.tipo, c.altura));
     EXPECT_EQ(printers::currentIndex(), 1);
     RecordingPrinter& p = etiquetadora();
     EXPECT_EQ(p.paperSize(), kPaperUserDefined);
@@ -157,11 +175,77 @@ TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
   }
 }
 
-TEST_F(PrintJobStateTest, UnknownPrinterPrintsOnTheCurrentOne) {
-  janela.escolhida = "Removida";
-  prepara_pagina(janela, kTipoOculta);
-  EXPECT_EQ(printers::currentIndex(), 0);
-  EXPECT_DOUBLE_EQ(printers::current().heightTwips(), 1200);
+// A chosen printer that is not among the system's printers never leaves the job on the one
+// that is current: nothing is set up, the operator is told why, once.
+TEST_F(PrintJobStateTest, AChosenPrinterThatIsNotListedTakesNoJob) {
+  const struct {
+    const char* caso;
+    std::optional<QString> semResposta;
+    QString aviso;
+    int relistas;
+  } casos[] = {
+      {"gone: the list is read again", std::nullopt,
+       "A impressora Removida não está mais instalada. Escolha outra impressora. Nada foi "
+       "impresso.",
+       1},
+      {"the scheduler does not answer: the list stays", QString("o serviço não respondeu"),
+       "Não foi possível imprimir na impressora Removida: o serviço não respondeu.", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    mensagens.clear();
+    janela.relistas = 0;
+    sistema->semResposta = c.semResposta;
+    janela.escolhida = "Removida";
+    EXPECT_FALSE(prepara_pagina(janela, kTipoOculta));
+    umAviso(c.aviso);
+    EXPECT_EQ(janela.relistas, c.relistas);
+    EXPECT_EQ(printers::currentIndex(), 0);
+    EXPECT_NE(printers::current().heightTwips(), 1200);  // no page set up
+  }
+}
+
+// A document the printer does not take is said once when the job ends, with the system's
+// reason and one full stop, however many labels were drawn; the next job starts clean.
+TEST_F(PrintJobStateTest, ADocumentThePrinterDoesNotTakeIsSaidOnceAtTheEnd) {
+  using Refusal = RecordingPrinter::Refusal;
+  const struct {
+    const char* caso;
+    Refusal recusa;
+    int inicios;
+  } casos[] = {
+      {"the document cannot begin: asked once, not per label", Refusal::AtBegin, 1},
+      {"the hand-over fails", Refusal::AtHandOver, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    mensagens.clear();
+    ASSERT_TRUE(prepara_pagina(janela, kTipoOculta));
+    RecordingPrinter& p = etiquetadora();
+    const int antes = p.beginAttempts();
+    p.setRefusal(c.recusa, "Destination \"Etiquetadora\" is not accepting jobs.");
+    for (int i = 0; i < 5; ++i) {
+      try {
+        p.print("x");
+      } catch (const std::exception&) {
+      }
+      EXPECT_EQ(trabalho_em_curso(), c.recusa != Refusal::AtBegin);
+    }
+    EXPECT_TRUE(mensagens.messages().empty());
+    EXPECT_FALSE(encerra_impressao(janela));
+    umAviso(
+        "Não foi possível imprimir na impressora Etiquetadora: Destination \"Etiquetadora\" is "
+        "not accepting jobs.");
+    EXPECT_EQ(p.beginAttempts() - antes, c.inicios);
+    EXPECT_EQ(printers::currentIndex(), 0);  // the default again
+
+    p.setRefusal(Refusal::None);
+    mensagens.clear();
+    ASSERT_TRUE(prepara_pagina(janela, kTipoOculta));
+    p.print("y");
+    EXPECT_TRUE(encerra_impressao(janela));
+    EXPECT_TRUE(mensagens.messages().empty());
+  }
 }
 
 TEST_F(PrintJobStateTest, BannerCodeIsMOnlyForACaptionStartingWithCapitalM) {
@@ -174,7 +258,7 @@ TEST_F(PrintJobStateTest, BannerCodeIsMOnlyForACaptionStartingWithCapitalM) {
 }
 
 TEST_F(PrintJobStateTest, ColumnsFillRowsAcrossLayoutCallsAndTheJobEndsOnTheDefault) {
-  prepara_pagina(janela, kTipoOculta);
+  ASSERT_TRUE(prepara_pagina(janela, kTipoOculta));
   trabalho.coluna_atual = 1;
   PrinterDevice& p = printers::current();
   auto label = [&](const QString& text) {

@@ -227,6 +227,69 @@ TEST_F(TestPrintTest, NoSizeToPrintDrawsNothingAndMakesTheDefaultPrinterCurrentA
   }
 }
 
+// A printer list the test sets: none at all, as on a system without printers.
+class SemImpressoras : public PrinterBackend {
+ public:
+  QStringList printerNames() const override { return {}; }
+  std::optional<QString> defaultPrinterName() const override { return std::nullopt; }
+  std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
+    return std::make_unique<RecordingPrinter>(name);
+  }
+};
+
+// A test print that cannot print says why, once, as the print button does, and draws nothing.
+TEST_F(TestPrintTest, EachTestPrintThatCannotPrintSaysWhyOnce) {
+  enum class Situacao { SemImpressora, Removida, Recusa };
+  const struct {
+    const char* caso;
+    Situacao situacao;
+    QString aviso;
+  } situacoes[] = {
+      {"no printer installed", Situacao::SemImpressora,
+       "Nenhuma impressora instalada. Instale a impressora de etiquetas e tente novamente."},
+      {"the chosen printer is gone", Situacao::Removida,
+       "A impressora Removida não está mais instalada. Escolha outra impressora. Nada foi "
+       "impresso."},
+      {"the printer refuses the document", Situacao::Recusa,
+       "Não foi possível imprimir na impressora Etiquetadora: Rejecting Jobs."},
+  };
+  const struct {
+    const char* janela;
+    QString tipo;
+  } janelas[] = {{"FrmMargensCxZPL45", kTipoFrenteCaixa},
+                 {"FrmMargensOcultaZPL2", kTipoOculta},
+                 {"FrmMargensPackZPL", kTipoCorrugado},
+                 {"FrmCalibraTag", kTipoTag}};
+  for (const auto& s : situacoes) {
+    for (const auto& j : janelas) {
+      SCOPED_TRACE(std::string(s.caso) + ", " + j.janela);
+      recomeca();
+      prepara_java();
+      principal.tipo = j.tipo;
+      if (s.situacao == Situacao::SemImpressora)
+        printers::installBackend(std::make_unique<SemImpressoras>());
+      if (s.situacao == Situacao::Removida) principal.impressora = "Removida";
+      if (s.situacao == Situacao::Recusa)
+        etiquetadora().setRefusal(RecordingPrinter::Refusal::AtBegin, "Rejecting Jobs");
+      imprime(QString::fromLatin1(j.janela), {{"txtmargemsuperiorTag", "10"},
+                                              {"txtmargemsuperiorPictograma", "30"},
+                                              {"txtmargem1Coluna", "5"},
+                                              {"txtmargem2Coluna", "45"},
+                                              {"txtmargem1ColunaPicto", "25"},
+                                              {"txtmargem2ColunaPicto", "70"}});
+      ASSERT_EQ(mensagens.messages().size(), 1u) << mensagens.texts().join('|').toStdString();
+      EXPECT_EQ(mensagens.messages()[0].text, s.aviso);
+      EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(mensagens.messages()[0].title, "ATENÇÃO!!!");
+      EXPECT_EQ(principal.relistas, s.situacao == Situacao::Removida ? 1 : 0);
+      if (s.situacao != Situacao::SemImpressora) {
+        EXPECT_TRUE(nada_impresso());
+        EXPECT_LE(etiquetadora().beginAttempts(), 1);
+      }
+    }
+  }
+}
+
 TEST_F(TestPrintTest, ABlankPriceIsPrintedAsZeroByTheBoxFrontAndPassedOnByTheAccessory) {
   principal.preco = "";
   imprime(kJanelaMargensCxZPL45, {});

@@ -54,6 +54,8 @@ class PrincipalFalsa : public JanelaImpressaoTeste, public JanelaImpressao, publ
   QString impressoraEscolhida() const override { return impressora; }
   QString impressoraPadrao() const override { return impressoraDefault; }
   QString bandeiraLoja() const override { return bandeira; }
+  void relista_impressoras() override { ++relistas; }
+  int relistas = 0;
 
   // JanelaEtiquetas and JanelaPackTag
   QString& txtbarra() override { return barra; }

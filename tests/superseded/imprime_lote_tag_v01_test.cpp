@@ -45,6 +45,8 @@ struct PrincipalFalsa : JanelaImpressao {
   QString impressoraEscolhida() const override { return escolhida; }
   QString impressoraPadrao() const override { return padrao; }
   QString bandeiraLoja() const override { return bandeira; }
+  void relista_impressoras() override { ++relistas; }
+  int relistas = 0;
   QString& txtbarra() override { return scratch; }
   PictureBox& Picture1() override { return picture1; }
   const Picture& pctlogo1() const override { return logo; }
