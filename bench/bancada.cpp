@@ -20,6 +20,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -388,6 +389,32 @@ std::vector<PrintOp> grava_trabalho(Janela& janela) {
   janela.imprime(QStringLiteral("PDF"));
   const auto* gravadora = dynamic_cast<RecordingPrinter*>(printers::device(1));
   return gravadora ? gravadora->ops() : std::vector<PrintOp>{};
+}
+
+std::map<std::string, double> mede_em_processo(const QStringList& argumentos) {
+  QProcess filho;
+  filho.start(QCoreApplication::applicationFilePath(), argumentos);
+  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return {};
+  std::map<std::string, double> valores;
+  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
+    const qsizetype igual = linha.indexOf('=');
+    if (igual > 0) valores[linha.left(igual).toStdString()] = linha.mid(igual + 1).toDouble();
+  }
+  return valores;
+}
+
+void mede_processos(benchmark::State& estado, const QStringList& argumentos,
+                    const std::string& tempo,
+                    const std::function<void(std::map<std::string, double>&)>& cada) {
+  for (auto _ : estado) {
+    auto valores = mede_em_processo(argumentos);
+    if (valores.empty()) {
+      estado.SkipWithError("the benchmark's process failed");
+      return;
+    }
+    estado.SetIterationTime(valores[tempo] / 1000);
+    cada(valores);
+  }
 }
 
 long faltas_de_pagina() {

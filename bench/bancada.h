@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,15 @@ class Replay {
 
 // Records what the print button sends to the label printer with the window as it stands.
 std::vector<PrintOp> grava_trabalho(Janela& janela);
+
+// Runs this benchmark program again in a process of its own with `argumentos` and reads the
+// "name=value" lines it prints; empty when it failed.
+std::map<std::string, double> mede_em_processo(const QStringList& argumentos);
+// A benchmark whose every iteration is such a process: its time is the value `tempo` (in ms)
+// the process prints, `cada` gets all its values; the benchmark fails when a process does.
+void mede_processos(benchmark::State& estado, const QStringList& argumentos,
+                    const std::string& tempo,
+                    const std::function<void(std::map<std::string, double>&)>& cada);
 
 // Page faults this process has taken so far (minor and major): a heap that grows and shrinks
 // again page by page shows there.

@@ -19,9 +19,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QSet>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -43,6 +44,12 @@ double cpu_ms() {
   getrusage(RUSAGE_SELF, &uso);
   return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 +
          (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+}
+
+// Bytes of memory in use by the program's own allocations (heap and mapped blocks).
+double em_uso_mb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
 }
 
 // Windows-1252 as the code page's table gives it: Latin-1 but for 0x80 to 0x9F, whose five
@@ -173,37 +180,22 @@ void par_enter(Carga& k, const QString& numero) {
       [&k, numero](benchmark::State& estado) { nua(estado, k, numero); });
 }
 
-// A fresh process of this program with `argumentos`: its CPU time and peak memory.
-struct Medida {
-  double ms = -1;
-  double pico = -1;
-};
-Medida mede_em_processo(const QStringList& argumentos) {
-  QProcess filho;
-  filho.start(QCoreApplication::applicationFilePath(), argumentos);
-  Medida r;
-  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return r;
-  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
-    if (linha.startsWith("cpu_ms=")) r.ms = linha.mid(7).toDouble();
-    if (linha.startsWith("peak_mb=")) r.pico = linha.mid(8).toDouble();
-  }
-  return r;
-}
-
 void par_primeira(Carga& k, const QString& numero) {
   const std::string figura = "order of " + linhas(numero) + " padded lines, fresh program (CPU)";
   auto picos = std::make_shared<std::pair<double, double>>();
   auto mede = [picos, figura](benchmark::State& estado, const QStringList& argumentos,
                               bool programa) {
-    for (auto _ : estado) {
-      const Medida r = mede_em_processo(argumentos);
-      if (r.ms < 0) {
-        estado.SkipWithError("the process failed");
-        return;
+    bancada::mede_processos(estado, argumentos, "cpu_ms", [&](std::map<std::string, double>& r) {
+      (programa ? picos->first : picos->second) = r["peak_mb"];
+      if (programa) {
+        char linha[200];
+        std::snprintf(linha, sizeof linha,
+                      "%.1f MB in use after Enter, %.2fx its decoded text of %.1f MB (at most "
+                      "about 2x)",
+                      r["held_mb"], r["held_mb"] / r["text_mb"], r["text_mb"]);
+        bancada::anota("memory the loaded order holds, " + figura, linha);
       }
-      estado.SetIterationTime(r.ms / 1000);
-      (programa ? picos->first : picos->second) = r.pico;
-    }
+    });
     if (picos->first > 0 && picos->second > 0) {
       char linha[200];
       std::snprintf(linha, sizeof linha, "program %.1f MB, bare read %.1f MB: %.2fx (at most 2x)",
@@ -240,15 +232,20 @@ int primeira(int argc, char** argv, const QString& numero, const QString& pedido
     printers::installBackend(std::make_unique<bancada::ImpressorasPdf>(pasta.arquivo("tmp")));
     bancada::Janela janela(pasta);
     janela.digita_pedido(numero, kTipoFrenteCaixa);
+    const double emUso = em_uso_mb();
     const double antes = cpu_ms();
     janela.enter();
     const double ms = cpu_ms() - antes;
+    const double retido = em_uso_mb() - emUso;
+    const double texto =
+        2.0 * QFileInfo(files::join(pedidos, nome_pedido(numero))).size() / (1 << 20);
     const QString mensagens = janela.mensagens();
     if (!mensagens.isEmpty() || janela.c().cmb_referencia->count() != produtos(numero)) {
       std::fprintf(stderr, "%s\n", qPrintable(mensagens));
       return 1;
     }
-    std::printf("cpu_ms=%.3f\npeak_mb=%.1f\n", ms, bancada::pico_memoria_mb());
+    std::printf("cpu_ms=%.3f\npeak_mb=%.1f\nheld_mb=%.1f\ntext_mb=%.1f\n", ms,
+                bancada::pico_memoria_mb(), retido, texto);
     return 0;
   });
 }

@@ -237,26 +237,6 @@ void par_cups(Impressao& k, const Trabalho& t) {
       });
 }
 
-// A job in a process of its own (this program with `argumentos`): its drawing time in ms,
-// its peak memory and its page faults while drawing; a time of -1 when it failed.
-struct Medida {
-  double ms = -1;
-  double pico = -1;
-  long faltas = -1;
-};
-Medida mede_em_processo(const QStringList& argumentos) {
-  QProcess filho;
-  filho.start(QCoreApplication::applicationFilePath(), argumentos);
-  Medida r;
-  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return r;
-  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
-    if (linha.startsWith("ms=")) r.ms = linha.mid(3).toDouble();
-    if (linha.startsWith("peak_mb=")) r.pico = linha.mid(8).toDouble();
-    if (linha.startsWith("faults=")) r.faltas = linha.mid(7).toLong();
-  }
-  return r;
-}
-
 // A big box-front job, each side in a process of its own as the operator has it: the program
 // started afresh, an order loaded through the window (a small one, or one of 50,008 lines),
 // the job of its second product printed to a PDF file; against the naive program drawing the
@@ -273,18 +253,12 @@ void par_grande(Impressao& k, const QString& numero) {
   const QString trabalho = k.pasta.arquivo(QStringLiteral("tmp/ingenuo.txt"));
   auto filho = [figura](benchmark::State& estado, const QStringList& argumentos,
                         const std::string& quem) {
-    for (auto _ : estado) {
-      const Medida r = mede_em_processo(argumentos);
-      if (r.ms < 0) {
-        estado.SkipWithError("the job's process failed");
-        return;
-      }
-      estado.SetIterationTime(r.ms / 1000);
+    bancada::mede_processos(estado, argumentos, "ms", [&](std::map<std::string, double>& r) {
       char linha[100];
-      std::snprintf(linha, sizeof linha, "peak %.1f MB, %ld page faults in the job", r.pico,
-                    r.faltas);
+      std::snprintf(linha, sizeof linha, "peak %.1f MB, %.0f page faults in the job", r["peak_mb"],
+                    r["faults"]);
       bancada::anota(figura + ", " + quem, linha);
-    }
+    });
   };
   bancada::registra_par(
       figura, 0.4, 5,
@@ -312,14 +286,8 @@ void par_grande(Impressao& k, const QString& numero) {
 
 // The peak memory of a hidden job of `etiquetas` labels, in a process of its own.
 double pico_em_processo(int etiquetas) {
-  QProcess filho;
-  filho.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--etiquetas_pico=%1").arg(etiquetas)});
-  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return -1;
-  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
-    if (linha.startsWith("peak_mb=")) return linha.mid(8).toDouble();
-  }
-  return -1;
+  auto r = bancada::mede_em_processo({QStringLiteral("--etiquetas_pico=%1").arg(etiquetas)});
+  return r.empty() ? -1 : r["peak_mb"];
 }
 
 void memoria() {
