@@ -101,7 +101,11 @@ void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QStr
 }
 
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {
-  return fontEntry(font).metrics.horizontalAdvance(text);
+  const FontEntry& f = fontEntry(font);
+  auto it = f.widths.constFind(text);
+  if (it == f.widths.constEnd())
+    it = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+  return it.value();
 }
 
 double QtPrinter::lineHeightTwips(const FontState& font) const {
@@ -142,4 +146,5 @@ void QtPrinter::finishDocument() {
   if (painter_) painter_->end();
   painter_.reset();
   regions_.clear();
+  for (auto& [key, entry] : fonts_) entry.widths.clear();
 }
