@@ -12,6 +12,18 @@
 namespace pedido {
 namespace {
 
+// The fields of a line at every ";", as views, into a list that the caller reuses from line
+// to line: splitting a line allocates nothing.
+void divide_campos(QStringView linha, QList<QStringView>& campos) {
+  campos.clear();
+  for (qsizetype inicio = 0;;) {
+    const qsizetype fim = linha.indexOf(u';', inicio);
+    campos.append(linha.sliced(inicio, (fim < 0 ? linha.size() : fim) - inicio));
+    if (fim < 0) break;
+    inicio = fim + 1;
+  }
+}
+
 QStringView apara(QStringView s) {
   while (!s.isEmpty() && s.front() == u' ') s = s.sliced(1);
   while (!s.isEmpty() && s.back() == u' ') s.chop(1);
@@ -203,15 +215,7 @@ class Leitura {
 
   // A line from line 2 on, already normalised, numbered from 1.
   void linha(QString linha, int numeroLinha) {
-    // One list of fields serves every line: splitting a line allocates nothing.
-    campos_.clear();
-    const QStringView v(linha);
-    for (qsizetype inicio = 0;;) {
-      const qsizetype fim = v.indexOf(u';', inicio);
-      campos_.append(v.sliced(inicio, (fim < 0 ? v.size() : fim) - inicio));
-      if (fim < 0) break;
-      inicio = fim + 1;
-    }
+    divide_campos(linha, campos_);
     const QList<QStringView>& campos = campos_;
     if (!campo_numerico(campos.first())) return;
     if (campos.size() < campos_minimos(letra_)) {
@@ -303,8 +307,9 @@ std::size_t hash_da_chave(QStringView codigo, QStringView cor, QStringView descr
 IndiceLinhas::IndiceLinhas(const QStringList& linhas, const Chave& chave, const Fim& fim)
     : linhas_(linhas) {
   hashes_.reserve(linhas.size());
+  QList<QStringView> campos;
   for (qsizetype i = 0; i < linhas.size(); ++i) {
-    const QList<QStringView> campos = QStringView(linhas.at(i)).split(u';');
+    divide_campos(linhas.at(i), campos);
     if (fim && fim(campos)) break;
     if (const auto h = chave(campos)) hashes_.emplace_back(*h, i);
   }

@@ -417,6 +417,13 @@ void mede_processos(benchmark::State& estado, const QStringList& argumentos,
   }
 }
 
+double cpu_ms() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 +
+         (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+}
+
 long faltas_de_pagina() {
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);

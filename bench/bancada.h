@@ -159,6 +159,10 @@ void mede_processos(benchmark::State& estado, const QStringList& argumentos,
                     const std::string& tempo,
                     const std::function<void(std::map<std::string, double>&)>& cada);
 
+// CPU time of this process so far (user and system, every thread), in ms: on a machine shared
+// with other work it varies far less than the wall clock.
+double cpu_ms();
+
 // Page faults this process has taken so far (minor and major): a heap that grows and shrinks
 // again page by page shows there.
 long faltas_de_pagina();

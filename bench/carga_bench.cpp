@@ -23,7 +23,6 @@
 #include <QSet>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -36,14 +35,6 @@ const QString kGrande = QStringLiteral("990005");
 
 QString nome_pedido(const QString& numero) {
   return QStringLiteral("PEDIDO ") + numero + QStringLiteral(" FRENTE.txt");
-}
-
-// CPU time of this process so far (user and system, every thread), in ms.
-double cpu_ms() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 +
-         (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
 }
 
 // Bytes of memory in use by the program's own allocations (heap and mapped blocks).
@@ -233,9 +224,9 @@ int primeira(int argc, char** argv, const QString& numero, const QString& pedido
     bancada::Janela janela(pasta);
     janela.digita_pedido(numero, kTipoFrenteCaixa);
     const double emUso = em_uso_mb();
-    const double antes = cpu_ms();
+    const double antes = bancada::cpu_ms();
     janela.enter();
-    const double ms = cpu_ms() - antes;
+    const double ms = bancada::cpu_ms() - antes;
     const double retido = em_uso_mb() - emUso;
     const double texto =
         2.0 * QFileInfo(files::join(pedidos, nome_pedido(numero))).size() / (1 << 20);
@@ -252,9 +243,9 @@ int primeira(int argc, char** argv, const QString& numero, const QString& pedido
 
 // `--etiquetas_nua=FILE`: the bare read alone, as a program of its own.
 int so_leitura(const QString& caminho) {
-  const double antes = cpu_ms();
+  const double antes = bancada::cpu_ms();
   if (leitura_nua(caminho) < 0) return 1;
-  std::printf("cpu_ms=%.3f\npeak_mb=%.1f\n", cpu_ms() - antes, bancada::pico_memoria_mb());
+  std::printf("cpu_ms=%.3f\npeak_mb=%.1f\n", bancada::cpu_ms() - antes, bancada::pico_memoria_mb());
   return 0;
 }
 

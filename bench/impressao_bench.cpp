@@ -248,15 +248,16 @@ void par_grande(Impressao& k, const QString& numero) {
       numero == kGrande
           ? "box-front, " + etiquetas + " labels after a " +
                 std::to_string((bancada::pequeno() ? 10 : 3572) * pedido_gerado::kTamanhos) +
-                "-line load (anchor: naive Qt)"
-          : "box-front, " + etiquetas + " labels, fresh program (anchor: naive Qt)";
+                "-line load (CPU; anchor: naive Qt)"
+          : "box-front, " + etiquetas + " labels, fresh program (CPU; anchor: naive Qt)";
   const QString trabalho = k.pasta.arquivo(QStringLiteral("tmp/ingenuo.txt"));
   auto filho = [figura](benchmark::State& estado, const QStringList& argumentos,
                         const std::string& quem) {
-    bancada::mede_processos(estado, argumentos, "ms", [&](std::map<std::string, double>& r) {
-      char linha[100];
-      std::snprintf(linha, sizeof linha, "peak %.1f MB, %.0f page faults in the job", r["peak_mb"],
-                    r["faults"]);
+    bancada::mede_processos(estado, argumentos, "cpu_ms", [&](std::map<std::string, double>& r) {
+      char linha[120];
+      std::snprintf(linha, sizeof linha,
+                    "%.0f ms wall clock, peak %.1f MB, %.0f page faults in the job", r["ms"],
+                    r["peak_mb"], r["faults"]);
       bancada::anota(figura + ", " + quem, linha);
     });
   };
@@ -346,17 +347,19 @@ int trabalho(int argc, char** argv, int pares, const QString& numero) {
     Impressao k;
     k.prepara({kTipoFrenteCaixa, numero, 1, pares});
     const long faltas = bancada::faltas_de_pagina();
+    const double cpu = bancada::cpu_ms();
     QElapsedTimer relogio;
     relogio.start();
     k.janela->imprime(QStringLiteral("PDF"));
     const double ms = relogio.nsecsElapsed() / 1e6;
+    const double cpuJob = bancada::cpu_ms() - cpu;
     const QString mensagens = k.janela->mensagens();
     if (!mensagens.isEmpty()) {
       std::fprintf(stderr, "%s\n", mensagens.toUtf8().constData());
       return 1;
     }
-    std::printf("ms=%.3f\npeak_mb=%.1f\nfaults=%ld\n", ms, bancada::pico_memoria_mb(),
-                bancada::faltas_de_pagina() - faltas);
+    std::printf("ms=%.3f\ncpu_ms=%.3f\npeak_mb=%.1f\nfaults=%ld\n", ms, cpuJob,
+                bancada::pico_memoria_mb(), bancada::faltas_de_pagina() - faltas);
     return 0;
   });
 }

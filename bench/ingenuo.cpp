@@ -161,6 +161,7 @@ int executa_ingenuo(const QString& arquivo, const QString& pdf) {
   }
 
   const long faltas = faltas_de_pagina();
+  const double cpu = cpu_ms();
   QElapsedTimer relogio;
   relogio.start();
   QPrinter printer(QPrinter::HighResolution);
@@ -203,7 +204,7 @@ int executa_ingenuo(const QString& arquivo, const QString& pdf) {
     }
   }
   if (painter.isActive()) painter.end();
-  std::printf("ms=%.3f\n", relogio.nsecsElapsed() / 1e6);
+  std::printf("ms=%.3f\ncpu_ms=%.3f\n", relogio.nsecsElapsed() / 1e6, cpu_ms() - cpu);
   std::printf("peak_mb=%.1f\n", pico_memoria_mb());
   std::printf("faults=%ld\n", faltas_de_pagina() - faltas);
   return QFileInfo(pdf).size() > 0 ? 0 : 1;

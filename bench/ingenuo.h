@@ -19,7 +19,8 @@ namespace bancada {
 bool escreve_trabalho_ingenuo(const std::vector<PrintOp>& ops, const QString& arquivo);
 
 // The naive program's main (`--etiquetas_ingenuo=FILE PDF`): draws the job of FILE into the
-// PDF file and prints "ms=" and the drawing time; 1 when it cannot.
+// PDF file and prints its drawing time ("ms=", wall clock; "cpu_ms=", CPU), its peak memory
+// and page faults; 1 when it cannot.
 int executa_ingenuo(const QString& arquivo, const QString& pdf);
 
 }  // namespace bancada
