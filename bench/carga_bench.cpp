@@ -8,7 +8,9 @@
 //     leaving the box loads it again;
 //   - Enter on 50,008 and on 200,004 padded lines as the first load of a fresh program,
 //     in CPU time from Enter until idle, against the bare read as a program of its own; with
-//     the peak memory of each (`--etiquetas_primeira`, `--etiquetas_nua`).
+//     the peak memory of each (`--etiquetas_primeira`, `--etiquetas_nua`). At 200,004 lines
+//     the program may take twice the bare read; at 50,008 the window's fixed costs (the
+//     product list, the panel, the repaint) weigh more, and it may take three times.
 
 #include "bancada.h"
 
@@ -199,7 +201,8 @@ void par_primeira(Carga& k, const QString& numero) {
   if (bancada::pequeno()) programa << QStringLiteral("--etiquetas_tiny");
   const QStringList anchor{QStringLiteral("--etiquetas_nua=") + k.arquivo(numero)};
   bancada::registra_par(
-      figura, 2, 5, [mede, programa](benchmark::State& e) { mede(e, programa, true); },
+      figura, numero == kGrande ? 2 : 3, 5,
+      [mede, programa](benchmark::State& e) { mede(e, programa, true); },
       [mede, anchor](benchmark::State& e) { mede(e, anchor, false); }, true);
 }
 
