@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -45,6 +46,27 @@ void mostra_painel(Controles& c, QChar letra) {
   // The photo belongs to the product panel.
   c.pctimage->setVisible(letra != u'B');
   c.LBLTORNELZ->hide();
+}
+
+// The order read from the file at `caminho`; what an earlier load read is taken again when
+// the file is the same one, unchanged (same size, modification and change times). Empty
+// when the file cannot be read.
+std::shared_ptr<const pedido::PedidoLido> le_arquivo(EstadoJanela& e, const QString& caminho,
+                                                     const QFileInfo& info) {
+  EstadoJanela::PedidoEmMemoria& m = e.pedido_em_memoria;
+  const QDateTime modificado = info.lastModified();
+  const QDateTime alterado = info.fileTime(QFileDevice::FileMetadataChangeTime);
+  if (m.lido && m.caminho == caminho && m.letra == e.letra_tipo && m.tamanho == info.size() &&
+      m.modificado == modificado && m.alterado == alterado)
+    return m.lido;
+  // Forgotten first: a file that changed is never taken from memory, even when this read fails.
+  m = {};
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::ReadOnly)) return nullptr;
+  auto lido = std::make_shared<const pedido::PedidoLido>(
+      pedido::le_pedido(QByteArrayView(arquivo.readAll()), e.letra_tipo));
+  m = {caminho, e.letra_tipo, info.size(), modificado, alterado, lido};
+  return lido;
 }
 
 QString lista_linhas(const QList<int>& linhas) {
@@ -113,22 +135,28 @@ void carrega_pedido(Controles& c, EstadoJanela& e) {
     avisa(QStringLiteral("O arquivo não existe!"), MsgButtons::Ok, MsgIcon::Exclamation, kAtencao);
     return;
   }
-  if (QFileInfo(caminho).size() == 0) {
+  const QFileInfo info(caminho);
+  if (info.size() == 0) {
     avisa(QStringLiteral("O arquivo está em branco!"), MsgButtons::Ok, MsgIcon::Exclamation,
           kAtencao);
     return;
   }
-  const auto linhas = files::readLines(caminho);
-  if (!linhas) {
+  const std::shared_ptr<const pedido::PedidoLido> lidoAgora = le_arquivo(e, caminho, info);
+  if (!lidoAgora) {
     avisa(QStringLiteral("O arquivo ") + nome + QStringLiteral(" não pôde ser lido!"),
           MsgButtons::Ok, MsgIcon::Exclamation, kAtencao);
     return;
   }
 
-  const pedido::PedidoLido lido = pedido::le_pedido(*linhas, e.letra_tipo);
+  const pedido::PedidoLido& lido = *lidoAgora;
   const bool corrugado = e.letra_tipo == u'B';
   QComboBox* lista = corrugado ? c.cmb_referencia1 : c.cmb_referencia;
-  e.List1 = lido.linhas;
+  // The same lines again (the second load of one Enter) keep the indexes made on them.
+  if (!e.List1.isSharedWith(lido.linhas)) {
+    e.List1 = lido.linhas;
+    for (auto& indice : e.indice_tamanhos) indice.reset();
+  }
+  e.indice_frente = lido.indice_frente;
   lista->clear();
   c.LBLTORNELZ->setText(lido.bandeira);
   c.LBLTORNELZ->show();

@@ -3,12 +3,17 @@
 // that hold state for the loader, the panels, the print jobs and the other windows, and
 // the pictures loaded at start-up.
 
+#include "pedido.h"
+
 #include "platform/picture.h"
 #include "platform/picture_box.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct EstadoJanela {
   // The open order's data lines, and one carton entry per carton data line.
@@ -31,6 +36,25 @@ struct EstadoJanela {
   QString txtbarra;
   QString cmbintensidade;  // texts of two lists that stay empty
   QString cmbvelocidade;
+
+  // The order file read last, known by its path, kind, size and times, and what was read
+  // from it: a load of the same unchanged file (Enter, then leaving the order box) reads and
+  // parses nothing again. `List1` and `lsteanpack` share its lists. Replaced by the next load
+  // that reads a file.
+  struct PedidoEmMemoria {
+    QString caminho;
+    QChar letra;
+    qint64 tamanho = -1;
+    QDateTime modificado;
+    QDateTime alterado;
+    std::shared_ptr<const pedido::PedidoLido> lido;
+  } pedido_em_memoria;
+
+  // Where each product's lines are in `List1`: for the size code lookup of a product's size
+  // and of an accessory, and for the box-front panel; each made by its first reader after
+  // `List1` changes.
+  std::shared_ptr<const pedido::IndiceLinhas> indice_tamanhos[2];
+  std::shared_ptr<const pedido::IndiceLinhas> indice_frente;
 
   QString caminho_ini;
   QChar letra_tipo;

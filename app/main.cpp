@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/fonts.h"
+#include "platform/heap.h"
 #include "platform/translations.h"
 #include "settings_ui/janelas_configuracao.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 
 int main(int argc, char** argv) {
+  heap::keepForPages();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("etiquetas"));
   fonts::installSubstitutes();

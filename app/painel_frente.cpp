@@ -27,8 +27,8 @@ const LayoutFrente* layout_frente(qsizetype campos) {
       {7, 8, 10, 9, 11, 13, -1},  // 14
       {7, 8, 10, 9, 11, 13, 14},  // 15
   };
-  if (campos < 10 || campos > 15) return nullptr;
-  return &layouts[campos - 10];
+  if (campos < pedido::kCamposFrenteMinimo || campos > pedido::kCamposFrenteMaximo) return nullptr;
+  return &layouts[campos - pedido::kCamposFrenteMinimo];
 }
 
 void preenche_produto(Controles& c, const QStringList& f, const LayoutFrente& l) {
@@ -95,10 +95,13 @@ void carrega_gradeFc(Controles& c, EstadoJanela& e) {
   const QStringList chave = partes_da_chave(c.cmb_referencia);
   int encontradas = 0;
   bool gradeCheia = false;
-  for (const QString& linha : e.List1) {
-    // A line of the product holds its code: the others are passed over unsplit.
-    if (!linha.contains(chave.at(0))) continue;
-    const QStringList f = linha.split(u';');
+  // The loader leaves the index of the lines it read; lines set otherwise get theirs here.
+  if (!e.indice_frente || !e.indice_frente->feito_de(e.List1))
+    e.indice_frente = std::make_shared<const pedido::IndiceLinhas>(e.List1, pedido::hash_frente);
+  // The product's lines in list order, as a scan of the order would meet them.
+  for (const qsizetype i :
+       e.indice_frente->linhas_com(pedido::hash_da_chave(chave.at(0), chave.at(2), chave.at(1)))) {
+    const QStringList f = e.List1.at(i).split(u';');
     const LayoutFrente* layout = layout_frente(f.size());
     if (!layout) continue;
     if (text::trim(f.at(6)).left(7) != chave.at(0) || text::trim(f.at(4)) != chave.at(1) ||

@@ -5,6 +5,7 @@
 #include "labels/module1.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/heap.h"
 #include "platform/qt_printer.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -19,6 +20,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -113,20 +118,27 @@ QRectF em_twips(const PrintOp& o) {
 
 bool pequeno() { return g_pequeno; }
 
+void le_pequeno(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--etiquetas_tiny") g_pequeno = true;
+  }
+}
+
 void registra_par(const std::string& figura, double limite, int repeticoes,
                   std::function<void(benchmark::State&)> programa,
-                  std::function<void(benchmark::State&)> ancora) {
+                  std::function<void(benchmark::State&)> ancora, bool manual) {
   pares().push_back({figura, limite});
   // Each repetition is one run of the job; the figure is their median.
   const int n = g_pequeno ? 1 : repeticoes;
   for (auto& [nome, funcao] : {std::pair{figura + "/programa", std::move(programa)},
                                std::pair{figura + "/ancora", std::move(ancora)}}) {
-    benchmark::RegisterBenchmark(nome.c_str(), funcao)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(n)
-        ->DisplayAggregatesOnly(n > 1);
+    auto* b = benchmark::RegisterBenchmark(nome.c_str(), funcao);
+    if (manual) {
+      b->UseManualTime();
+    } else {
+      b->UseRealTime();
+    }
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(n)->DisplayAggregatesOnly(n > 1);
   }
 }
 
@@ -140,7 +152,16 @@ void anota(const std::string& assunto, const std::string& linha) {
   notas().emplace_back(assunto, linha);
 }
 
+int processo_do_programa(int argc, char** argv, const std::function<int()>& corpo) {
+  heap::keepForPages();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return corpo();
+}
+
 int principal(int argc, char** argv, const std::function<std::shared_ptr<void>()>& prepara) {
+  // The allocator as the program's main sets it.
+  heap::keepForPages();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::vector<char*> argumentos;
   for (int i = 0; i < argc; ++i) {
@@ -164,13 +185,15 @@ int principal(int argc, char** argv, const std::function<std::shared_ptr<void>()
 
 // ---------------------------------------------------------------------------------------
 
-PastaPrograma::PastaPrograma(const QString& pastaJava) {
+PastaPrograma::PastaPrograma(const QString& pastaJava, const QString& pastaPedidos) {
   files::setProgramFolder(dir_.path());
   const QDir amostra(QStringLiteral(SAMPLE_DIR));
   for (const QString& f : amostra.entryList({QStringLiteral("*.jpg")}, QDir::Files))
     copia(amostra.filePath(f), arquivo(f));
   for (const char* sub : {"imagens", "pedidos", "tmp"}) QDir().mkpath(arquivo(sub));
-  QStringList ini{QStringLiteral("[Impressora]"), QStringLiteral("Path=") + arquivo("pedidos")};
+  QStringList ini{
+      QStringLiteral("[Impressora]"),
+      QStringLiteral("Path=") + (pastaPedidos.isEmpty() ? arquivo("pedidos") : pastaPedidos)};
   if (!pastaJava.isEmpty()) ini << QStringLiteral("Java=") + pastaJava;
   files::writeLines(arquivo(kArquivoIni), ini);
 }
@@ -223,6 +246,21 @@ void Janela::carrega(const QString& numero, const QString& tipo) {
   c().cmbtipo->setCurrentText(tipo);
   c().txtarquivo->setText(numero);
   carrega_pedido(c(), janela_->estado());
+  processa();
+}
+
+void Janela::digita_pedido(const QString& numero, const QString& tipo) {
+  c().cmbtipo->setCurrentText(tipo);
+  c().txtarquivo->setFocus(Qt::MouseFocusReason);
+  processa();
+  c().txtarquivo->selectAll();
+  c().txtarquivo->del();
+  QTest::keyClicks(c().txtarquivo, numero);
+  processa();
+}
+
+void Janela::enter() {
+  QTest::keyClick(c().txtarquivo, Qt::Key_Return);
   processa();
 }
 
@@ -351,6 +389,47 @@ std::vector<PrintOp> grava_trabalho(Janela& janela) {
   janela.imprime(QStringLiteral("PDF"));
   const auto* gravadora = dynamic_cast<RecordingPrinter*>(printers::device(1));
   return gravadora ? gravadora->ops() : std::vector<PrintOp>{};
+}
+
+std::map<std::string, double> mede_em_processo(const QStringList& argumentos) {
+  QProcess filho;
+  // What a failing child says reaches the bench's own output.
+  filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  filho.start(QCoreApplication::applicationFilePath(), argumentos);
+  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return {};
+  std::map<std::string, double> valores;
+  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
+    const qsizetype igual = linha.indexOf('=');
+    if (igual > 0) valores[linha.left(igual).toStdString()] = linha.mid(igual + 1).toDouble();
+  }
+  return valores;
+}
+
+void mede_processos(benchmark::State& estado, const QStringList& argumentos,
+                    const std::string& tempo,
+                    const std::function<void(std::map<std::string, double>&)>& cada) {
+  for (auto _ : estado) {
+    auto valores = mede_em_processo(argumentos);
+    if (valores.empty()) {
+      estado.SkipWithError("the benchmark's process failed");
+      return;
+    }
+    estado.SetIterationTime(valores[tempo] / 1000);
+    cada(valores);
+  }
+}
+
+double cpu_ms() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 +
+         (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+}
+
+long faltas_de_pagina() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_minflt + uso.ru_majflt;
 }
 
 double pico_memoria_mb() {

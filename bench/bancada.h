@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,16 @@ inline constexpr const char* kIndisponivel = "unavailable: ";
 
 // True when every benchmark runs once at a tiny size.
 bool pequeno();
+// For a process a benchmark starts: the tiny size when `argumentos` hold "--etiquetas_tiny".
+void le_pequeno(int argc, char** argv);
 
 // A pair of benchmarks and the most the program may take, as a multiple of its anchor; each
 // runs `repeticoes` times and the figure is the median.
+// With `manual`, each side gives its own time (benchmark::State::SetIterationTime), for an
+// anchor that runs in a process of its own and times itself.
 void registra_par(const std::string& figura, double limite, int repeticoes,
                   std::function<void(benchmark::State&)> programa,
-                  std::function<void(benchmark::State&)> ancora);
+                  std::function<void(benchmark::State&)> ancora, bool manual = false);
 // A line printed with the figures (peak memory, QR program runs); a later one on the same
 // subject replaces it.
 void anota(const std::string& assunto, const std::string& linha);
@@ -47,12 +52,17 @@ void anota(const std::string& assunto, const std::string& linha);
 // A program's main: `prepara` makes what the benchmarks work on (kept until they have run)
 // and registers them; then they run and the figures are printed.
 int principal(int argc, char** argv, const std::function<std::shared_ptr<void>()>& prepara);
+// The main of a process a benchmark starts to stand for the program: the allocator and the
+// application set as the program's own main sets them, then `corpo`.
+int processo_do_programa(int argc, char** argv, const std::function<int()>& corpo);
 
 // The program folder of a run: the sample pictures, an order folder `pedidos` and a
-// settings file that points at it (and at `pastaJava`, when given).
+// settings file that points at it, or at `pastaPedidos` when given (and at `pastaJava`, when
+// given).
 class PastaPrograma {
  public:
-  explicit PastaPrograma(const QString& pastaJava = QString());
+  explicit PastaPrograma(const QString& pastaJava = QString(),
+                         const QString& pastaPedidos = QString());
   QString arquivo(const QString& nome) const;
   // An order file of the order folder, as Windows-1252 with CR LF.
   void escreve_pedido(const QString& nome, const QStringList& linhas) const;
@@ -91,6 +101,10 @@ class Janela {
   Controles& c() { return janela_->controles(); }
   // Loads the order through the window's own loader, for the label kind.
   void carrega(const QString& numero, const QString& tipo);
+  // As the operator loads an order: the kind chosen, the order box clicked, the number typed
+  // over the old one; then Enter, which loads it, and leaving the box, which loads it again.
+  void digita_pedido(const QString& numero, const QString& tipo);
+  void enter();
   // Chooses a product of the product list, as leaving the list after a choice does.
   void escolhe(int indice);
   // Every size of the grid that has a size caption gets the quantity.
@@ -135,6 +149,23 @@ class Replay {
 
 // Records what the print button sends to the label printer with the window as it stands.
 std::vector<PrintOp> grava_trabalho(Janela& janela);
+
+// Runs this benchmark program again in a process of its own with `argumentos` and reads the
+// "name=value" lines it prints; empty when it failed.
+std::map<std::string, double> mede_em_processo(const QStringList& argumentos);
+// A benchmark whose every iteration is such a process: its time is the value `tempo` (in ms)
+// the process prints, `cada` gets all its values; the benchmark fails when a process does.
+void mede_processos(benchmark::State& estado, const QStringList& argumentos,
+                    const std::string& tempo,
+                    const std::function<void(std::map<std::string, double>&)>& cada);
+
+// CPU time of this process so far (user and system, every thread), in ms: on a machine shared
+// with other work it varies far less than the wall clock.
+double cpu_ms();
+
+// Page faults this process has taken so far (minor and major): a heap that grows and shrinks
+// again page by page shows there.
+long faltas_de_pagina();
 
 // The peak resident memory of this process so far, in MB (the kernel's high-water mark).
 double pico_memoria_mb();

@@ -6,20 +6,25 @@
 //   - hidden, 1,008 labels (two per pair);
 //   - carton, 100 volumes with the real QR program, against one bare run of that program on
 //     the same request (the program must run once for the job);
-//   - the priced box-front job on the private CUPS scheduler's queue, when it runs.
+//   - the priced box-front job on the private CUPS scheduler's queue, when it runs;
+//   - box-front, 4,998 labels of a product of a 50,008-line order loaded in the same process,
+//     against a naive Qt program (bench/ingenuo.h) drawing the same job in a process of its own.
 // Then the peak memory of a hidden job of 1,008 and of 2,016 labels, each in a process of its
 // own (`--etiquetas_pico=N`).
 
 #include "bancada.h"
+#include "ingenuo.h"
 
 #include "labels/print_job_state.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "platform/qt_printer.h"
 #include "tests/support/pedido_gerado.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -32,6 +37,7 @@ namespace {
 
 const QString kFrente = QStringLiteral("990002");
 const QString kCorrugado = QStringLiteral("990003");
+const QString kGrande = QStringLiteral("990001");
 
 // A carton order of one product in `volumes` cartons, each with a pack code of its own.
 QStringList pedido_corrugado(int volumes) {
@@ -83,6 +89,8 @@ struct Impressao {
              QString::number(QCoreApplication::applicationPid())),
         pasta(java.pasta) {
     pasta.escreve_pedido(QStringLiteral("PEDIDO 990002 FRENTE.txt"), pedido_gerado::pedido(2));
+    pasta.escreve_pedido(QStringLiteral("PEDIDO 990001 FRENTE.txt"),
+                         pedido_gerado::pedido(bancada::pequeno() ? 10 : 3572));
     pasta.escreve_pedido(QStringLiteral("PEDIDO 990003 CORRUGADO.txt"),
                          pedido_corrugado(bancada::pequeno() ? 2 : 100));
     QFile::copy(QStringLiteral(QR_JAR), pasta.arquivo(QStringLiteral("Qr.jar")));
@@ -229,16 +237,60 @@ void par_cups(Impressao& k, const Trabalho& t) {
       });
 }
 
+// A big box-front job, each side in a process of its own as the operator has it: the program
+// started afresh, an order loaded through the window (a small one, or one of 50,008 lines),
+// the job of its second product printed to a PDF file; against the naive program drawing the
+// same labels.
+void par_grande(Impressao& k, const QString& numero) {
+  const int pares = bancada::pequeno() ? 1 : 357;
+  const std::string etiquetas = std::to_string(pares * pedido_gerado::kTamanhos);
+  const std::string figura =
+      numero == kGrande
+          ? "box-front, " + etiquetas + " labels after a " +
+                std::to_string((bancada::pequeno() ? 10 : 3572) * pedido_gerado::kTamanhos) +
+                "-line load (CPU; anchor: naive Qt)"
+          : "box-front, " + etiquetas + " labels, fresh program (CPU; anchor: naive Qt)";
+  const QString trabalho = k.pasta.arquivo(QStringLiteral("tmp/ingenuo.txt"));
+  auto filho = [figura](benchmark::State& estado, const QStringList& argumentos,
+                        const std::string& quem) {
+    bancada::mede_processos(estado, argumentos, "cpu_ms", [&](std::map<std::string, double>& r) {
+      char linha[120];
+      std::snprintf(linha, sizeof linha,
+                    "%.0f ms wall clock, peak %.1f MB, %.0f page faults in the job", r["ms"],
+                    r["peak_mb"], r["faults"]);
+      bancada::anota(figura + ", " + quem, linha);
+    });
+  };
+  bancada::registra_par(
+      figura, 0.4, 5,
+      [&k, trabalho, pares, numero, filho](benchmark::State& estado) {
+        if (!QFile::exists(trabalho)) {
+          // A window whose printer list names the recording printers the job is recorded on.
+          k.abre(std::make_unique<bancada::ImpressorasPdf>(k.saida));
+          k.prepara({kTipoFrenteCaixa, kFrente, 1, pares});
+          if (!bancada::escreve_trabalho_ingenuo(bancada::grava_trabalho(*k.janela), trabalho)) {
+            estado.SkipWithError("the job's barcodes were not found for the naive program");
+            return;
+          }
+          k.abre(std::make_unique<bancada::ImpressorasPdf>(k.saida));
+        }
+        QStringList argumentos{QStringLiteral("--etiquetas_trabalho=%1").arg(pares), numero};
+        if (bancada::pequeno()) argumentos << QStringLiteral("--etiquetas_tiny");
+        filho(estado, argumentos, "program");
+      },
+      [&k, trabalho, filho](benchmark::State& estado) {
+        filho(estado,
+              {QStringLiteral("--etiquetas_ingenuo=") + trabalho,
+               k.pasta.arquivo(QStringLiteral("tmp/ingenuo.pdf"))},
+              "naive Qt");
+      },
+      true);
+}
+
 // The peak memory of a hidden job of `etiquetas` labels, in a process of its own.
 double pico_em_processo(int etiquetas) {
-  QProcess filho;
-  filho.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--etiquetas_pico=%1").arg(etiquetas)});
-  if (!filho.waitForFinished(-1) || filho.exitCode() != 0) return -1;
-  for (const QByteArray& linha : filho.readAllStandardOutput().split('\n')) {
-    if (linha.startsWith("peak_mb=")) return linha.mid(8).toDouble();
-  }
-  return -1;
+  auto r = bancada::mede_em_processo({QStringLiteral("--etiquetas_pico=%1").arg(etiquetas)});
+  return r.empty() ? -1 : r["peak_mb"];
 }
 
 void memoria() {
@@ -264,32 +316,68 @@ std::shared_ptr<void> prepara() {
   par_pdf(*k, "hidden, " + n2 + " labels, to PDF", {kTipoOculta, kFrente, 1, pares});
   par_corrugado(*k);
   par_cups(*k, {kTipoFrenteCaixa, kFrente, 1, pares});
+  par_grande(*k, kFrente);
+  par_grande(*k, kGrande);
   memoria();
   return k;
 }
 
 // `--etiquetas_pico=N`: one hidden job of N labels to a PDF file, then the peak memory.
 int pico(int argc, char** argv, int etiquetas) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  {
+  return bancada::processo_do_programa(argc, argv, [etiquetas] {
+    {
+      Impressao k;
+      k.prepara({kTipoOculta, kFrente, 1, etiquetas / (2 * pedido_gerado::kTamanhos)});
+      k.janela->imprime(QStringLiteral("PDF"));
+      const QString mensagens = k.janela->mensagens();
+      if (!mensagens.isEmpty()) {
+        std::fprintf(stderr, "%s\n", mensagens.toUtf8().constData());
+        return 1;
+      }
+    }
+    std::printf("peak_mb=%.1f\n", bancada::pico_memoria_mb());
+    return 0;
+  });
+}
+
+// `--etiquetas_trabalho=N ORDER`: the program started afresh, ORDER loaded through the window,
+// then a box-front job of N labels per size of its second product; prints the job's time,
+// the peak memory and the page faults of the job.
+int trabalho_etiquetas(int argc, char** argv, int pares, const QString& numero) {
+  bancada::le_pequeno(argc, argv);
+  return bancada::processo_do_programa(argc, argv, [pares, numero] {
     Impressao k;
-    k.prepara({kTipoOculta, kFrente, 1, etiquetas / (2 * pedido_gerado::kTamanhos)});
+    k.prepara({kTipoFrenteCaixa, numero, 1, pares});
+    const long faltas = bancada::faltas_de_pagina();
+    const double cpu = bancada::cpu_ms();
+    QElapsedTimer relogio;
+    relogio.start();
     k.janela->imprime(QStringLiteral("PDF"));
+    const double ms = relogio.nsecsElapsed() / 1e6;
+    const double cpuJob = bancada::cpu_ms() - cpu;
     const QString mensagens = k.janela->mensagens();
     if (!mensagens.isEmpty()) {
       std::fprintf(stderr, "%s\n", mensagens.toUtf8().constData());
       return 1;
     }
-  }
-  std::printf("peak_mb=%.1f\n", bancada::pico_memoria_mb());
-  return 0;
+    std::printf("ms=%.3f\ncpu_ms=%.3f\npeak_mb=%.1f\nfaults=%ld\n", ms, cpuJob,
+                bancada::pico_memoria_mb(), bancada::faltas_de_pagina() - faltas);
+    return 0;
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--etiquetas_trabalho=", 21) == 0 && i + 1 < argc)
+      return trabalho_etiquetas(argc, argv, std::atoi(argv[i] + 21), QString::fromLocal8Bit(argv[i + 1]));
+    if (std::strncmp(argv[i], "--etiquetas_ingenuo=", 20) == 0 && i + 1 < argc) {
+      QApplication app(argc, argv);
+      return bancada::executa_ingenuo(QString::fromLocal8Bit(argv[i] + 20),
+                                      QString::fromLocal8Bit(argv[i + 1]));
+    }
     if (std::strncmp(argv[i], "--etiquetas_pico=", 17) == 0)
       return pico(argc, argv, std::atoi(argv[i] + 17));
   }

@@ -101,7 +101,7 @@ const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
   if (it == fonts_.end()) {
     QFont f = qtFont(font);
     QFontMetricsF metrics(f, printer_.get());
-    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics)}).first;
+    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), {}}).first;
   }
   return it->second;
 }
@@ -114,7 +114,11 @@ void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QStr
 }
 
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {
-  return fontEntry(font).metrics.horizontalAdvance(text);
+  const FontEntry& f = fontEntry(font);
+  auto it = f.widths.constFind(text);
+  if (it == f.widths.constEnd())
+    it = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+  return it.value();
 }
 
 double QtPrinter::lineHeightTwips(const FontState& font) const {
@@ -155,6 +159,7 @@ bool QtPrinter::finishDocument() {
   const bool written = painter_ && painter_->end();
   painter_.reset();
   regions_.clear();
+  for (auto& [key, entry] : fonts_) entry.widths.clear();
   const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done

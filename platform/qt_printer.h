@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryFile>
 
@@ -57,6 +58,9 @@ class QtPrinter : public PrinterDevice {
   struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
+    // Widths measured in this font during the document: a job measures the same texts on
+    // every label, and each measure shapes the text anew.
+    mutable QHash<QString, double> widths;
   };
   // The font and metrics of a font state, built on first use and kept.
   const FontEntry& fontEntry(const FontState& font) const;

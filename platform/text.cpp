@@ -9,19 +9,22 @@ namespace {
 // Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined,
 // which map to the C1 control of the same value as Windows does.
 constexpr char16_t kHighTable[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
 
-QString fromCp1252(const QByteArray& bytes) {
+QString fromCp1252(QByteArrayView bytes) {
   // Latin-1 is Windows-1252 but for 0x80 to 0x9F: decode whole, then mend those few bytes.
   QString out = QString::fromLatin1(bytes);
+  char16_t* d = nullptr;
   for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes.at(i));
-    if (b >= 0x80 && b <= 0x9F && kHighTable[b - 0x80] != 0) out[i] = QChar(kHighTable[b - 0x80]);
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80 || b > 0x9F || kHighTable[b - 0x80] == 0) continue;
+    // Detached once, when the first such byte turns up.
+    if (!d) d = reinterpret_cast<char16_t*>(out.data());
+    d[i] = kHighTable[b - 0x80];
   }
   return out;
 }
@@ -47,17 +50,38 @@ QByteArray toCp1252(const QString& text) {
   return out;
 }
 
-QStringList splitLines(const QString& text) {
-  QStringList lines;
+namespace {
+
+char16_t code(QChar c) { return c.unicode(); }
+char16_t code(char c) { return static_cast<unsigned char>(c); }
+
+template <typename View>
+QList<View> splitAtLineEnds(View text) {
+  QList<View> lines;
   qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text.at(i);
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t ch = code(text[i]);
     if (ch != u'\r' && ch != u'\n') continue;
-    lines.append(text.mid(start, i - start));
-    if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    lines.append(text.sliced(start, i - start));
+    if (ch == u'\r' && i + 1 < n && code(text[i + 1]) == u'\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.append(text.mid(start));
+  if (start < n) lines.append(text.sliced(start));
+  return lines;
+}
+
+}  // namespace
+
+QList<QStringView> lineViews(QStringView text) { return splitAtLineEnds(text); }
+
+QList<QByteArrayView> lineViews(QByteArrayView bytes) { return splitAtLineEnds(bytes); }
+
+QStringList splitLines(const QString& text) {
+  const QList<QStringView> views = lineViews(text);
+  QStringList lines;
+  lines.reserve(views.size());
+  for (QStringView v : views) lines.append(v.toString());
   return lines;
 }
 
@@ -75,7 +99,12 @@ QString trimRight(const QString& s) {
 
 QString trim(const QString& s) { return trimLeft(trimRight(s)); }
 
-bool isBlank(const QString& s) { return trim(s).isEmpty(); }
+bool isBlank(QStringView s) {
+  for (QChar ch : s) {
+    if (ch != u' ') return false;
+  }
+  return true;
+}
 
 QString upper(const QString& s) {
   QString out;
@@ -88,8 +117,12 @@ QString upper(const QString& s) {
   return out;
 }
 
-std::optional<double> parseDecimal(const QString& s) {
-  const QString t = trim(s);
+std::optional<double> parseDecimal(const QString& s) { return parseDecimal(QStringView(s)); }
+
+std::optional<double> parseDecimal(QStringView s) {
+  QStringView t = s;
+  while (!t.isEmpty() && t.front() == u' ') t = t.sliced(1);
+  while (!t.isEmpty() && t.back() == u' ') t.chop(1);
   qsizetype i = 0;
   bool negative = false;
   if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
@@ -144,7 +177,9 @@ std::optional<std::int16_t> toInt16(double value) {
   return static_cast<std::int16_t>(r);
 }
 
-std::optional<std::int16_t> parseInt16(const QString& s) {
+std::optional<std::int16_t> parseInt16(const QString& s) { return parseInt16(QStringView(s)); }
+
+std::optional<std::int16_t> parseInt16(QStringView s) {
   const auto v = parseDecimal(s);
   if (!v) return std::nullopt;
   return toInt16(*v);

@@ -6,8 +6,12 @@
 #include "labels/module1.h"
 #include "platform/forms.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,32 @@ class Carga : public JanelaTeste {
     }
     return "<none>";
   }
+};
+
+// The times a file is opened, as the system reports them (inotify): every read of it opens it.
+class AberturasDoArquivo {
+ public:
+  explicit AberturasDoArquivo(const QString& caminho)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(fd_, QFile::encodeName(caminho).constData(), IN_OPEN);
+  }
+  ~AberturasDoArquivo() { close(fd_); }
+  // The opens since the last call.
+  int conta() {
+    int aberturas = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t i = 0; i < n;) {
+        const auto* evento = reinterpret_cast<const inotify_event*>(buffer + i);
+        if (evento->mask & IN_OPEN) ++aberturas;
+        i += static_cast<ssize_t>(sizeof(inotify_event) + evento->len);
+      }
+    }
+    return aberturas;
+  }
+
+ private:
+  int fd_;
 };
 
 const QStringList kFrente123 = {
@@ -295,6 +325,49 @@ TEST_F(Carga, ListaAbertaNaoRecarregaOProduto) {
   c().cmb_referencia->hidePopup();
   processa();
   EXPECT_EQ(c().txtnumero[0]->text(), "9");
+}
+
+}  // namespace
+
+namespace {
+
+// Enter loads the order and leaving the box loads it again: the file is read once, and a
+// later load reads it only when it changed (another size or modification time). What the
+// operator sees comes from the file as it is.
+TEST_F(Carga, UmArquivoSemMudancaNaoELidoDeNovo) {
+  escreve_pedido("5 FRENTE.txt", kFrente123);
+  const QString caminho = pasta_.file("5 FRENTE.txt");
+  AberturasDoArquivo aberturas(caminho);
+  abre();
+  struct Passo {
+    const char* nome;
+    QStringList linhas;  // written over the file first, with a later modification time
+    int leituras;
+    QStringList grade;
+  } passos[] = {
+      {"Enter, then leaving the box", {}, 1, {"37=3", "38=5"}},
+      {"Enter again on the unchanged file", {}, 0, {"37=3", "38=5"}},
+      {"the same size, other quantities",
+       {kFrente123.at(0), QString(kFrente123.at(1)).replace(0, 1, "4"),
+        QString(kFrente123.at(2)).replace(0, 1, "6")},
+       1,
+       {"37=4", "38=6"}},
+  };
+  for (const Passo& passo : passos) {
+    SCOPED_TRACE(passo.nome);
+    if (!passo.linhas.isEmpty()) {
+      escreve_pedido("5 FRENTE.txt", passo.linhas);
+      QFile f(caminho);
+      f.open(QIODevice::ReadWrite);
+      f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    aberturas.conta();
+    carrega("5");
+    EXPECT_EQ(aberturas.conta(), passo.leituras);
+    EXPECT_EQ(grade(), passo.grade);
+    EXPECT_EQ(e().List1.size(), 2);
+    EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+  }
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ TEST_F(GravacaoTest, ASaveThatCannotBeKeptSaysSoOnceAndKeepsTheFile) {
         digita(controle<QLineEdit>(w, QString::fromLatin1(c.caixa)), QStringLiteral("7"));
       clica(w, QString::fromLatin1(c.botao));
       EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
-      if (c.caixa) EXPECT_NE(ini(), antes);
+      if (c.caixa) {
+        EXPECT_NE(ini(), antes);
+      }
       EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
                 QStringList{"Bravona.ini"});
     }

@@ -52,4 +52,40 @@ QStringList pedido(int produtos) {
   return linhas;
 }
 
+QStringList pedido_preenchido(int produtos) {
+  static const QString cores[] = {QStringLiteral("PRETO"), QStringLiteral("BRANCO NEVE"),
+                                  QStringLiteral("AZUL ÍNDIGO"), QStringLiteral("Preto")};
+  auto esquerda = [](const QString& s, int largura) { return s.leftJustified(largura); };
+  auto direita = [](const QString& s, int largura) { return s.rightJustified(largura); };
+  QStringList linhas;
+  linhas.reserve(produtos * kTamanhos + 2);
+  linhas << QStringLiteral("LOJA TORNELZ 15 - PEDIDO GERADO - FRENTE DE CAIXA")
+         << QStringLiteral(" QTDE;COR                 ;TAM ;ITEM;DESCRIÇÃO");
+  for (int t = 0; t < kTamanhos; ++t) {
+    const QString t3 = QStringLiteral("%1").arg(33 + t, 3, 10, QLatin1Char('0'));
+    for (int p = 0; p < produtos; ++p) {
+      const int base = p % 4 == 3 ? p - 3 : p;
+      const QString codigo = QStringLiteral("1%1").arg(base, 6, 10, QLatin1Char('0'));
+      const QStringList f{
+          direita(QString::number(quantidade(p, t)), 5),
+          esquerda(cores[p % 4], 20),
+          esquerda(tamanho(t), 4),
+          direita(QString::number(t + 1), 4),
+          esquerda(QStringLiteral("SAPATO CAMURÇA SALTO MÉDIO %1").arg(base / 4), 40),
+          QStringLiteral("78%1%2").arg(p, 7, 10, QLatin1Char('0')).arg(t3),
+          esquerda(codigo + t3, 12),
+          direita(p % 2 == 1 ? QStringLiteral("199,90") : QStringLiteral("0,00"), 10),
+          direita(QStringLiteral("23"), 4),
+          QStringLiteral("A"),
+          direita(QStringLiteral("2"), 3),
+          QStringLiteral("N"),
+          direita(QStringLiteral("0"), 3),
+          esquerda(QStringLiteral("CALÇADOS FEMININOS ADULTOS – ESPECIAIS"), 45),
+          esquerda(QStringLiteral("SALTO ALTO FINO COM TIRAS DE VERNIZ"), 40)};
+      linhas << f.join(u';');
+    }
+  }
+  return linhas;
+}
+
 }  // namespace pedido_gerado

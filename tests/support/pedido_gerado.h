@@ -26,4 +26,10 @@ QString chave(int produto);
 // product's lines are spread over the whole file.
 QStringList pedido(int produtos);
 
+// The same order in the form the order system writes: a heading line, every field padded to
+// its column (the quantity right-aligned, so each line starts with blanks, the texts
+// left-aligned), accented letters in colours and descriptions and a dash of the code page's
+// own range (0x96) in the subsegment. Each product is a key of its own, as in `pedido`.
+QStringList pedido_preenchido(int produtos);
+
 }  // namespace pedido_gerado
