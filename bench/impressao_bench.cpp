@@ -372,7 +372,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--etiquetas_trabalho=", 21) == 0 && i + 1 < argc)
-      return trabalho_etiquetas(argc, argv, std::atoi(argv[i] + 21), QString::fromLocal8Bit(argv[i + 1]));
+      return trabalho_etiquetas(argc, argv, std::atoi(argv[i] + 21),
+                                QString::fromLocal8Bit(argv[i + 1]));
     if (std::strncmp(argv[i], "--etiquetas_ingenuo=", 20) == 0 && i + 1 < argc) {
       QApplication app(argc, argv);
       return bancada::executa_ingenuo(QString::fromLocal8Bit(argv[i] + 20),

@@ -12,9 +12,7 @@
 #include <limits>
 #include <utility>
 
-QString caminho_arquivo_ini() {
-  return files::resolveNoCase(files::programFolder(), kArquivoIni);
-}
+QString caminho_arquivo_ini() { return files::resolveNoCase(files::programFolder(), kArquivoIni); }
 
 QString le_ini(const QString& arquivo, const QString& secao, const QString& chave,
                const QString& padrao) {

@@ -95,7 +95,8 @@ QString carrega_margens(FamiliaMargens familia) {
         alturaTag = le_ini(arquivo, QStringLiteral("AlturaTag"), QStringLiteral("alturatag"), {});
         for (const Margem& m : kMargensTag) {
           const QString valor = le_ini(arquivo, kSecaoTag, QString::fromLatin1(m.chave), {});
-          if (const auto numero = text::parseDecimal(valor)) *m.variavel = static_cast<float>(*numero);
+          if (const auto numero = text::parseDecimal(valor))
+            *m.variavel = static_cast<float>(*numero);
         }
       }
       // A hang-tag margin of 0 mm cannot be used: it takes its built-in value.

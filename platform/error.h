@@ -12,7 +12,9 @@
 class AppError : public std::exception {
  public:
   AppError(std::int32_t number, QString source, QString description)
-      : number_(number), source_(std::move(source)), description_(std::move(description)),
+      : number_(number),
+        source_(std::move(source)),
+        description_(std::move(description)),
         what_(description_.toStdString()) {}
 
   std::int32_t number() const { return number_; }

@@ -22,20 +22,28 @@ PrinterDevice::~PrinterDevice() = default;
 
 double PrinterDevice::toTwips(double value) const {
   switch (scale_) {
-    case ScaleMode::Millimeters: return units::mmToTwips(value);
-    case ScaleMode::Points: return units::pointsToTwips(value);
-    case ScaleMode::Pixels: return value * units::kTwipsPerInch / dotsPerInch();
-    case ScaleMode::Twips: break;
+    case ScaleMode::Millimeters:
+      return units::mmToTwips(value);
+    case ScaleMode::Points:
+      return units::pointsToTwips(value);
+    case ScaleMode::Pixels:
+      return value * units::kTwipsPerInch / dotsPerInch();
+    case ScaleMode::Twips:
+      break;
   }
   return value;
 }
 
 double PrinterDevice::fromTwips(double twips) const {
   switch (scale_) {
-    case ScaleMode::Millimeters: return units::twipsToMm(twips);
-    case ScaleMode::Points: return units::twipsToPoints(twips);
-    case ScaleMode::Pixels: return twips * dotsPerInch() / units::kTwipsPerInch;
-    case ScaleMode::Twips: break;
+    case ScaleMode::Millimeters:
+      return units::twipsToMm(twips);
+    case ScaleMode::Points:
+      return units::twipsToPoints(twips);
+    case ScaleMode::Pixels:
+      return twips * dotsPerInch() / units::kTwipsPerInch;
+    case ScaleMode::Twips:
+      break;
   }
   return twips;
 }
@@ -123,8 +131,8 @@ void PrinterDevice::paintPicture(const Picture& picture, double x, double y, dou
   const double sx = target.width() / source.width();
   const double sy = target.height() / source.height();
   const QRectF clippedTarget(target.x() + (onPicture.x() - source.x()) * sx,
-                             target.y() + (onPicture.y() - source.y()) * sy,
-                             onPicture.width() * sx, onPicture.height() * sy);
+                             target.y() + (onPicture.y() - source.y()) * sy, onPicture.width() * sx,
+                             onPicture.height() * sy);
   ensurePage();
   drawPicture(clippedTarget, picture, onPicture);
 }

@@ -136,7 +136,7 @@ class PrinterDevice {
   QString deviceName_;
   QString documentName_ = QStringLiteral("Etiquetas");
   ScaleMode scale_ = ScaleMode::Twips;
-  int paperSize_ = 9;                     // A4 until a job sets its own paper
+  int paperSize_ = 9;  // A4 until a job sets its own paper
   QSizeF pageTwips_{11906.0, 16838.0};
   FontState font_;
   double xTwips_ = 0;

@@ -38,9 +38,9 @@ QStringList QtPrinter::fontNames() const { return QFontDatabase::families(); }
 double QtPrinter::dotsPerInch() const { return printer_->resolution(); }
 
 void QtPrinter::applyPageSize(QSizeF pageTwips) {
-  const QPageSize size(QSizeF(pageTwips.width() / units::kTwipsPerInch,
-                              pageTwips.height() / units::kTwipsPerInch),
-                       QPageSize::Inch, QString(), QPageSize::ExactMatch);
+  const QPageSize size(
+      QSizeF(pageTwips.width() / units::kTwipsPerInch, pageTwips.height() / units::kTwipsPerInch),
+      QPageSize::Inch, QString(), QPageSize::ExactMatch);
   // Labels are set up in portrait whatever their proportions: width across, height down.
   printer_->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
@@ -116,8 +116,7 @@ void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QStr
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {
   const FontEntry& f = fontEntry(font);
   auto it = f.widths.constFind(text);
-  if (it == f.widths.constEnd())
-    it = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+  if (it == f.widths.constEnd()) it = f.widths.insert(text, f.metrics.horizontalAdvance(text));
   return it.value();
 }
 
@@ -151,9 +150,7 @@ void QtPrinter::drawPicture(const QRectF& targetTwips, const Picture& picture,
   painter_->drawImage(target, part, QRectF(part.rect()));
 }
 
-void QtPrinter::drawFilledRect(const QRectF& twips) {
-  painter_->fillRect(twips, Qt::black);
-}
+void QtPrinter::drawFilledRect(const QRectF& twips) { painter_->fillRect(twips, Qt::black); }
 
 bool QtPrinter::finishDocument() {
   const bool written = painter_ && painter_->end();

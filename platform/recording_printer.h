@@ -16,9 +16,9 @@ struct PrintOp {
   double xMm = 0, yMm = 0, wMm = 0, hMm = 0;
   QString text;
   FontState font;
-  QSizeF pageMm;     // BeginDocument and NewPage: the size of the page that starts
-  QImage image;      // Picture: the picture painted
-  QRectF sourcePx;   // Picture: the region of it, in the picture's pixels
+  QSizeF pageMm;    // BeginDocument and NewPage: the size of the page that starts
+  QImage image;     // Picture: the picture painted
+  QRectF sourcePx;  // Picture: the region of it, in the picture's pixels
 };
 
 // A printer for tests: it keeps every operation with its arguments in millimetres and

@@ -22,6 +22,8 @@ constexpr double twipsToPoints(double twips) { return twips / kTwipsPerPoint; }
 constexpr double pointsToMm(double pt) { return pt * kMmPerInch / kPointsPerInch; }
 
 // Whole pixels of a twips length at the fixed picture-box density, rounded to the nearest.
-inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+inline int twipsToPixels(double twips) {
+  return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
 
 }  // namespace units

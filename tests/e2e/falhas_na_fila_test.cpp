@@ -56,8 +56,7 @@ class FalhaNaFila : public ImpressaoTeste {
     p.setStandardOutputFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
     p.setStandardErrorFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
     p.start(QStringLiteral("bash"), QStringList{QStringLiteral(CUPS_SCRIPT)} + argumentos);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
   static void fila(const char* acao, const QString& nome) {
     ASSERT_TRUE(agenda({"queue", pasta(), QString::fromLatin1(acao), nome})) << acao;
@@ -97,8 +96,9 @@ TEST_F(FalhaNaFila, FilaEscolhidaApagadaAntesDoCliqueNaoImprimeEmOutra) {
   abre_na_fila(kTipoFrenteCaixa);
   fila("delete", kPdf);
   imprime();
-  um_aviso("A impressora etiquetas-pdf não está mais instalada. Escolha outra impressora. Nada "
-           "foi impresso.");
+  um_aviso(
+      "A impressora etiquetas-pdf não está mais instalada. Escolha outra impressora. Nada "
+      "foi impresso.");
   EXPECT_EQ(c().CMBPRINTER->findText(kPdf), -1);
   EXPECT_EQ(c().CMBPRINTER->count(), 1);
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
@@ -109,8 +109,9 @@ TEST_F(FalhaNaFila, FilaQueRecusaTrabalhosAvisaComOTextoDoServico) {
   fila("reject", kPdf);
   foca(c().cmd_printacessorio);
   tecla(c().cmd_printacessorio, Qt::Key_Return);
-  um_aviso("Não foi possível imprimir na impressora etiquetas-pdf: Destination \"etiquetas-pdf\" "
-           "is not accepting jobs.");
+  um_aviso(
+      "Não foi possível imprimir na impressora etiquetas-pdf: Destination \"etiquetas-pdf\" "
+      "is not accepting jobs.");
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
@@ -118,8 +119,9 @@ TEST_F(FalhaNaFila, ServicoParadoComAJanelaAbertaAvisa) {
   abre_na_fila(kTipoFrenteCaixa);
   ASSERT_TRUE(agenda({"stop", pasta()}));
   imprime();
-  um_aviso("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
-           "não respondeu.");
+  um_aviso(
+      "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+      "não respondeu.");
   // The list is not emptied for a scheduler that does not answer, and a second click is told
   // the same.
   EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
@@ -179,8 +181,9 @@ TEST_F(FalhaNaFila, CorrugadoComVolumeRecusadoNaCargaNaoImprime) {
   c().cmb_vol2->setCurrentText("3");
   mensagens_.clear();
   imprime();
-  um_aviso("O volume 3/3 do produto 3456789000 não tem código de pack no arquivo do pedido. Nada "
-           "foi impresso.");
+  um_aviso(
+      "O volume 3/3 do produto 3456789000 não tem código de pack no arquivo do pedido. Nada "
+      "foi impresso.");
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 

@@ -28,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QFile f(pasta + u'/' + kArquivoQzt);
   if (!f.open(QIODevice::ReadOnly)) fuzz::falha("qzt.ini is gone");
   const QByteArray depois = f.readAll();
-  const bool uma_linha = !(secao + chave + valor).contains(u'\r') &&
-                         !(secao + chave + valor).contains(u'\n');
+  const bool uma_linha =
+      !(secao + chave + valor).contains(u'\r') && !(secao + chave + valor).contains(u'\n');
   if (!uma_linha && depois != arquivo) fuzz::falha("a line break was written", valor);
   // A write adds at most one key and its section: two lines.
-  const auto linhas = [](const QByteArray& b) { return text::splitLines(text::fromCp1252(b)).size(); };
+  const auto linhas = [](const QByteArray& b) {
+    return text::splitLines(text::fromCp1252(b)).size();
+  };
   if (linhas(depois) > linhas(arquivo) + 2) fuzz::falha("more lines than one key and its section");
   return 0;
 }

@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!so_uma_mudanca(conteudos(arquivo), conteudos(depois)))
     fuzz::falha("other lines changed", QString::fromLatin1(depois.toPercentEncoding()));
   const QString relido = profile::readString(caminho, secao, chave, QStringLiteral("\x01"));
-  if (relido != lido_como(valor)) fuzz::falha("the value does not read back", valor + " / " + relido);
+  if (relido != lido_como(valor))
+    fuzz::falha("the value does not read back", valor + " / " + relido);
   return 0;
 }

@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     leitor.readNext();
     if (!leitor.isStartElement()) continue;
     const QString elemento = leitor.name().toString();
-    if (elemento.compare(u"destino", Qt::CaseInsensitive) == 0) destinos << leitor.readElementText();
-    else if (elemento.compare(u"codigo", Qt::CaseInsensitive) == 0) nomes << leitor.readElementText();
+    if (elemento.compare(u"destino", Qt::CaseInsensitive) == 0)
+      destinos << leitor.readElementText();
+    else if (elemento.compare(u"codigo", Qt::CaseInsensitive) == 0)
+      nomes << leitor.readElementText();
   }
   // A folder whose name holds a control character XML cannot carry cannot be named: the QR
   // program then refuses the request and no carton prints, which is what must happen.
@@ -68,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n.isEmpty()) continue;
     if (n.contains(u'/') || n.contains(u'\\') || n == u"." || n == u"..")
       fuzz::falha("a picture outside tmp", n);
-    if ((n + QStringLiteral(".jpg")).toUtf8().size() > 255) fuzz::falha("a picture name too long", n);
+    if ((n + QStringLiteral(".jpg")).toUtf8().size() > 255)
+      fuzz::falha("a picture name too long", n);
   }
   return 0;
 }

@@ -37,9 +37,7 @@ QByteArray Partes::proxima() {
   return parte;
 }
 
-std::uint8_t Partes::byte() {
-  return pos_ < size_ ? static_cast<std::uint8_t>(data_[pos_++]) : 0;
-}
+std::uint8_t Partes::byte() { return pos_ < size_ ? static_cast<std::uint8_t>(data_[pos_++]) : 0; }
 
 QByteArray Partes::resto() {
   QByteArray parte(data_ + pos_, static_cast<qsizetype>(size_ - pos_));

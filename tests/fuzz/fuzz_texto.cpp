@@ -6,9 +6,9 @@
 
 #include "platform/text.h"
 
+#include <iconv.h>
 #include <array>
 #include <cmath>
-#include <iconv.h>
 
 namespace {
 
@@ -18,7 +18,8 @@ const std::array<char16_t, 256>& tabela_da_libc() {
   static const std::array<char16_t, 256> tabela = [] {
     std::array<char16_t, 256> t{};
     iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
-    if (cd == reinterpret_cast<iconv_t>(-1)) fuzz::falha("no Windows-1252 converter in the C library");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+      fuzz::falha("no Windows-1252 converter in the C library");
     for (int b = 0; b < 256; ++b) {
       char entrada = static_cast<char>(b);
       char16_t saida = 0;

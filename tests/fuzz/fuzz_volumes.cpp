@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool achou = false;
     for (const QString& item : eanpack) {
       const QStringList p = item.split(u'|');
-      if (p.size() >= 2 && text::trim(p[1]) == codigo && text::trim(p[0]) == text::trim(master)) achou = true;
+      if (p.size() >= 2 && text::trim(p[1]) == codigo && text::trim(p[0]) == text::trim(master))
+        achou = true;
     }
     if (!achou) fuzz::falha("a pack code that no entry of the master holds", codigo);
   }

@@ -1,5 +1,5 @@
-#include "labels/module1.h"
 #include "labels/print_job_state.h"
+#include "labels/module1.h"
 
 #include "barcode/ean13and8.h"
 #include "platform/messages.h"
@@ -138,8 +138,9 @@ TEST_F(PrintJobStateTest, BlankKeysTakeBuiltInValuesAndNonNumbersKeepTheLastValu
 }
 
 TEST_F(PrintJobStateTest, HangTagMarginsKeepTheirValueUnlessItIsZero) {
-  writeSettings("[MargemSuperiorTag]\r\nmsTag=\r\nmgColuna1=0\r\nmgColuna2=50,5\r\n"
-                "msPictograma=x\r\n[AlturaTag]\r\nalturatag=8500\r\n");
+  writeSettings(
+      "[MargemSuperiorTag]\r\nmsTag=\r\nmgColuna1=0\r\nmgColuna2=50,5\r\n"
+      "msPictograma=x\r\n[AlturaTag]\r\nalturatag=8500\r\n");
   trabalho.margem_tag_topo = 12;  // an earlier hang-tag test print
   const QString altura = carrega_margens(FamiliaMargens::Tag);
   EXPECT_EQ(altura, QStringLiteral("8500"));
@@ -269,7 +270,7 @@ TEST_F(PrintJobStateTest, ColumnsFillRowsAcrossLayoutCallsAndTheJobEndsOnTheDefa
   };
   for (const char* t : {"a", "b", "c"}) label(t);  // three labels of one size
   EXPECT_EQ(trabalho.coluna_atual, 2);
-  label("d");                                      // the next size fills the row
+  label("d");  // the next size fills the row
   encerra_impressao(janela);
 
   const auto texts = etiquetadora().texts();

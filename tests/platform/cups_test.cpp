@@ -80,9 +80,8 @@ TEST(CupsQueue, TheRawQueueFilesTheExactBytesOfAJob) {
   job.write(bytes);
   job.close();
   const QString name = uniqueDocumentName("raw");
-  ASSERT_TRUE(testtools::run(QStringLiteral("lp"),
-                             {QStringLiteral("-d"), queue, QStringLiteral("-t"), name,
-                              job.fileName()}));
+  ASSERT_TRUE(testtools::run(QStringLiteral("lp"), {QStringLiteral("-d"), queue,
+                                                    QStringLiteral("-t"), name, job.fileName()}));
   const auto filed = testtools::waitForRawJob(name);
   ASSERT_TRUE(filed);
   QFile out(*filed);

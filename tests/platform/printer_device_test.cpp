@@ -68,17 +68,40 @@ TEST(RecordingPrinter, NewPageIsHeldBackUntilSomethingIsDrawn) {
     std::vector<Kind> expected;
   } cases[] = {
       {"row ends with a new page, then the document ends",
-       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.endDoc(); },
+       [](RecordingPrinter& p) {
+         p.print("a");
+         p.newPage();
+         p.endDoc();
+       },
        {Kind::BeginDocument, Kind::Text, Kind::EndDocument}},
       {"a new page with something drawn on it",
-       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.print("b"); p.endDoc(); },
+       [](RecordingPrinter& p) {
+         p.print("a");
+         p.newPage();
+         p.print("b");
+         p.endDoc();
+       },
        {Kind::BeginDocument, Kind::Text, Kind::NewPage, Kind::Text, Kind::EndDocument}},
       {"two new pages in a row give one page",
-       [](RecordingPrinter& p) { p.print("a"); p.newPage(); p.newPage(); p.print("b"); },
+       [](RecordingPrinter& p) {
+         p.print("a");
+         p.newPage();
+         p.newPage();
+         p.print("b");
+       },
        {Kind::BeginDocument, Kind::Text, Kind::NewPage, Kind::Text}},
-      {"nothing drawn: no document", [](RecordingPrinter& p) { p.newPage(); p.endDoc(); }, {}},
+      {"nothing drawn: no document",
+       [](RecordingPrinter& p) {
+         p.newPage();
+         p.endDoc();
+       },
+       {}},
       {"the next drawing after the end starts a new document",
-       [](RecordingPrinter& p) { p.print("a"); p.endDoc(); p.fillBox(0, 0, 1, 1); },
+       [](RecordingPrinter& p) {
+         p.print("a");
+         p.endDoc();
+         p.fillBox(0, 0, 1, 1);
+       },
        {Kind::BeginDocument, Kind::Text, Kind::EndDocument, Kind::BeginDocument, Kind::Box}},
   };
   for (const Case& c : cases) {
@@ -261,8 +284,10 @@ TEST_F(PdfPrinterTest, EveryLabelPageHasItsExactSize) {
   struct Case {
     const char* kind;
     double widthTwips, heightTwips;
-  } cases[] = {{"box front", 9000, 2660}, {"hidden and accessory", 9000, 1200},
-               {"carton", 9000, 9000},    {"hang tag", 12000, 8000},
+  } cases[] = {{"box front", 9000, 2660},
+               {"hidden and accessory", 9000, 1200},
+               {"carton", 9000, 9000},
+               {"hang tag", 12000, 8000},
                {"hang tag 8500", 12000, 8500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -326,8 +351,8 @@ TEST_F(PdfPrinterTest, TextSitsBelowAndRightOfItsPositionWithThePrintersMetrics)
   // Measured and printed widths agree (the side bearings of the first and last H aside).
   EXPECT_NEAR(text_ink.width() / pxPerMm, widthMm, widthMm * 0.03);
   // The box is exactly where it was put.
-  const QRect box_ink = inkBox(page, QRect(int(95 * pxPerMm), int(25 * pxPerMm),
-                                           int(20 * pxPerMm), int(20 * pxPerMm)));
+  const QRect box_ink = inkBox(
+      page, QRect(int(95 * pxPerMm), int(25 * pxPerMm), int(20 * pxPerMm), int(20 * pxPerMm)));
   EXPECT_NEAR(box_ink.left() / pxPerMm, 100, 0.1);
   EXPECT_NEAR(box_ink.top() / pxPerMm, 30, 0.1);
   EXPECT_NEAR(box_ink.width() / pxPerMm, 10, 0.1);

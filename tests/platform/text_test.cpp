@@ -25,8 +25,7 @@ TEST(SplitLines, AcceptsEveryLineEnd) {
       {"a\r\nb\r\n", {"a", "b"}},  // Windows files
       {"a\nb", {"a", "b"}},        // a file from another system, no final line end
       {"a\rb\r", {"a", "b"}},      // lone CR
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"", {}},
+      {"a\r\n\r\nb", {"a", "", "b"}}, {"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -55,9 +54,10 @@ TEST(ParseDecimal, ReadsTheDecimalCommaWhateverTheLocale) {
     const char* input;
     std::optional<double> value;
   } cases[] = {
-      {"2,2", 2.2},   {" 40 ", 40.0}, {"-1,5", -1.5}, {"0", 0.0}, {",5", 0.5}, {"3,", 3.0},
-      {"", {}},       {"  ", {}},     {"-", {}},     {"2,,5", {}}, {"2.5", {}},  // a point is not ours
-      {"1 000", {}},  {"abc", {}},    {"8500", 8500.0},
+      // A decimal point is not ours: "2.5" is no number.
+      {"2,2", 2.2}, {" 40 ", 40.0}, {"-1,5", -1.5}, {"0", 0.0},       {",5", 0.5},
+      {"3,", 3.0},  {"", {}},       {"  ", {}},     {"-", {}},        {"2,,5", {}},
+      {"2.5", {}},  {"1 000", {}},  {"abc", {}},    {"8500", 8500.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -80,8 +80,8 @@ TEST(Int16, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
     const char* input;
     std::optional<std::int16_t> value;
   } cases[] = {
-      {"2,5", 2},  {"3,5", 4},    {"-2,5", -2}, {"32767", 32767}, {"32768", {}},
-      {"-32768", -32768}, {"-32769", {}}, {"x", {}},
+      {"2,5", 2},    {"3,5", 4},         {"-2,5", -2},   {"32767", 32767},
+      {"32768", {}}, {"-32768", -32768}, {"-32769", {}}, {"x", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -55,8 +55,8 @@ TEST_F(JanelasOperadorTest, TextoDoMetodoDeEntradaNaCaixaDeMargemSegueASuaRegra)
   auto* caixa = controle<QLineEdit>(janela, "txtmargemsuperior");
   caixa->setFocus(Qt::TabFocusReason);
   caixa->clear();
-  for (const QString& texto : {QStringLiteral("2"), QStringLiteral("."), QStringLiteral("é"),
-                               QStringLiteral("5")}) {
+  for (const QString& texto :
+       {QStringLiteral("2"), QStringLiteral("."), QStringLiteral("é"), QStringLiteral("5")}) {
     QInputMethodEvent composto(QStringLiteral("\u00b4"), {});
     QApplication::sendEvent(caixa, &composto);
     QInputMethodEvent confirmado;
@@ -110,7 +110,8 @@ TEST_F(JanelasOperadorTest, SeletorDePastasEmPortuguesComAInstrucaoDentro) {
   EXPECT_EQ(instrucao, "Selecione o Local do Arquivo Java.exe");
   textos.replaceInStrings(QStringLiteral("&"), QString());
   for (const char* portugues : {"Escolher", "Cancelar", "Procurar em:"})
-    EXPECT_TRUE(textos.contains(portugues)) << portugues << " in " << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(portugues))
+        << portugues << " in " << textos.join('|').toStdString();
   for (const char* ingles : {"Choose", "Cancel", "Look in:"})
     EXPECT_FALSE(textos.contains(ingles)) << ingles;
   EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join('\n').toStdString();

@@ -258,8 +258,9 @@ TEST_F(V0901Test, AJobInWhichAPageWouldLackItsPictureSaysSoOnceAndPrintsNothing)
     c.prepara();
     imprime(3, std::string(c.porque).find("volume 6") != std::string::npos ? 6 : 5);
     QStringList esperadas = c.mensagens;
-    esperadas.replaceInStrings(kSemQrJar, QStringLiteral("O arquivo Qr.jar não foi localizado na pasta do programa [") +
-                                              pasta.path() + u']');
+    esperadas.replaceInStrings(
+        kSemQrJar, QStringLiteral("O arquivo Qr.jar não foi localizado na pasta do programa [") +
+                       pasta.path() + u']');
     ASSERT_EQ(mensagens.texts(), esperadas);
     ASSERT_FALSE(esperadas.isEmpty());
     EXPECT_EQ(mensagens.messages().back().icon, MsgIcon::Critical);

@@ -47,8 +47,8 @@ QStringList cutCaptions(const QWidget* window, ButtonText buttons) {
     const QString text = l->text();
     if (text.isEmpty() || l->textFormat() == Qt::RichText) continue;
     const QFontMetrics fm(l->font());
-    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(),
-                                                  -l->margin());
+    const QRect room =
+        l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
     if (l->wordWrap()) {
       const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
       check(l, text, linesHeight(fm, need), room.height());
@@ -67,9 +67,9 @@ QStringList cutCaptions(const QWidget* window, ButtonText buttons) {
       const int indicator =
           style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
                              nullptr, b) +
-          style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
-                                   : QStyle::PM_CheckBoxLabelSpacing,
-                             nullptr, b);
+          style->pixelMetric(
+              radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+              b);
       check(b, text, indicator + fm.horizontalAdvance(text), b->width());
     } else if (qobject_cast<const QPushButton*>(b)) {
       // The frame and its margin take a few pixels on each side.

@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,8 @@ QImage renderPdfPage(const QString& pdfPath, int page, int dpi) {
 
 QString pdfText(const QString& pdfPath) {
   if (!requireTool(QStringLiteral("pdftotext"))) return {};
-  const auto out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath,
-                                                     QStringLiteral("-")});
+  const auto out =
+      run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
   return out ? QString::fromUtf8(*out) : QString();
 }
 
@@ -210,8 +210,8 @@ std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs
       const QString kept = spool.filePath(QStringLiteral("d%1-001").arg(m.captured(1)));
       // The test backend names its file after the job's title and number, and gives it that
       // name only once it is whole.
-      const QString output =
-          out.filePath(QStringLiteral("%1-%2.pdf").arg(fileTitle(documentName)).arg(m.captured(1).toInt()));
+      const QString output = out.filePath(
+          QStringLiteral("%1-%2.pdf").arg(fileTitle(documentName)).arg(m.captured(1).toInt()));
       if (QFile::exists(kept) && QFile::exists(output)) return CupsJob{kept, output};
     }
     QThread::msleep(100);

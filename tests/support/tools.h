@@ -23,7 +23,8 @@ bool requireTool(const QString& name);
 bool processStopped(qint64 pid);
 
 // Runs a program and returns its standard output; empty when it failed to run.
-std::optional<QByteArray> run(const QString& program, const QStringList& args, int timeoutMs = 60000);
+std::optional<QByteArray> run(const QString& program, const QStringList& args,
+                              int timeoutMs = 60000);
 
 // Decodes the barcodes of a picture with zbarimg, after scaling it `scale` times without
 // smoothing and adding a white quiet zone. Each result as "TYPE:data".

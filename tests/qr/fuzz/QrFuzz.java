@@ -20,7 +20,6 @@ import java.util.stream.Stream;
  * (the request is kept in WORK_FOLDER/findings).
  */
 public final class QrFuzz {
-
   private static final Charset CP1252 = Charset.forName("windows-1252");
   private static final long LIMIT_SECONDS = 10;
 
@@ -52,11 +51,13 @@ public final class QrFuzz {
       final String finding = fuzz.round(jar, rounds);
       rounds++;
       if (finding != null) {
-        System.err.println("qr fuzz: FINDING in round " + rounds + " (seed " + seed + "): " + finding);
+        System.err.println(
+            "qr fuzz: FINDING in round " + rounds + " (seed " + seed + "): " + finding);
         System.exit(1);
       }
     } while (System.nanoTime() < end);
-    System.out.println("qr fuzz: " + rounds + " runs of the QR program, no finding (seed " + seed + ")");
+    System.out.println(
+        "qr fuzz: " + rounds + " runs of the QR program, no finding (seed " + seed + ")");
   }
 
   /** One round; the finding, or null. */
@@ -80,8 +81,10 @@ public final class QrFuzz {
     p.descendants().forEach(ProcessHandle::destroyForcibly);
     p.destroyForcibly();
     p.waitFor();
-    if (finding == null) finding = strayFiles(folder, tmp);
-    if (finding == null) finding = strayFiles(outside, null);
+    if (finding == null)
+      finding = strayFiles(folder, tmp);
+    if (finding == null)
+      finding = strayFiles(outside, null);
     if (finding != null) {
       final Path kept = work.resolve("findings");
       Files.createDirectories(kept);
@@ -96,9 +99,12 @@ public final class QrFuzz {
   private static String strayFiles(Path root, Path allowed) throws IOException {
     try (Stream<Path> files = Files.walk(root)) {
       for (Path f : (Iterable<Path>) files::iterator) {
-        if (Files.isDirectory(f)) continue;
-        if (allowed != null && f.startsWith(allowed)) continue;
-        if (allowed != null && f.getFileName().toString().equals("saida.log")) continue;
+        if (Files.isDirectory(f))
+          continue;
+        if (allowed != null && f.startsWith(allowed))
+          continue;
+        if (allowed != null && f.getFileName().toString().equals("saida.log"))
+          continue;
         return "wrote " + f;
       }
     }
@@ -158,26 +164,28 @@ public final class QrFuzz {
         "&#1078;", "é", "ç", " ", "-", "*", "?", ":", "~"};
     final StringBuilder s = new StringBuilder();
     final int kind = random.nextInt(10);
-    final int length = kind == 0 ? 200 + random.nextInt(2_000_000) : random.nextInt(12);
-    if (kind == 0) {
-      s.append("9".repeat(length));
-    } else {
-      for (int i = 0; i < length; i++) s.append(pieces[random.nextInt(pieces.length)]);
+    final int length = kind == 0 ? 200 + random.nextInt(2_000_000) :
+        random.nextInt(12);
+        if (kind == 0) {
+          s.append("9".repeat(length));
+        } else {
+          for (int i = 0; i < length; i++) s.append(pieces[random.nextInt(pieces.length)]);
+        }
+        return s.toString();
     }
-    return s.toString();
-  }
 
-  private static String javaOf() {
-    return Path.of(System.getProperty("java.home"), "bin", "java").toString();
-  }
+    private static String javaOf() {
+      return Path.of(System.getProperty("java.home"), "bin", "java").toString();
+    }
 
-  private static void deleteTree(Path root) throws IOException {
-    if (!Files.exists(root)) return;
-    try (Stream<Path> files = Files.walk(root)) {
-      final List<Path> all = new ArrayList<>();
-      files.forEach(all::add);
-      all.sort(Comparator.reverseOrder());
-      for (Path f : all) Files.deleteIfExists(f);
+    private static void deleteTree(Path root) throws IOException {
+      if (!Files.exists(root))
+        return;
+      try (Stream<Path> files = Files.walk(root)) {
+        final List<Path> all = new ArrayList<>();
+        files.forEach(all::add);
+        all.sort(Comparator.reverseOrder());
+        for (Path f : all) Files.deleteIfExists(f);
+      }
     }
   }
-}

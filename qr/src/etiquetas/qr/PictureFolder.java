@@ -15,7 +15,6 @@ import java.nio.file.StandardOpenOption;
  * code plus ".jpg", or not at all.
  */
 final class PictureFolder {
-
   /** Why a pack gets no picture. */
   static final class Refused extends Exception {
     private static final long serialVersionUID = 1L;
@@ -79,8 +78,7 @@ final class PictureFolder {
     // no time goes into a symbol that could never be written.
     if (code.length() > MAX_NAME_BYTES
         || fileName.getBytes(StandardCharsets.UTF_8).length > MAX_NAME_BYTES) {
-      throw new Refused("the code is too long for a file name (" + code.length()
-          + " characters)");
+      throw new Refused("the code is too long for a file name (" + code.length() + " characters)");
     }
     final Path name;
     try {

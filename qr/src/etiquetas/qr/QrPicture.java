@@ -29,7 +29,6 @@ import javax.imageio.stream.ImageOutputStream;
  * black and white. It is written in grey levels, so no colour subsampling touches it either.
  */
 final class QrPicture {
-
   static final int MODULE_PX = 8;
   static final int QUIET_ZONE_MODULES = 4;
   static final float JPEG_QUALITY = 0.95f;

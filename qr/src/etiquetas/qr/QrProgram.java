@@ -12,11 +12,11 @@ import javax.imageio.ImageIO;
  * JPEG of a QR code of the pack's code into the pack's destination folder, named by the code
  * plus ".jpg". Pictures go only into the folder that holds the request: a pack whose
  * destination is elsewhere, or whose code is too long to name a file, is passed over with a
- * line on standard error, and the next one follows. Nobody reads the exit status; it is 0 when every pack got its picture,
- * 1 when the request could not be read, 2 when some pack was passed over.
+ * line on standard error, and the next one follows. Nobody reads the exit status; it is 0 when
+ * every pack got its picture, 1 when the request could not be read, 2 when some pack was passed
+ * over.
  */
 public final class QrProgram {
-
   static final Path REQUEST = Path.of("tmp", "qr.xml");
 
   /** Set in the environment of a run started again under a UTF-8 locale. */
@@ -28,7 +28,8 @@ public final class QrProgram {
     int status;
     try {
       status = runUnderUtf8FileNames();
-      if (status < 0) status = run();
+      if (status < 0)
+        status = run();
     } catch (Throwable t) {
       System.err.println("Qr: " + t);
       status = 1;

@@ -37,7 +37,6 @@ import org.xml.sax.SAXParseException;
  * before its depth can cost anything.
  */
 final class Request {
-
   /** One pack element: its code exactly as written, and its destination folder, if any. */
   record Pack(String code, String destination) {}
 
@@ -73,8 +72,8 @@ final class Request {
     }
     final Element root = document.getDocumentElement();
     if (!"qrcode".equals(root.getTagName())) {
-      throw new Unreadable("the request's root element is <" + root.getTagName()
-          + ">, not <qrcode>", null);
+      throw new Unreadable(
+          "the request's root element is <" + root.getTagName() + ">, not <qrcode>", null);
     }
     final List<Pack> packs = new ArrayList<>();
     for (Node n = root.getFirstChild(); n != null; n = n.getNextSibling()) {
@@ -112,8 +111,8 @@ final class Request {
       f.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
       f.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
       f.setAttribute(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
-      f.setAttribute("http://www.oracle.com/xml/jaxp/properties/maxElementDepth",
-          Integer.toString(MAX_DEPTH));
+      f.setAttribute(
+          "http://www.oracle.com/xml/jaxp/properties/maxElementDepth", Integer.toString(MAX_DEPTH));
       f.setXIncludeAware(false);
       f.setExpandEntityReferences(false);
       f.setNamespaceAware(false);
@@ -144,11 +143,9 @@ final class Request {
 
   // Windows-1252 bytes 0x80 to 0x9F; 0 marks the five the code page leaves undefined, which
   // read as the C1 control of the same value, as the label program reads them.
-  private static final char[] HIGH = {
-      0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+  private static final char[] HIGH = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D,
+      0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
   static String fromWindows1252(byte[] bytes) {
     final StringBuilder s = new StringBuilder(bytes.length);
