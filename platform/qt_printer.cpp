@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -101,16 +102,45 @@ const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
   if (it == fonts_.end()) {
     QFont f = qtFont(font);
     QFontMetricsF metrics(f, printer_.get());
-    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), {}}).first;
+    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), {}, {}}).first;
   }
   return it->second;
 }
 
+const QList<QGlyphRun>& QtPrinter::glyphs(const FontEntry& entry, const QString& text) const {
+  auto it = entry.glyphs.constFind(text);
+  if (it != entry.glyphs.constEnd()) return it.value();
+  // One line, left to right, unwrapped: the layout a painter gives a text drawn at a point.
+  QTextLayout layout(text, entry.font, printer_.get());
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+  const double baseline = line.isValid() ? line.y() + line.ascent() : 0.0;
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& p : positions) p.ry() -= baseline;
+    run.setPositions(positions);
+  }
+  return entry.glyphs.insert(text, std::move(runs)).value();
+}
+
 void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QString& text) {
   const FontEntry& f = fontEntry(font);
-  painter_->setFont(f.font);
   painter_->setPen(font.color);
-  painter_->drawText(QPointF(topLeftTwips.x(), topLeftTwips.y() + f.metrics.ascent()), text);
+  const QPointF baseline(topLeftTwips.x(), topLeftTwips.y() + f.metrics.ascent());
+  if (font.underline) {
+    // Drawn glyphs place their underline from their positions rounded to the engine's
+    // fixed point; the painter places it from the pen's own position.
+    painter_->setFont(f.font);
+    painter_->drawText(baseline, text);
+    return;
+  }
+  for (const QGlyphRun& run : glyphs(f, text)) painter_->drawGlyphRun(baseline, run);
 }
 
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {
@@ -156,7 +186,10 @@ bool QtPrinter::finishDocument() {
   const bool written = painter_ && painter_->end();
   painter_.reset();
   regions_.clear();
-  for (auto& [key, entry] : fonts_) entry.widths.clear();
+  for (auto& [key, entry] : fonts_) {
+    entry.widths.clear();
+    entry.glyphs.clear();
+  }
   const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done

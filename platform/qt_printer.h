@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QTemporaryFile>
@@ -23,8 +24,12 @@
 // the printer, never on the screen.
 //
 // What a job uses again and again is built once: the font and its metrics per font state for
-// the device's lifetime, and a region cut from a picture (a banner logo) once per document,
-// so the document holds each picture once however many labels paint it.
+// the device's lifetime; per document, each text's width and its shaped glyphs per font state
+// (a job prints the same texts on every label, and shaping is most of what drawing a text
+// costs), and a region cut from a picture (a banner logo), so the document holds each picture
+// once however many labels paint it. The glyphs go to the page as drawing the text would put
+// them there: the same glyphs of the same fonts at the same positions, still text a reader
+// can extract.
 //
 // A queue's document is written to a spool file and handed to the scheduler here, not by Qt,
 // which drops the scheduler's answer: a queue that rejects jobs or is gone, or a scheduler
@@ -61,9 +66,14 @@ class QtPrinter : public PrinterDevice {
     // Widths measured in this font during the document: a job measures the same texts on
     // every label, and each measure shapes the text anew.
     mutable QHash<QString, double> widths;
+    // The glyphs of each text drawn in this font during the document, their baseline at 0.
+    mutable QHash<QString, QList<QGlyphRun>> glyphs;
   };
   // The font and metrics of a font state, built on first use and kept.
   const FontEntry& fontEntry(const FontState& font) const;
+  // The shaped glyphs of `text` in `entry`'s font, as drawing the text would place them
+  // from a pen at (0, 0); shaped on first use in the document.
+  const QList<QGlyphRun>& glyphs(const FontEntry& entry, const QString& text) const;
   // The region of a picture as an image of its own, cut once per document.
   const QImage& region(const QImage& image, const QRect& source);
 
