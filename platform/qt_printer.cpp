@@ -39,6 +39,8 @@ QStringList QtPrinter::fontNames() const { return QFontDatabase::families(); }
 double QtPrinter::dotsPerInch() const { return printer_->resolution(); }
 
 void QtPrinter::applyPageSize(QSizeF pageTwips) {
+  if (pageTwips == pageTwips_) return;
+  pageTwips_ = pageTwips;
   const QPageSize size(
       QSizeF(pageTwips.width() / units::kTwipsPerInch, pageTwips.height() / units::kTwipsPerInch),
       QPageSize::Inch, QString(), QPageSize::ExactMatch);
@@ -67,6 +69,7 @@ bool QtPrinter::beginDocument(QSizeF pageTwips) {
     printer_->setOutputFileName(spool_->fileName());
   }
   printer_->setDocName(documentName());
+  pageTwips_ = QSizeF();
   applyPageSize(pageTwips);
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
@@ -102,7 +105,8 @@ const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
   if (it == fonts_.end()) {
     QFont f = qtFont(font);
     QFontMetricsF metrics(f, printer_.get());
-    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), {}, {}}).first;
+    const double ascent = metrics.ascent();
+    it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), ascent, {}, {}}).first;
   }
   return it->second;
 }
@@ -132,7 +136,7 @@ const QList<QGlyphRun>& QtPrinter::glyphs(const FontEntry& entry, const QString&
 void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QString& text) {
   const FontEntry& f = fontEntry(font);
   painter_->setPen(font.color);
-  const QPointF baseline(topLeftTwips.x(), topLeftTwips.y() + f.metrics.ascent());
+  const QPointF baseline(topLeftTwips.x(), topLeftTwips.y() + f.ascent);
   if (font.underline) {
     // Drawn glyphs place their underline from their positions rounded to the engine's
     // fixed point; the painter places it from the pen's own position.

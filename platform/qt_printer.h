@@ -58,11 +58,14 @@ class QtPrinter : public PrinterDevice {
 
  private:
   QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath);
+  // Sets the printer's page to `pageTwips` unless it has that size already.
   void applyPageSize(QSizeF pageTwips);
   QFont qtFont(const FontState& font) const;
   struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
+    // The metrics' ascent: asked of the font engine on every call.
+    double ascent;
     // Widths measured in this font during the document: a job measures the same texts on
     // every label, and each measure shapes the text anew.
     mutable QHash<QString, double> widths;
@@ -83,6 +86,8 @@ class QtPrinter : public PrinterDevice {
   // The document of a queue until it is handed over; removed with it.
   std::unique_ptr<QTemporaryFile> spool_;
   std::unique_ptr<QPainter> painter_;
+  // The page size last set on the printer; empty before a document's first page.
+  QSizeF pageTwips_;
   using FontKey = std::tuple<QString, double, bool, bool, bool>;
   mutable std::map<FontKey, FontEntry> fonts_;
   std::map<std::tuple<std::int64_t, int, int, int, int>, QImage> regions_;
