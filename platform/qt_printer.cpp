@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 QtPrinter::QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath)
     : PrinterDevice(deviceName), queueName_(queueName), pdfPath_(pdfPath) {
@@ -111,7 +112,8 @@ const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
   return it->second;
 }
 
-const QList<QGlyphRun>& QtPrinter::glyphs(const FontEntry& entry, const QString& text) const {
+const std::optional<QList<QGlyphRun>>& QtPrinter::glyphs(const FontEntry& entry,
+                                                         const QString& text) const {
   auto it = entry.glyphs.constFind(text);
   if (it != entry.glyphs.constEnd()) return it.value();
   // One line, left to right, unwrapped: the layout a painter gives a text drawn at a point.
@@ -123,6 +125,9 @@ const QList<QGlyphRun>& QtPrinter::glyphs(const FontEntry& entry, const QString&
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
+  // A line or paragraph separator ends the layout's line, not the painter's.
+  if (line.isValid() && line.textLength() < text.size())
+    return entry.glyphs.insert(text, std::nullopt).value();
   QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
   const double baseline = line.isValid() ? line.y() + line.ascent() : 0.0;
   for (QGlyphRun& run : runs) {
@@ -137,14 +142,15 @@ void QtPrinter::drawText(QPointF topLeftTwips, const FontState& font, const QStr
   const FontEntry& f = fontEntry(font);
   painter_->setPen(font.color);
   const QPointF baseline(topLeftTwips.x(), topLeftTwips.y() + f.ascent);
-  if (font.underline) {
-    // Drawn glyphs place their underline from their positions rounded to the engine's
-    // fixed point; the painter places it from the pen's own position.
+  // Drawn glyphs would place an underline from their positions rounded to the engine's
+  // fixed point; the painter places it from the pen's own position.
+  const std::optional<QList<QGlyphRun>>* runs = font.underline ? nullptr : &glyphs(f, text);
+  if (!runs || !*runs) {
     painter_->setFont(f.font);
     painter_->drawText(baseline, text);
     return;
   }
-  for (const QGlyphRun& run : glyphs(f, text)) painter_->drawGlyphRun(baseline, run);
+  for (const QGlyphRun& run : **runs) painter_->drawGlyphRun(baseline, run);
 }
 
 double QtPrinter::measureTextTwips(const FontState& font, const QString& text) const {

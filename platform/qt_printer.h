@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 // A printer reached through Qt's printer support: a system queue (CUPS) by its name, or a
@@ -69,14 +70,16 @@ class QtPrinter : public PrinterDevice {
     // Widths measured in this font during the document: a job measures the same texts on
     // every label, and each measure shapes the text anew.
     mutable QHash<QString, double> widths;
-    // The glyphs of each text drawn in this font during the document, their baseline at 0.
-    mutable QHash<QString, QList<QGlyphRun>> glyphs;
+    // The glyphs of each text drawn in this font during the document, their baseline at 0;
+    // none for a text the painter draws itself.
+    mutable QHash<QString, std::optional<QList<QGlyphRun>>> glyphs;
   };
   // The font and metrics of a font state, built on first use and kept.
   const FontEntry& fontEntry(const FontState& font) const;
   // The shaped glyphs of `text` in `entry`'s font, as drawing the text would place them
-  // from a pen at (0, 0); shaped on first use in the document.
-  const QList<QGlyphRun>& glyphs(const FontEntry& entry, const QString& text) const;
+  // from a pen at (0, 0); shaped on first use in the document. None when a layout would not
+  // place them so (a text holding a line separator).
+  const std::optional<QList<QGlyphRun>>& glyphs(const FontEntry& entry, const QString& text) const;
   // The region of a picture as an image of its own, cut once per document.
   const QImage& region(const QImage& image, const QRect& source);
 

@@ -358,6 +358,68 @@ TEST_F(PdfPrinterTest, TextSitsBelowAndRightOfItsPositionWithThePrintersMetrics)
   EXPECT_NEAR(box_ink.width() / pxPerMm, 10, 0.1);
 }
 
+TEST_F(PdfPrinterTest, TextsRepeatedOnEveryLabelPrintTheSameWordsInTheSameBoxes) {
+  struct Case {
+    const char* font;
+    double sizePt;
+    bool bold;
+    double xMm, yMm;
+    QString text;
+    QString read;  // what a reader extracts
+  } cases[] = {{"Liberation Sans", 20, false, 5, 2, "HHHH", "HHHH"},
+               {"Liberation Sans", 10, false, 5, 14, "HHHH", "HHHH"},
+               {"Liberation Sans", 10, true, 40, 14, "AÇÃO", "AÇÃO"},
+               {"Carlito", 12, false, 5, 22, QStringLiteral("x\u2028y"), "xy"}};
+  printer->setPaperSize(kPaperUserDefined);
+  printer->setWidthTwips(9000);
+  printer->setHeightTwips(2660);
+  printer->setScaleMode(ScaleMode::Millimeters);
+  const int labels = 3;
+  for (int label = 0; label < labels; ++label) {
+    for (const Case& c : cases) {
+      printer->setFontName(c.font);
+      printer->setFontSize(c.sizePt);
+      printer->setFontBold(c.bold);
+      printer->setCurrentX(c.xMm);
+      printer->setCurrentY(c.yMm);
+      printer->print(c.text);
+    }
+    printer->newPage();
+  }
+  printer->endDoc();
+
+  const std::vector<testtools::PdfWord> words = testtools::pdfWords(pdf);
+  ASSERT_EQ(words.size(), labels * std::size(cases));
+  // The word a case printed on a page: its text, where it was put.
+  auto wordOf = [&words](const Case& c, int page) -> const testtools::PdfWord* {
+    for (const testtools::PdfWord& w : words) {
+      if (w.page == page && w.text == c.read && std::abs(w.mm.left() - c.xMm) < 1 &&
+          std::abs(w.mm.top() - c.yMm) < 1)
+        return &w;
+    }
+    return nullptr;
+  };
+  const testtools::PdfWord* big = wordOf(cases[0], 1);
+  ASSERT_TRUE(big);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read.toStdString());
+    const testtools::PdfWord* first = wordOf(c, 1);
+    ASSERT_TRUE(first);
+    // A text printed in two sizes is each time as big as its own font.
+    if (QString(c.font) == cases[0].font) {
+      EXPECT_NEAR(first->mm.height() / c.sizePt, big->mm.height() / cases[0].sizePt, 0.01);
+    }
+    for (int page = 2; page <= labels; ++page) {
+      const testtools::PdfWord* w = wordOf(c, page);
+      ASSERT_TRUE(w) << page;
+      EXPECT_NEAR(w->mm.left(), first->mm.left(), 0.001) << page;
+      EXPECT_NEAR(w->mm.top(), first->mm.top(), 0.001) << page;
+      EXPECT_NEAR(w->mm.width(), first->mm.width(), 0.001) << page;
+      EXPECT_NEAR(w->mm.height(), first->mm.height(), 0.001) << page;
+    }
+  }
+}
+
 // The picture objects a PDF holds, from pdfimages (one line per use, the object's number
 // in the "object" column).
 std::set<QString> pdfPictureObjects(const QString& path) {
