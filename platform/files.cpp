@@ -84,9 +84,9 @@ class FileLock {
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR) return;
-        step("lock busy");
       }
       if (deadline.hasExpired()) return;
+      step("waiting for the lock");
       // Short and uneven, so that a lock freed between two saves of another program is seen.
       QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
     }

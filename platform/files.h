@@ -79,7 +79,7 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // For tests: how long a write waits for another program's lock (`kLockWait` unless told),
 // and a call at each step of a write (the step's name), so that a test can stop it there.
-// "lock busy" is called at each try that found the lock held by another program.
+// "waiting for the lock" is called before each pause of a wait for another program's lock.
 void setLockWait(std::chrono::milliseconds wait);
 void setWriteStepHook(void (*hook)(const char* step));
 
