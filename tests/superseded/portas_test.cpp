@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -86,9 +87,11 @@ TEST_F(SaidaBrutaTest, TwoNamesOfOneDeviceAreOnePort) {
   struct Caso {
     const char* situacao;
     std::function<bool(Porta&, const QString&)> faz;
+    bool simbolica;  // else a second name of the same file (a hard link)
   } casos[] = {
-      {"a named pipe and a link to it", fifo},
-      {"a terminal device and a link to it", terminal},
+      {"a named pipe and a symbolic link to it", fifo, true},
+      {"a named pipe and a second name of it", fifo, false},
+      {"a terminal device and a symbolic link to it", terminal, true},
   };
   QDir(pasta.path()).mkpath(QStringLiteral("portas"));
   pasta.writeBytes("LPT1.BAT", "type epltemp.prn > LPT1\r\n");
@@ -100,7 +103,12 @@ TEST_F(SaidaBrutaTest, TwoNamesOfOneDeviceAreOnePort) {
     QFile::remove(pasta.file("portas/fifo"));
     Porta porta;
     ASSERT_TRUE(c.faz(porta, pasta.file("portas/fifo"))) << std::strerror(errno);
-    ASSERT_TRUE(QFile::link(porta.caminho, ligacao));
+    ASSERT_EQ(
+        c.simbolica
+            ? ::symlink(porta.caminho.toLocal8Bit().constData(), ligacao.toLocal8Bit().constData())
+            : ::link(porta.caminho.toLocal8Bit().constData(), ligacao.toLocal8Bit().constData()),
+        0)
+        << std::strerror(errno);
     profile::writeString("Portas", "LPT1", porta.caminho, pasta.file("Bravona.ini"));
     profile::writeString("Portas", "LPT2", ligacao, pasta.file("Bravona.ini"));
     QByteArray esperado;
@@ -108,8 +116,8 @@ TEST_F(SaidaBrutaTest, TwoNamesOfOneDeviceAreOnePort) {
       const QByteArray trabalho = i < 2 ? QByteArray(1 << 20, static_cast<char>('A' + i))
                                         : "^XA^FD" + QByteArray::number(i) + "^FS^XZ\r\n";
       pasta.writeBytes("epltemp.prn", trabalho);
-      ASSERT_TRUE(batch::start(pasta.file(i % 2 ? "LPT2.BAT" : "LPT1.BAT"),
-                               pasta.file("Bravona.ini")));
+      ASSERT_TRUE(
+          batch::start(pasta.file(i % 2 ? "LPT2.BAT" : "LPT1.BAT"), pasta.file("Bravona.ini")));
       esperado += trabalho;
     }
     const QByteArray lido = le(porta.leitor, esperado.size());
@@ -200,8 +208,8 @@ TEST_F(SaidaBrutaTest, AReaderLeavingMidCopyAtTheEndFailsTheCopyNotTheProgram) {
   ::close(porta.leitor);
   porta.leitor = -1;
   ASSERT_TRUE(programa.waitForFinished(30000));
-  EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << "killed by signal "
-                                                         << programa.exitCode();
+  EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit)
+      << "killed by signal " << programa.exitCode();
   EXPECT_EQ(programa.exitCode(), 0);
   EXPECT_EQ(QString::fromLocal8Bit(programa.readAllStandardError()),
             "Não foi possível enviar a impressão para a porta LPT1 (" + pasta.file("portas/lpt1") +
