@@ -66,7 +66,7 @@ class FileLock {
   FileLock(const QString& file, std::chrono::milliseconds wait)
       : path_(QFile::encodeName(file + QStringLiteral(".lock"))) {
     const QDeadlineTimer deadline(wait);
-    for (;;) {
+    for (int renamed = 0; renamed < 100;) {
       // Read-only is enough for the lock, and opens one that another user made.
       const int fd = ::open(path_.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0) return;
@@ -77,15 +77,22 @@ class FileLock {
         if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
             sameFile(held, named)) {
           fd_ = fd;
+          locked_ = true;
           return;
         }
         ::close(fd);  // removed by the holder before us: the name holds a new lock file
-      } else {
-        const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR) return;
+        ++renamed;
+        continue;
       }
-      if (deadline.hasExpired()) return;
+      const int error = errno;
+      if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+        // A file system that keeps no locks (a share mounted without them): the write goes on
+        // as the only one it can know of, rather than never.
+        fd_ = fd;
+        return;
+      }
+      ::close(fd);
+      if ((error != EWOULDBLOCK && error != EINTR) || deadline.hasExpired()) return;
       step("waiting for the lock");
       // Short and uneven, so that a lock freed between two saves of another program is seen.
       QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
@@ -93,7 +100,8 @@ class FileLock {
   }
   ~FileLock() {
     if (fd_ < 0) return;
-    ::unlink(path_.constData());  // still held: nobody takes the lock of this name meanwhile
+    // Still held: nobody takes the lock of this name meanwhile.
+    if (locked_) ::unlink(path_.constData());
     ::close(fd_);
   }
   FileLock(const FileLock&) = delete;
@@ -104,6 +112,7 @@ class FileLock {
  private:
   QByteArray path_;
   int fd_ = -1;
+  bool locked_ = false;
 };
 
 // Only the holder of the file's lock writes it, so a temporary file found under the lock is
