@@ -258,7 +258,7 @@ std::optional<QString> toDevice(const Copy& copy, std::chrono::milliseconds stal
   auto lastProgress = std::chrono::steady_clock::now();
   int fd = -1;
   for (;;) {
-    // Never the program's terminal: a printer on a serial line that hangs up sends no hangup.
+    // A printer on a serial line never becomes the program's terminal, whose hang-up ends it.
     fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                 0666);
     if (fd >= 0) break;
