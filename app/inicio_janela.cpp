@@ -6,6 +6,7 @@
 #include "barcode/ean13and8.h"
 #include "labels/module1.h"
 #include "labels/print_job_state.h"
+#include "platform/batch_runner.h"
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
@@ -158,6 +159,7 @@ void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e) {
   c.cmbtipo->setCurrentIndex(0);
   e.lblpath = files::programFolder();
   profile::tidy(caminho_arquivo_ini());  // what a save killed midway left beside the file
+  batch::tidy(files::programFolder());   // and a raw print job's spool write
   if (!files::fileExists(caminho_arquivo_ini())) gera_ini_base();
   OCULTA_ITENS(c);
   c.cmb_referencia->clear();

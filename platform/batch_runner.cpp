@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,7 @@ namespace batch {
 namespace {
 
 const QString kSpoolName = QStringLiteral("epltemp.prn");
+const QString kBatchName = QStringLiteral("IMPRIMIR.BAT");
 const QString kPortsSection = QStringLiteral("Portas");
 
 // One copy to make: the bytes, and either a device (or file) or a CUPS queue.
@@ -84,7 +86,7 @@ struct Plan {
 
 Plan plan(const QStringList& lines, const QString& folder, const QString& settingsPath) {
   Plan result;
-  const QString batchName = QStringLiteral("IMPRIMIR.BAT");
+  const QString& batchName = kBatchName;
   auto refuse = [&](const QString& why) {
     result.copies.clear();
     result.refusal = why + nothingSent();
@@ -176,7 +178,8 @@ struct Runner {
   std::condition_variable idle;
   std::map<QString, std::deque<Copy>> queues;  // a port's key is there while its thread runs
   int threads = 0;
-  bool stopping = false;  // the program is ending: no new message, no new copy
+  bool ending = false;    // the event loop has ended: messages go to standard error
+  bool stopping = false;  // the grace is over: no new copy, those under way are cut short
   std::chrono::milliseconds stall = kStallTimeout;
 };
 
@@ -185,10 +188,26 @@ Runner& runner() {
   return *r;
 }
 
-// A port is its device (two names of one device are one port) or its queue.
+// A port is known by what it reaches, so that two names of one device are one port: a device
+// node by its device number, a named pipe by its file, anything else by its resolved location
+// (a file not yet made by its resolved folder and its name); a shared printer by its queue.
+// Read when the job is queued: a name may reach another device since the last job.
 QString portKey(const Copy& copy) {
-  return copy.queue.isEmpty() ? QStringLiteral("dev:") + copy.device
-                              : QStringLiteral("lp:") + copy.queue.toUpper();
+  if (!copy.queue.isEmpty()) return QStringLiteral("lp:") + copy.queue.toUpper();
+  struct stat reached {};
+  if (::stat(QFile::encodeName(copy.device).constData(), &reached) == 0) {
+    if (S_ISCHR(reached.st_mode) || S_ISBLK(reached.st_mode)) {
+      return QStringLiteral("%1:%2")
+          .arg(S_ISCHR(reached.st_mode) ? QStringLiteral("char") : QStringLiteral("block"))
+          .arg(static_cast<qulonglong>(reached.st_rdev));
+    }
+    if (S_ISFIFO(reached.st_mode)) {
+      return QStringLiteral("fifo:%1:%2")
+          .arg(static_cast<qulonglong>(reached.st_dev))
+          .arg(static_cast<qulonglong>(reached.st_ino));
+    }
+  }
+  return QStringLiteral("file:") + files::resolvedFile(copy.device);
 }
 
 QString target(const Copy& copy) {
@@ -197,12 +216,12 @@ QString target(const Copy& copy) {
 }
 
 // A failed copy's message on the user-interface thread, or on standard error once the
-// program is ending and no window is left to show it.
+// program is ending: a message queued then would wait for an event loop that never runs again.
 void report(const QString& message) {
   Runner& r = runner();
   std::lock_guard lock(r.mutex);
   QCoreApplication* app = QCoreApplication::instance();
-  if (r.stopping || !app) {
+  if (r.ending || !app) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return;
   }
@@ -239,7 +258,9 @@ std::optional<QString> toDevice(const Copy& copy, std::chrono::milliseconds stal
   auto lastProgress = std::chrono::steady_clock::now();
   int fd = -1;
   for (;;) {
-    fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A printer on a serial line never becomes the program's terminal, whose hang-up ends it.
+    fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                0666);
     if (fd >= 0) break;
     // A pipe without its reader yet, a printer busy with another program: try again.
     if (errno != ENXIO && errno != EBUSY && errno != EAGAIN && errno != EINTR)
@@ -294,9 +315,12 @@ std::optional<QString> toQueue(const Copy& copy, std::chrono::milliseconds stall
       return why;
     }
   }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-  return std::nullopt;
+  if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return std::nullopt;
+  const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+  if (!said.isEmpty()) return said;
+  if (process.exitStatus() != QProcess::NormalExit)
+    return QStringLiteral("o programa lp foi interrompido (%1)").arg(process.errorString());
+  return QStringLiteral("o programa lp terminou com o código %1").arg(process.exitCode());
 }
 
 // One port's thread: its copies one after another until its queue is empty. A port whose
@@ -332,11 +356,18 @@ void copyAll(const QString& key) {
 }
 
 // The end of the program: copies under way get a few seconds to end, then are cut short.
+void markEnding() {
+  Runner& r = runner();
+  std::lock_guard lock(r.mutex);
+  r.ending = true;
+}
+
 void finishCopies() {
   constexpr std::chrono::seconds kGrace{2};
   constexpr std::chrono::seconds kCutting{1};
   Runner& r = runner();
   std::unique_lock lock(r.mutex);
+  r.ending = true;
   r.idle.wait_for(lock, kGrace, [&] { return r.threads == 0; });
   r.stopping = true;
   r.idle.wait_for(lock, kCutting, [&] { return r.threads == 0; });
@@ -345,8 +376,12 @@ void finishCopies() {
 void queue(Copy copy) {
   static std::once_flag hooked;
   std::call_once(hooked, [] {
-    // Before the application object goes (its end), or at exit when there is none.
-    if (QCoreApplication::instance()) qAddPostRoutine(finishCopies);
+    // Before the application object goes (its end), or at exit when there is none. Its event
+    // loop ends first: from then on a failed copy is said on standard error.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      QObject::connect(app, &QCoreApplication::aboutToQuit, markEnding);
+      qAddPostRoutine(finishCopies);
+    }
     std::atexit(finishCopies);
   });
   Runner& r = runner();
@@ -376,6 +411,11 @@ bool start(const QString& batchPath, const QString& settingsPath) {
   }
   for (Copy& copy : p.copies) queue(std::move(copy));
   return true;
+}
+
+void tidy(const QString& folder) {
+  for (const QString& name : {kSpoolName, kBatchName})
+    files::tidyShared(files::resolveNoCase(folder, name));
 }
 
 bool waitForIdle(int timeoutMs) {

@@ -32,11 +32,18 @@ inline constexpr std::chrono::milliseconds kStallTimeout{30000};
 // folder), and queues the copies; returns without waiting for them. False, after a message,
 // when the file was refused or could not be read. Each port (device, file or queue) has its
 // own copying thread: copies to one port arrive whole and in the order they were started, and
-// a port that takes no data holds none of the others. A copy that fails (a port that took no
-// data for the stall time-out ends in "tempo esgotado") shows its message on the
-// user-interface thread once it has failed. The end of the program gives copies still running
-// a few seconds, then leaves them, writing to standard error which did not end.
+// a port that takes no data holds none of the others. A port is known by what it reaches: a
+// device node by its device number, any other path by its resolved location, so two names of
+// one device are one port. A copy that fails (a port that took no data for the stall time-out
+// ends in "tempo esgotado") shows its message on the user-interface thread once it has
+// failed. The end of the program gives copies still running a few seconds, then leaves them;
+// once the event loop has ended, a copy that fails or is cut short is written on standard
+// error.
 bool start(const QString& batchPath, const QString& settingsPath);
+
+// What a killed write of the spool file or the batch file of `folder` left beside them
+// (files::tidyShared): for the start of the program.
+void tidy(const QString& folder);
 
 // Waits until every queued copy has ended (tests). False when some are still running after
 // `timeoutMs`.

@@ -44,30 +44,42 @@ std::optional<QStringList> readLines(const QString& path);
 // rename, so a failure never leaves a half-written file.
 bool writeLines(const QString& path, const QStringList& lines);
 // Replaces the file with `bytes`: they go to a temporary file beside it
-// ("<name>.saving-XXXXXX"), reach the disk and are renamed over the file, so the file is
-// always the old one or the new one, whole. An existing file keeps its permissions. False,
-// with the old file as it was and no temporary file left, when it could not be written.
+// ("<name>.saving-XXXXXX"), reach the disk, are renamed over the file, and the rename reaches
+// the disk with the folder, so the file is always the old one or the new one, whole, even
+// after a power cut. An existing file keeps its permissions. The write holds the file's lock
+// (as `updateShared`) and first removes what a killed write of the file left. False, with the
+// old file as it was and no temporary file left, when it could not be written.
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes);
 
+// The file a path names, for every writer of it to agree on: a link is followed to the file
+// it names (which need not exist yet) and the folder is taken in its canonical form, so two
+// names of one file give one path. A path whose folder does not exist comes back cleaned.
+// Asks the file system each time.
+QString resolvedFile(const QString& path);
+
 // Reads, changes and replaces a file shared by several programs (two windows on one desk, or
-// desks on one shared folder) under a lock file beside it ("<name>.lock") that every process
-// takes, so each change starts from the file as the last one left it and none is lost.
+// desks on one shared folder) under a lock that every process takes, so each change starts
+// from the file as the last one left it and none is lost. The lock is the kernel's, on a
+// lock file beside the file ("<name>.lock"): the system drops it when its holder ends, however
+// it ends, so a killed program leaves nothing to wait for; the holder removes the lock file
+// when it is done, and one left by a killed program is harmless. The path is resolved once
+// (`resolvedFile`): the lock, the temporary file and the rename are all of the resolved file.
 // `change` gets the file's bytes (empty when there is no file) and gives the new bytes, or
-// nothing to leave the file alone. False when the lock was not had within a few seconds
-// (a lock left by a killed program is taken over at once on this computer, after
-// `kStaleLock` from another), the file could not be read or written, or `change` refused.
-// Temporary files of a write that was killed midway are removed first.
+// nothing to leave the file alone. False when another program kept the lock for
+// `kLockWait`, the file could not be read or written, or `change` refused. Temporary files
+// of a write that was killed midway are removed first.
 bool updateShared(const QString& path,
                   const std::function<std::optional<QByteArray>(const QByteArray&)>& change);
-// What a killed write of the shared file left beside it, removed under its lock: for the
-// start of the program, so nothing stays behind when no save follows.
+// What a killed write of the file left beside it (temporary files, the lock file), removed
+// under its lock: for the start of the program, so nothing stays behind when no save follows.
+// Never waits: while another program holds the lock, that program's own write does it.
 void tidyShared(const QString& path);
 
-inline constexpr std::chrono::milliseconds kStaleLock{10000};
 inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // For tests: how long a write waits for another program's lock (`kLockWait` unless told),
 // and a call at each step of a write (the step's name), so that a test can stop it there.
+// "waiting for the lock" is called before each pause of a wait for another program's lock.
 void setLockWait(std::chrono::milliseconds wait);
 void setWriteStepHook(void (*hook)(const char* step));
 

@@ -5,6 +5,7 @@
 #include "janela_teste.h"
 
 #include "labels/module1.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "tests/support/impedimento.h"
 #include "tests/support/outro_programa.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,6 +28,7 @@ class Gravacao : public JanelaTeste {
     escreve_figuras();
   }
   QString aviso() const { return kNaoGravou + pasta_.file(kArquivoIni) + u'.'; }
+  QString ini_() const { return pasta_.file(kArquivoIni); }
   void confereAvisos(int quantos) {
     QStringList esperados;
     for (int i = 0; i < quantos; ++i) esperados << aviso();
@@ -168,6 +172,99 @@ TEST_F(Gravacao, SairMortoNoMeioDaGravacaoDeixaOArquivoInteiro) {
   }
   EXPECT_GT(velhos, 0);
   EXPECT_GT(novos, 0);
+}
+
+// The steps of this process's own writes: each try that found the lock held by another
+// program shows as "waiting for the lock".
+QStringList passosDaqui;
+void anota(const char* passo) { passosDaqui << QString::fromLatin1(passo); }
+
+// Lets the other program go from step to step up to `passo`, where it stands.
+void ate(OutroPrograma& outro, const std::string& passo) {
+  for (std::string p = outro.passo(); p != passo; p = outro.passo()) {
+    ASSERT_FALSE(p.empty()) << "it ended before " << passo;
+    outro.continua();
+  }
+}
+
+// A lock file left beside the settings file is no lock: the next start tidies it away at
+// once, and its save takes the lock at its first try. A program alive inside its own save
+// does not hold the start up either.
+TEST_F(Gravacao, UmaTravaDeixadaNaoAtrasaOInicioNemAGravacao) {
+  struct Caso {
+    const char* situacao;
+    std::function<std::unique_ptr<OutroPrograma>()> deixa;  // the other program, if alive
+  } casos[] = {
+      {"a save killed between making the lock file and locking it",
+       [&] {
+         OutroPrograma outro([&] { profile::writeString("Config", "Outro", "1", ini_()); });
+         EXPECT_EQ(outro.passo(), "lock file opened");
+         outro.mata();
+         return nullptr;
+       }},
+      {"an empty lock file",
+       [&] {
+         pasta_.writeBytes(kArquivoIni + ".lock", "");
+         return nullptr;
+       }},
+      {"the lock file of an earlier program, its process gone",
+       [&] {
+         pasta_.writeBytes(kArquivoIni + ".lock", "2147483\netiquetas\nloja-caixa-3\n");
+         return nullptr;
+       }},
+      {"another program inside its save",
+       [&] {
+         auto outro = std::make_unique<OutroPrograma>(
+             [&] { profile::writeString("Config", "Outro", "1", ini_()); });
+         ate(*outro, "locked");
+         return outro;
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.situacao);
+    std::unique_ptr<OutroPrograma> outro = caso.deixa();
+    ASSERT_TRUE(QFile::exists(ini_() + ".lock"));
+    passosDaqui.clear();
+    files::setWriteStepHook(anota);
+    abre();
+    EXPECT_EQ(passosDaqui.count("waiting for the lock"), 0) << "the start waited for the lock";
+    if (!outro) {
+      EXPECT_EQ(ao_lado_do_ini(pasta_), QStringList{kArquivoIni});
+    }
+    outro.reset();  // killed inside its save, as a program ended from a task manager
+    janela().defineEncerramento([] {});
+    mensagens_.clear();
+    c().txtcliente->setText("CASA DAS BOTAS");
+    c().cmd_sair->click();
+    files::setWriteStepHook(nullptr);
+    EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+    EXPECT_EQ(passosDaqui.count("waiting for the lock"), 0) << "the save waited for the lock";
+    EXPECT_EQ(le_ini(ini_(), "Config", "Referencia", ""), "CASA DAS BOTAS");
+    EXPECT_EQ(ao_lado_do_ini(pasta_), QStringList{kArquivoIni});
+    profile::writeString("Config", "Referencia", "", ini_());
+  }
+}
+
+// A raw print job's spool file and batch file written by another program killed midway: the
+// next start removes the temporary files, and only those.
+TEST_F(Gravacao, OInicioTiraOQueUmaGravacaoDoSpoolMortaDeixou) {
+  const QString alheio = QStringLiteral("velho-epltemp.prn.saving-AbC123");
+  pasta_.writeBytes(alheio, "de outro");
+  for (const char* nome_ : {"epltemp.prn", "IMPRIMIR.BAT"}) {
+    const QString nome = QString::fromLatin1(nome_);
+    SCOPED_TRACE(nome.toStdString());
+    OutroPrograma outro(
+        [&] { files::writeBytesAtomically(pasta_.file(nome), QByteArray(20000, 'Z')); });
+    ate(outro, "piece written");
+    outro.continua();
+    ate(outro, "piece written");
+    outro.mata();
+    ASSERT_EQ(QDir(pasta_.path()).entryList({nome + ".saving-*"}, QDir::Files).size(), 1);
+    abre();
+    EXPECT_EQ(QDir(pasta_.path()).entryList({nome + u'*'}, QDir::Files | QDir::Hidden),
+              QStringList{});
+    EXPECT_TRUE(QFile::exists(pasta_.file(alheio)));
+  }
 }
 
 // A value longer than a text box holds comes back whole when the operator leaves with "Sair"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -200,6 +201,8 @@ TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
       {"Bravona.ini.backup", false},
       {"BRAVONA.INI.saving-AbC123", false},  // another file's, on a file system that tells case
       {"qzt.ini.saving-AbC123", false},
+      {"old.Bravona.ini.saving-AbC123", false},  // ends like one, names another file
+      {"xBravona.ini.saving-AbC123", false},
   };
   folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
   for (const auto& c : casos) folder.writeBytes(QString::fromLatin1(c.nome), "x");
@@ -212,35 +215,76 @@ TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
 
 // Two programs saving their own keys into one file at the same moment, many times over:
 // each save reads the file as the other left it, so every key of every save is there at the
-// end. One program writes single keys, the other saves of two keys, one in the first's section.
+// end. One program writes single keys, the other saves of two keys, one in the first's section;
+// the second may reach the file through a link.
 TEST_F(ProfileTest, TwoProgramsSavingAtOnceLoseNoSave) {
-  constexpr int kSaves = 150;
-  folder.writeBytes(QStringLiteral("Bravona.ini"), "[A]\r\nInicio=1\r\n");
-  OutroPrograma um([&] {
-    for (int i = 0; i < kSaves; ++i)
-      if (!profile::writeString("A", QStringLiteral("um%1").arg(i), QString::number(i), ini))
-        ::_exit(1);
-  });
-  OutroPrograma dois([&] {
+  constexpr int kSaves = 100;
+  const struct {
+    const char* caso;
+    const char* caminhoDoSegundo;  // in the folder; the link's target beside it
+    const char* alvo;
+  } casos[] = {
+      {"both by the same path", "Bravona.ini", nullptr},
+      {"the second through a link beside the file", "Ligado.ini", "Bravona.ini"},
+      {"the second through a link in another folder", "outra/Bravona.ini", "../Bravona.ini"},
+  };
+  QDir(folder.path()).mkdir(QStringLiteral("outra"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), "[A]\r\nInicio=1\r\n");
+    const QString segundo = folder.file(QString::fromLatin1(c.caminhoDoSegundo));
+    if (c.alvo) {
+      ASSERT_TRUE(QFile::link(QString::fromLatin1(c.alvo), segundo));
+    }
+    OutroPrograma um([&] {
+      for (int i = 0; i < kSaves; ++i)
+        if (!profile::writeString("A", QStringLiteral("um%1").arg(i), QString::number(i), ini))
+          ::_exit(1);
+    });
+    OutroPrograma dois([&] {
+      for (int i = 0; i < kSaves; ++i) {
+        const QString n = QString::number(i);
+        if (!profile::writeStrings(segundo, {{"B", "dois" + n, n}, {"A", "dois" + n, n}}))
+          ::_exit(1);
+      }
+    });
+    um.solta();
+    dois.solta();
+    EXPECT_EQ(um.termina(), 0) << "a save of the first program failed";
+    EXPECT_EQ(dois.termina(), 0) << "a save of the second program failed";
+    int perdidas = 0;
     for (int i = 0; i < kSaves; ++i) {
       const QString n = QString::number(i);
-      if (!profile::writeStrings(ini, {{"B", "dois" + n, n}, {"A", "dois" + n, n}})) ::_exit(1);
+      perdidas += profile::readString(ini, "A", "um" + n) != n;
+      perdidas += profile::readString(ini, "A", "dois" + n) != n;
+      perdidas += profile::readString(ini, "B", "dois" + n) != n;
     }
-  });
-  um.solta();
-  dois.solta();
-  EXPECT_EQ(um.termina(), 0) << "a save of the first program failed";
-  EXPECT_EQ(dois.termina(), 0) << "a save of the second program failed";
-  int perdidas = 0;
-  for (int i = 0; i < kSaves; ++i) {
-    const QString n = QString::number(i);
-    perdidas += profile::readString(ini, "A", "um" + n) != n;
-    perdidas += profile::readString(ini, "A", "dois" + n) != n;
-    perdidas += profile::readString(ini, "B", "dois" + n) != n;
+    EXPECT_EQ(perdidas, 0);
+    EXPECT_EQ(profile::readString(ini, "A", "Inicio"), QStringLiteral("1"));
+    if (c.alvo) {
+      EXPECT_TRUE(QFileInfo(segundo).isSymLink()) << "the link stays a link";
+      QFile::remove(segundo);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Bravona.ini"});
+    EXPECT_TRUE(
+        QDir(folder.file("outra")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
-  EXPECT_EQ(perdidas, 0);
-  EXPECT_EQ(profile::readString(ini, "A", "Inicio"), QStringLiteral("1"));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Bravona.ini"});
+}
+
+// The new file is given the old file's permissions, whatever this process would give a file
+// it makes.
+TEST_F(ProfileTest, TheNewFileKeepsTheOldOnesPermissions) {
+  for (const mode_t modo : {0600, 0640, 0664, 0604}) {
+    SCOPED_TRACE(testing::Message() << std::oct << modo);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
+    ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), modo), 0);
+    ASSERT_TRUE(profile::writeString("Config", "arquivo", "2", ini));
+    struct stat novo {};
+    ASSERT_EQ(::stat(ini.toLocal8Bit().constData(), &novo), 0);
+    EXPECT_EQ(novo.st_mode & 07777, modo);
+    EXPECT_EQ(profile::readString(ini, "Config", "arquivo"), QStringLiteral("2"));
+  }
 }
 
 }  // namespace

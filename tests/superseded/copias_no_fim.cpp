@@ -1,6 +1,8 @@
 // A program that starts the batch files named on its command line and ends at once, as the
-// program does when its window closes while a copy is still under way. Arguments: the program
-// folder, then the batch files. Messages go to standard error; a refused file ends it with 1.
+// program does when its window closes while a copy is still under way: its event loop runs
+// and ends, it says "fim do laço" on standard output, and the application object goes.
+// Arguments: the program folder, then the batch files. Messages go to standard error; a
+// refused file ends it with 1.
 
 #include "platform/batch_runner.h"
 #include "platform/files.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -25,5 +28,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  QCoreApplication::exec();
+  std::printf("fim do laço\n");
+  std::fflush(stdout);
   return 0;
 }

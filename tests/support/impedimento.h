@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 enum class Impedimento { DiscoCheio, OutroProgramaGravando };
 
@@ -33,7 +34,9 @@ class Impede {
     files::setLockWait(std::chrono::milliseconds(300));
     outro_ = std::make_unique<OutroPrograma>(
         [ini] { profile::writeString("Config", "Outro", "1", ini); });
-    EXPECT_EQ(outro_->passo(), "locked");
+    std::string passo = outro_->passo();
+    for (; passo == "lock file opened"; passo = outro_->passo()) outro_->continua();
+    EXPECT_EQ(passo, "locked");
   }
   ~Impede() {
     outro_.reset();
