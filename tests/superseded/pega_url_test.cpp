@@ -61,13 +61,12 @@ class PegaUrl : public ::testing::Test {
     auto* layout = new QVBoxLayout(&janela_);
     for (QLineEdit** c : {&campos_.uf, &campos_.cidade, &campos_.logradouro}) {
       *c = new QLineEdit(&janela_);
-      (*c)->setText(QStringLiteral("antes"));
       layout->addWidget(*c);
     }
     outro_ = new QLineEdit(&janela_);
     layout->addWidget(outro_);
     janela_.show();
-    outro_->setFocus();
+    recomeca();
   }
   void TearDown() override { setMessageService(nullptr); }
 
@@ -78,6 +77,13 @@ class PegaUrl : public ::testing::Test {
     return {campos_.uf->text(), campos_.cidade->text(), campos_.logradouro->text()};
   }
   bool foco_na_rua() const { return janela_.focusWidget() == campos_.logradouro; }
+  // Before each lookup of a table: no message, "antes" in the fields, the focus elsewhere.
+  void recomeca() {
+    mensagens_.clear();
+    for (QLineEdit* campo : {campos_.uf, campos_.cidade, campos_.logradouro})
+      campo->setText(QStringLiteral("antes"));
+    outro_->setFocus();
+  }
 
   static inline QProcess* servidor_ = nullptr;
   static inline int porta_ = 0;
@@ -115,44 +121,41 @@ TEST_F(PegaUrl, QuantidadeZeroSoMoveOFoco) {
   EXPECT_TRUE(foco_na_rua());
 }
 
-// Replies that a common HTTP client reads as the service meant them, each the good reply.
+// Replies that a common HTTP client reads as the service meant them, each the good reply, and
+// a request through a proxy named in http_proxy: the proxy gets the plain-http request with
+// the whole address in its request line, as common proxies want it (they refuse a tunnel to
+// port 80).
 TEST_F(PegaUrl, RespostasQueUmClienteHttpLeComoBoas) {
   const struct {
-    const char* caminho;
+    const char* endereco;        // a path of the service, or a whole address
+    const char* linha_no_proxy;  // the request line the proxy gets; no proxy when null
     const char* origem;
   } casos[] = {
-      {"/bom?cep=01001000", "CR LF after each header line"},
-      {"/lf", "a bare line feed after each header line, which a client may take as a line end"},
-      {"/continua", "an interim 100 Continue before the answer"},
+      {"/bom?cep=01001000", nullptr, "CR LF after each header line"},
+      {"/lf", nullptr, "a bare line feed after each header line, which a client may take as one"},
+      {"/continua", nullptr, "an interim 100 Continue before the answer"},
+      // A host no resolver knows: only the proxy can answer for it.
+      {"http://endereco.test/bom?cep=01001000",
+       "proxy: POST http://endereco.test/bom?cep=01001000 HTTP/1.1", "through the proxy"},
   };
+  ASSERT_NE(porta_proxy_, 0);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.origem);
-    mensagens_.clear();
-    for (QLineEdit* campo : {campos_.uf, campos_.cidade, campos_.logradouro})
-      campo->setText(QStringLiteral("antes"));
-    outro_->setFocus();
-    pega_URL(url(c.caminho), campos_);
+    recomeca();
+    if (c.linha_no_proxy)
+      qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(porta_proxy_));
+    pega_URL(c.endereco[0] == '/' ? url(c.endereco) : QString::fromLatin1(c.endereco), campos_);
+    qunsetenv("http_proxy");
     ASSERT_EQ(mensagens_.texts().size(), 1) << mensagens_.texts().join(u'|').toStdString();
     EXPECT_TRUE(mensagens_.texts().first().startsWith(QStringLiteral("<?xml")));
     EXPECT_EQ(escritos(), (QStringList{"SP", "SÃO PAULO", "RUA DAS FLORES"}));
     EXPECT_TRUE(foco_na_rua());
+    if (c.linha_no_proxy) {
+      ASSERT_TRUE(servidor_->canReadLine() || servidor_->waitForReadyRead(10000))
+          << "the proxy got no request";
+      EXPECT_EQ(servidor_->readLine().trimmed().toStdString(), c.linha_no_proxy);
+    }
   }
-}
-
-// A proxy named in http_proxy gets the plain-http request as a proxy request, the whole
-// address in its request line, as common proxies want it (they refuse a tunnel to port 80).
-TEST_F(PegaUrl, ProxyDoAmbienteRecebeOEnderecoInteiro) {
-  ASSERT_NE(porta_proxy_, 0);
-  qputenv("http_proxy", QByteArray("http://127.0.0.1:") + QByteArray::number(porta_proxy_));
-  // A host no resolver knows: only the proxy can answer for it.
-  pega_URL(QStringLiteral("http://endereco.test/bom?cep=01001000"), campos_);
-  qunsetenv("http_proxy");
-  EXPECT_EQ(mensagens_.texts().size(), 1) << mensagens_.texts().join(u'|').toStdString();
-  EXPECT_EQ(escritos(), (QStringList{"SP", "SÃO PAULO", "RUA DAS FLORES"}));
-  ASSERT_TRUE(servidor_->canReadLine() || servidor_->waitForReadyRead(10000))
-      << "the proxy got no request";
-  EXPECT_EQ(servidor_->readLine().trimmed().toStdString(),
-            "proxy: POST http://endereco.test/bom?cep=01001000 HTTP/1.1");
 }
 
 // The window waits for the reply as the original call did: work queued before the lookup
@@ -193,10 +196,7 @@ TEST_F(PegaUrl, NaoLocalizado) {
   };
   for (const CasoFalha& c : casos) {
     SCOPED_TRACE(c.origem);
-    mensagens_.clear();
-    for (QLineEdit* campo : {campos_.uf, campos_.cidade, campos_.logradouro})
-      campo->setText(QStringLiteral("antes"));
-    outro_->setFocus();
+    recomeca();
     const QString endereco = c.caminho[0] == '/' ? url(c.caminho) : QString::fromLatin1(c.caminho);
     pega_URL(endereco, campos_);
     const QStringList textos = mensagens_.texts();
