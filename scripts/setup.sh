@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
   cups printer-driver-cups-pdf ghostscript libcups2-dev
+  libcurl4-openssl-dev
   qt6-translations-l10n qt6-qpa-plugins xvfb
   poppler-utils zbar-tools libzbar-dev
   clang-14 libclang-rt-14-dev clang-format-14

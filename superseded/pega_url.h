@@ -1,7 +1,7 @@
 #pragma once
-// The address lookup of a web service: an empty HTTP POST to the address the caller gives,
-// its XML reply shown, and the state, city and street of the first result written in capitals
-// into three entry fields.
+// The address lookup of a web service: an empty HTTP POST to the address the caller gives
+// (sent by libcurl), its XML reply shown, and the state, city and street of the first result
+// written in capitals into three entry fields.
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -17,19 +17,22 @@ struct CamposEndereco {
 };
 
 inline constexpr std::chrono::milliseconds kTempoLimiteUrl{30000};
-// The most of a reply that is read and shown.
+// The most of a reply's body that is read; a longer one is no reply.
 inline constexpr qsizetype kMaximoResposta = 1024 * 1024;
 
-// Sends the request and waits without letting the operator act (the window's other events
-// still run). Shows the reply as plain text; when "//resultado" is above 0 and
-// "//quantidade" at least 1, writes the first result's state, city and "kind street" in
-// capitals; when the result is above 0, moves the focus to the street field. Only http and
-// https are sent. `tempo_limite` is a deadline for the whole call, body included; a body past
-// kMaximoResposta is cut there and the connection dropped, so the call's memory stays near
-// that size whatever the service sends. An address refused, no connection, no whole reply
-// within the deadline, an error status (a redirection included), a reply that is not XML, a
-// result or quantity that is not a number or a node missing all end in "Esta informação não
-// foi localizada", with nothing written.
+// Sends the request and waits until the transfer ended, the window running nothing meanwhile
+// (the transfer itself runs on a thread of its own). Shows the reply as plain text; when
+// "//resultado" is above 0 and "//quantidade" at least 1, writes the first result's state,
+// city and "kind street" in capitals; when the result is above 0, moves the focus to the
+// street field. Only http and https are sent, through the proxy the environment names
+// (http_proxy, https_proxy, no_proxy), with certificates and host names verified and a
+// User-Agent of the program's own. `tempo_limite` is a deadline for the whole call, body
+// included; a body going past kMaximoResposta (or announcing more) ends the transfer there,
+// so the call's memory stays near that size whatever the service sends. An address refused,
+// no connection, no whole reply within the deadline, a body past kMaximoResposta, an error
+// status (a redirection included), a reply that is not XML, a result or quantity that is not
+// a number or a node missing all end in "Esta informação não foi localizada", with nothing
+// written; why there was no reply is written to standard error.
 void pega_URL(const QString& M_URL, const CamposEndereco& campos,
               std::chrono::milliseconds tempo_limite = kTempoLimiteUrl);
 // What the lookup does with a reply once it is in: shows it, and fills the fields or says

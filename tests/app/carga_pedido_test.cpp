@@ -6,11 +6,12 @@
 #include "labels/module1.h"
 #include "platform/forms.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -332,34 +333,58 @@ TEST_F(Carga, ListaAbertaNaoRecarregaOProduto) {
 namespace {
 
 // Enter loads the order and leaving the box loads it again: the file is read once, and a
-// later load reads it only when it changed (another size or modification time). What the
-// operator sees comes from the file as it is.
+// later load reads it only when it changed (another size, modification or change time). What
+// the operator sees comes from the file as it is: a rewrite of the same size whose
+// modification time was put back (as "cp -p" or "touch -r" leave it) still has a new change
+// time, which no program can set.
 TEST_F(Carga, UmArquivoSemMudancaNaoELidoDeNovo) {
   escreve_pedido("5 FRENTE.txt", kFrente123);
   const QString caminho = pasta_.file("5 FRENTE.txt");
+  const QByteArray nome = QFile::encodeName(caminho);
   AberturasDoArquivo aberturas(caminho);
   abre();
+  enum class Hora { Adiante, Devolvida };
+  const auto quantidades = [](char a, char b) {
+    return QStringList{kFrente123.at(0), QString(kFrente123.at(1)).replace(0, 1, QChar(a)),
+                       QString(kFrente123.at(2)).replace(0, 1, QChar(b))};
+  };
   struct Passo {
     const char* nome;
-    QStringList linhas;  // written over the file first, with a later modification time
+    QStringList linhas;  // written over the file first
+    Hora hora;           // the modification time then
     int leituras;
     QStringList grade;
   } passos[] = {
-      {"Enter, then leaving the box", {}, 1, {"37=3", "38=5"}},
-      {"Enter again on the unchanged file", {}, 0, {"37=3", "38=5"}},
+      {"Enter, then leaving the box", {}, Hora::Adiante, 1, {"37=3", "38=5"}},
+      {"Enter again on the unchanged file", {}, Hora::Adiante, 0, {"37=3", "38=5"}},
       {"the same size, other quantities",
-       {kFrente123.at(0), QString(kFrente123.at(1)).replace(0, 1, "4"),
-        QString(kFrente123.at(2)).replace(0, 1, "6")},
+       quantidades('4', '6'),
+       Hora::Adiante,
        1,
        {"37=4", "38=6"}},
+      {"the same size, other quantities, the modification time put back",
+       quantidades('7', '8'),
+       Hora::Devolvida,
+       1,
+       {"37=7", "38=8"}},
   };
+  struct stat antes {};
   for (const Passo& passo : passos) {
     SCOPED_TRACE(passo.nome);
     if (!passo.linhas.isEmpty()) {
+      ASSERT_EQ(::stat(nome.constData(), &antes), 0);
       escreve_pedido("5 FRENTE.txt", passo.linhas);
-      QFile f(caminho);
-      f.open(QIODevice::ReadWrite);
-      f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+      timespec horas[2] = {antes.st_atim, antes.st_mtim};
+      if (passo.hora == Hora::Adiante) horas[1].tv_sec += 60;
+      // Put back as it was; the change time moves on, to a later clock tick than the last
+      // load saw (the kernel's file clock is coarse).
+      struct stat depois {};
+      do {
+        ASSERT_EQ(::utimensat(AT_FDCWD, nome.constData(), horas, 0), 0);
+        ASSERT_EQ(::stat(nome.constData(), &depois), 0);
+      } while (depois.st_ctim.tv_sec == antes.st_ctim.tv_sec &&
+               depois.st_ctim.tv_nsec / 1000000 == antes.st_ctim.tv_nsec / 1000000);
+      ASSERT_EQ(depois.st_size, antes.st_size);
     }
     aberturas.conta();
     carrega("5");

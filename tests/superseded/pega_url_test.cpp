@@ -1,13 +1,15 @@
 // The web address lookup against a small service of our own that the test starts on loopback
 // and stops by its pid: a good reply, "not found", a reply missing a node, a server that never
-// answers, a reply that is not XML, an error status, refused addresses.
+// answers, a reply that is not XML, an error status, refused addresses, replies that an HTTP
+// client reads however the service writes them, and a request through a proxy of the
+// environment. The proxy variables of the test's own environment are cleared first, so that
+// only the row that names a proxy goes through one.
 
 #include "superseded/pega_url.h"
 
 #include "platform/messages.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,13 +33,20 @@ namespace {
 
 const QString kNaoLocalizado = QStringLiteral("Esta informação não foi localizada");
 
+const char* const kVariaveisProxy[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                       "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+
 class PegaUrl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    for (const char* variavel : kVariaveisProxy) qunsetenv(variavel);
     servidor_ = new QProcess;
     servidor_->start(QStringLiteral(SERVIDOR_ENDERECO), {});
     if (!servidor_->waitForStarted(10000) || !servidor_->waitForReadyRead(10000)) return;
-    porta_ = servidor_->readLine().trimmed().toInt();
+    const QList<QByteArray> portas = servidor_->readLine().trimmed().split(' ');
+    if (portas.size() != 2) return;
+    porta_proxy_ = portas[1].toInt();
+    porta_ = portas[0].toInt();
   }
   static void TearDownTestSuite() {
     if (servidor_->processId() > 0) ::kill(static_cast<pid_t>(servidor_->processId()), SIGTERM);
@@ -52,13 +61,12 @@ class PegaUrl : public ::testing::Test {
     auto* layout = new QVBoxLayout(&janela_);
     for (QLineEdit** c : {&campos_.uf, &campos_.cidade, &campos_.logradouro}) {
       *c = new QLineEdit(&janela_);
-      (*c)->setText(QStringLiteral("antes"));
       layout->addWidget(*c);
     }
     outro_ = new QLineEdit(&janela_);
     layout->addWidget(outro_);
     janela_.show();
-    outro_->setFocus();
+    recomeca();
   }
   void TearDown() override { setMessageService(nullptr); }
 
@@ -69,9 +77,17 @@ class PegaUrl : public ::testing::Test {
     return {campos_.uf->text(), campos_.cidade->text(), campos_.logradouro->text()};
   }
   bool foco_na_rua() const { return janela_.focusWidget() == campos_.logradouro; }
+  // Before each lookup of a table: no message, "antes" in the fields, the focus elsewhere.
+  void recomeca() {
+    mensagens_.clear();
+    for (QLineEdit* campo : {campos_.uf, campos_.cidade, campos_.logradouro})
+      campo->setText(QStringLiteral("antes"));
+    outro_->setFocus();
+  }
 
   static inline QProcess* servidor_ = nullptr;
   static inline int porta_ = 0;
+  static inline int porta_proxy_ = 0;
   RecordingMessageService mensagens_;
   QWidget janela_;
   CamposEndereco campos_;
@@ -105,6 +121,55 @@ TEST_F(PegaUrl, QuantidadeZeroSoMoveOFoco) {
   EXPECT_TRUE(foco_na_rua());
 }
 
+// Replies that a common HTTP client reads as the service meant them, each the good reply, and
+// a request through a proxy named in http_proxy: the proxy gets the plain-http request with
+// the whole address in its request line, as common proxies want it (they refuse a tunnel to
+// port 80).
+TEST_F(PegaUrl, RespostasQueUmClienteHttpLeComoBoas) {
+  const struct {
+    const char* endereco;        // a path of the service, or a whole address
+    const char* linha_no_proxy;  // the request line the proxy gets; no proxy when null
+    const char* origem;
+  } casos[] = {
+      {"/bom?cep=01001000", nullptr, "CR LF after each header line"},
+      {"/lf", nullptr, "a bare line feed after each header line, which a client may take as one"},
+      {"/continua", nullptr, "an interim 100 Continue before the answer"},
+      // A host no resolver knows: only the proxy can answer for it.
+      {"http://endereco.test/bom?cep=01001000",
+       "proxy: POST http://endereco.test/bom?cep=01001000 HTTP/1.1", "through the proxy"},
+  };
+  ASSERT_NE(porta_proxy_, 0);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.origem);
+    recomeca();
+    if (c.linha_no_proxy)
+      qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(porta_proxy_));
+    pega_URL(c.endereco[0] == '/' ? url(c.endereco) : QString::fromLatin1(c.endereco), campos_);
+    qunsetenv("http_proxy");
+    ASSERT_EQ(mensagens_.texts().size(), 1) << mensagens_.texts().join(u'|').toStdString();
+    EXPECT_TRUE(mensagens_.texts().first().startsWith(QStringLiteral("<?xml")));
+    EXPECT_EQ(escritos(), (QStringList{"SP", "SÃO PAULO", "RUA DAS FLORES"}));
+    EXPECT_TRUE(foco_na_rua());
+    if (c.linha_no_proxy) {
+      ASSERT_TRUE(servidor_->canReadLine() || servidor_->waitForReadyRead(10000))
+          << "the proxy got no request";
+      EXPECT_EQ(servidor_->readLine().trimmed().toStdString(), c.linha_no_proxy);
+    }
+  }
+}
+
+// The window waits for the reply as the original call did: work queued before the lookup
+// (here a message) runs after it, never in the middle.
+TEST_F(PegaUrl, TrabalhoNaFilaCorreDepoisDaConsulta) {
+  QTimer::singleShot(0, &janela_, [] { msgBox(QStringLiteral("na fila")); });
+  pega_URL(url("/bom?cep=01001000"), campos_);
+  EXPECT_EQ(mensagens_.texts().size(), 1) << mensagens_.texts().join(u'|').toStdString();
+  for (int i = 0; i < 1000 && mensagens_.texts().size() < 2; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(mensagens_.texts().size(), 2);
+  EXPECT_EQ(mensagens_.texts().last(), QStringLiteral("na fila"));
+}
+
 struct CasoFalha {
   const char* caminho;  // or a whole address when it does not start with "/"
   bool mostra_xml;      // the reply is shown before the message
@@ -118,9 +183,11 @@ TEST_F(PegaUrl, NaoLocalizado) {
       {"/sem-resultado", true, "no result node"},
       {"/resultado-texto", true, "a result that is not a number"},
       {"/nao-xml", true, "a reply that is not XML"},
-      {"/grande", true, "a reply past 1 MiB is read to 1 MiB, not XML then"},
+      {"/grande", false, "a reply past 1 MiB, its length given"},
+      {"/curto", false, "the connection closed before the body reached its length"},
       {"/erro", false, "an error status, whatever its body"},
       {"/inexistente", false, "404"},
+      {"/redireciona", false, "a redirection to a good reply, not followed"},
       {"http://127.0.0.1:1/", false, "no connection"},
       {"ftp://127.0.0.1/x", false, "not http"},
       {"file:///etc/passwd", false, "not http"},
@@ -129,8 +196,7 @@ TEST_F(PegaUrl, NaoLocalizado) {
   };
   for (const CasoFalha& c : casos) {
     SCOPED_TRACE(c.origem);
-    mensagens_.clear();
-    outro_->setFocus();
+    recomeca();
     const QString endereco = c.caminho[0] == '/' ? url(c.caminho) : QString::fromLatin1(c.caminho);
     pega_URL(endereco, campos_);
     const QStringList textos = mensagens_.texts();
@@ -144,16 +210,6 @@ TEST_F(PegaUrl, NaoLocalizado) {
     EXPECT_FALSE(foco_na_rua());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
-}
-
-TEST_F(PegaUrl, ServidorMudoTerminaNoTempoLimite) {
-  QElapsedTimer relogio;
-  relogio.start();
-  pega_URL(url("/mudo"), campos_, std::chrono::milliseconds(700));
-  EXPECT_EQ(mensagens_.texts(), QStringList{kNaoLocalizado});
-  EXPECT_EQ(escritos(), QStringList(3, QStringLiteral("antes")));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_LT(relogio.elapsed(), 20000);  // it ended on its time-out, not the server's
 }
 
 // One lookup in a process of its own (CONSULTA_ENDERECO): how long it took, how much its peak
@@ -181,29 +237,35 @@ Consulta consulta_medida(const QString& endereco, int tempo_limite_ms) {
   return {numeros[0].toLongLong(), numeros[1].toLongLong(), linhas};
 }
 
+// The limits hold whatever the service does. No bound is put on the time a call takes, which
+// load stretches: a call that the service never ends can only have ended by a limit, and the
+// process is given two minutes for it. A size limit is shown by a deadline far beyond that
+// time, the deadline by the call lasting at least as long as it.
 TEST_F(PegaUrl, RespostaSemFimOuEnormeFicaNosLimites) {
   // A small reply's figure holds what every call costs (the connection, the windows).
   const Consulta base = consulta_medida(url("/bom?cep=01001000"), 30000);
   ASSERT_GE(base.kib, 0) << "the measured lookup did not run";
+  constexpr int kLonge = 3600 * 1000;
   struct Caso {
     const char* caminho;
     int tempo_limite_ms;
-    bool mostra_xml;
     const char* origem;
   } casos[] = {
-      {"/sem-fim", 30000, true, "an endless chunked body, sent as fast as it goes: cut at 1 MiB"},
-      {"/50mb", 30000, true, "a 50 MB body with its length: cut at 1 MiB"},
-      {"/gotejando", 1000, false, "a body trickling forever: the time-out holds the whole call"},
+      {"/sem-fim", kLonge, "an endless chunked body, sent as fast as it goes: cut at 1 MiB"},
+      {"/50mb", kLonge, "a 50 MB body with its length: refused at its length"},
+      {"/gotejando", 1000, "a body trickling forever: the time-out holds the whole call"},
+      {"/mudo", 700, "a service that never answers: the time-out"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
     const Consulta r = consulta_medida(url(c.caminho), c.tempo_limite_ms);
     ASSERT_GE(r.ms, 0) << "the measured lookup did not end";
-    // The 1 MiB of the reply and its copies shown as text, and room besides.
+    // The 1 MiB of the reply, and room besides.
     EXPECT_LT(r.kib - base.kib, 10 * 1024);
-    EXPECT_LT(r.ms, 10000) << "ended by its limits, not the server";
-    ASSERT_EQ(r.mensagens.size(), c.mostra_xml ? 2 : 1) << r.mensagens.join(u'|').toStdString();
-    EXPECT_EQ(r.mensagens.last(), kNaoLocalizado);
+    if (c.tempo_limite_ms != kLonge) {
+      EXPECT_GE(r.ms, c.tempo_limite_ms);
+    }
+    EXPECT_EQ(r.mensagens, QStringList{kNaoLocalizado});
   }
 }
 

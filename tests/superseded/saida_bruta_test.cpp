@@ -305,43 +305,97 @@ TEST_F(SaidaBrutaTest, TheProgramEndsWithinSecondsWhileAPortTakesNoData) {
                 "): o programa terminou antes do fim da cópia\n");
 }
 
-TEST_F(SaidaBrutaTest, TextsHoldingPrinterCommandsStopTheJobBeforeAnythingIsWritten) {
-  struct Caso {
-    const char* situacao;
-    std::function<void(PrincipalBruta&)> prepara;
+// Every text a raw writer prints from the order, the window or the settings, one row for each
+// text of each writer: "^" and "~" (the prefixes of ZPL II commands, and PPLA's other set of
+// control codes) and a control character (PPLA's STX) each stop the job with a message naming
+// the text, before anything is written; a text of the code page reaches the port byte for byte.
+// Margins and counts are numbers by then, refused otherwise by their own checks.
+TEST_F(SaidaBrutaTest, EveryPrintedTextIsCheckedForPrinterCommands) {
+  const std::function<void()> etiqueta_zpl = [this] { imprime_etiqueta_zpl(principal); };
+  const std::function<void()> oculta_nova = [this] { Imprime_OcultaNova(principal); };
+  // A calibration window's sample print, from a window opened on the main window as it is.
+  const auto amostra = [this](const QString& janela) {
+    return std::function<void()>([this, janela] {
+      windows::reset();
+      registra_janelas_margens_brutas(principal);
+      windows::show(janela)->findChild<QPushButton*>("cmd_teste")->click();
+      windows::reset();
+    });
+  };
+  const struct {
+    const char* escritor;
+    QString PrincipalBruta::*texto;
+    const char* nome;
     std::function<void()> imprime;
-    QString texto;  // named in the message
-  } casos[] = {
-      {"ZPL product label: a colour whose ^XZ would end the label",
-       [](PrincipalBruta& p) { p.cor = QStringLiteral("AZUL^XZ"); },
-       [&] { EXPECT_FALSE(imprime_etiqueta_zpl(principal)); }, QStringLiteral("AZUL^XZ")},
-      {"ZPL hidden label: a company whose ~JR the printer would act on at once",
-       [](PrincipalBruta& p) { p.cliente = QStringLiteral(" ACME~JR "); },
-       [&] { EXPECT_FALSE(Imprime_OcultaNova(principal)); }, QStringLiteral(" ACME~JR ")},
-      {"PPLA sample: a code with STX, which starts a PPLA command",
-       [](PrincipalBruta& p) { p.codigo = QStringLiteral("5010") + QChar(2) + "0779"; },
-       [&] { windows::show(kFrmMargensOcultaPPLa)->findChild<QPushButton*>("cmd_teste")->click(); },
-       QStringLiteral("5010") + QChar(2) + "0779"},
+  } linhas[] = {
+      {"ZPL product label", &PrincipalBruta::cor, "colour", etiqueta_zpl},
+      {"ZPL product label", &PrincipalBruta::codigo, "product code", etiqueta_zpl},
+      {"ZPL product label", &PrincipalBruta::descricao, "description", etiqueta_zpl},
+      {"ZPL product label", &PrincipalBruta::semana, "week", etiqueta_zpl},
+      {"ZPL hidden label", &PrincipalBruta::cliente, "company", oculta_nova},
+      {"ZPL hidden label", &PrincipalBruta::arquivo, "order", oculta_nova},
+      {"ZPL hidden label", &PrincipalBruta::cor, "colour", oculta_nova},
+      {"ZPL hidden label", &PrincipalBruta::codigo, "product code", oculta_nova},
+      {"ZPL box-front sample", &PrincipalBruta::intensidade, "darkness", amostra(kFrmMargensCxZPL)},
+      {"ZPL box-front sample", &PrincipalBruta::velocidade, "speed", amostra(kFrmMargensCxZPL)},
+      {"ZPL hidden 30x10x3 sample", &PrincipalBruta::codigo, "product code",
+       amostra(kFrmMargensOcultaZPL)},
+      {"ZPL hidden 30x10x3 sample", &PrincipalBruta::intensidade, "darkness",
+       amostra(kFrmMargensOcultaZPL)},
+      {"ZPL hidden 30x10x3 sample", &PrincipalBruta::velocidade, "speed",
+       amostra(kFrmMargensOcultaZPL)},
+      {"PPLA hidden 30x10x3 sample", &PrincipalBruta::codigo, "product code",
+       amostra(kFrmMargensOcultaPPLa)},
+      {"ZPL hidden 10x30x7 sample", &PrincipalBruta::codigo, "product code",
+       amostra(kFrmMargensOculta7ZPL)},
+      {"ZPL hidden 10x30x7 sample", &PrincipalBruta::intensidade, "darkness",
+       amostra(kFrmMargensOculta7ZPL)},
+      {"ZPL hidden 10x30x7 sample", &PrincipalBruta::velocidade, "speed",
+       amostra(kFrmMargensOculta7ZPL)},
+      {"ZPL hidden 10x30x8 sample", &PrincipalBruta::codigo, "product code",
+       amostra(kFrmMargensOculta8ZPL)},
+      {"ZPL hidden 10x30x8 sample", &PrincipalBruta::intensidade, "darkness",
+       amostra(kFrmMargensOculta8ZPL)},
+      {"ZPL hidden 10x30x8 sample", &PrincipalBruta::velocidade, "speed",
+       amostra(kFrmMargensOculta8ZPL)},
+  };
+  const struct {
+    const char* caso;
+    QString valor;
+    bool recusado;
+  } valores[] = {
+      {"a ZPL command", QStringLiteral("AZUL^XZ"), true},
+      {"a tilde command, acted on at once", QStringLiteral("AZUL~JR"), true},
+      {"STX, which starts a PPLA command", QStringLiteral("AZUL") + QChar(2) + QStringLiteral("L"),
+       true},
+      // Eight characters: the product label's colour prints them in its first field.
+      {"accents and the code page's 0x80-0x9F range", QStringLiteral("AÇÃO€Ž–ÿ"), false},
   };
   const QString porta = liga_porta();
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.situacao);
-    windows::reset();
-    registra_janelas_margens_brutas(principal);
-    principal = PrincipalBruta();
-    principal.numero = {QString(), "2", "12", "7"};
-    c.prepara(principal);
-    mensagens.clear();
-    c.imprime();
-    EXPECT_EQ(mensagens.texts(),
-              QStringList{"O texto " + c.texto +
-                          " tem caracteres que a impressora entende como comandos (^, ~ ou de "
-                          "controle). Nada foi impresso."});
-    EXPECT_FALSE(spool().contains(text::toCp1252(c.texto)));
-    EXPECT_FALSE(QFile::exists(pasta.file("IMPRIMIR.BAT")));
-    EXPECT_TRUE(batch::waitForIdle());
-    EXPECT_FALSE(QFile::exists(porta));
-    windows::reset();
+  for (const auto& l : linhas) {
+    for (const auto& v : valores) {
+      SCOPED_TRACE(std::string(l.escritor) + ", " + l.nome + ": " + v.caso);
+      principal = PrincipalBruta();
+      principal.numero = {QString(), "2", "12", "7"};
+      principal.*l.texto = v.valor;
+      QFile::remove(pasta.file("epltemp.prn"));
+      QFile::remove(porta);
+      mensagens.clear();
+      l.imprime();
+      if (v.recusado) {
+        EXPECT_EQ(mensagens.texts(),
+                  QStringList{"O texto " + v.valor +
+                              " tem caracteres que a impressora entende como comandos (^, ~ ou "
+                              "de controle). Nada foi impresso."});
+        EXPECT_FALSE(QFile::exists(pasta.file("epltemp.prn")));
+        EXPECT_TRUE(batch::waitForIdle());
+        EXPECT_FALSE(QFile::exists(porta));
+      } else {
+        EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join(u'|').toStdString();
+        EXPECT_TRUE(spool().contains(text::toCp1252(v.valor))) << spool().toStdString();
+        EXPECT_EQ(recebido(), spool());
+      }
+    }
   }
 }
 

@@ -1,5 +1,9 @@
-// A small address service for the web lookup's tests, on loopback only: it prints its port on
-// a line of its own and answers each request by its path. It runs until it is stopped.
+// A small address service for the web lookup's tests, on loopback only, and a proxy beside it:
+// it prints its port and the proxy's on a line of their own and answers each request by its
+// path. The proxy writes the request line it gets on a line of its own ("proxy: POST
+// http://host/path HTTP/1.1") and answers a request for an absolute address as the service
+// would answer its path; a tunnel (CONNECT) it refuses, as common proxies do for a port that
+// is not TLS. It runs until it is stopped.
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -60,6 +64,14 @@ void goteja(QTcpSocket* s) {
   relogio->start(100);
 }
 
+// The good reply with its head written in `fim` line ends, after `antes` (an interim reply).
+void responde_cru(QTcpSocket* s, const QByteArray& antes, const QByteArray& fim) {
+  const QByteArray corpo = resultados("1", "3");
+  s->write(antes + "HTTP/1.1 200 OK" + fim + "Content-Type: text/xml" + fim + "Content-Length: " +
+           QByteArray::number(corpo.size()) + fim + "Connection: close" + fim + fim + corpo);
+  s->disconnectFromHost();
+}
+
 void atende(QTcpSocket* s, const QByteArray& pedido) {
   const QList<QByteArray> linha = pedido.left(pedido.indexOf("\r\n")).split(' ');
   const QByteArray metodo = linha.value(0);
@@ -101,6 +113,21 @@ void atende(QTcpSocket* s, const QByteArray& pedido) {
     despeja(s, 50 * 1024 * 1024, false);
   } else if (caminho == "/gotejando") {
     goteja(s);
+  } else if (caminho == "/lf") {
+    responde_cru(s, {}, "\n");
+  } else if (caminho == "/continua") {
+    responde_cru(s, "HTTP/1.1 100 Continue\r\n\r\n", "\r\n");
+  } else if (caminho == "/redireciona") {
+    s->write(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /bom?cep=01001000\r\nContent-Length: "
+        "0\r\n\r\n");
+    s->disconnectFromHost();
+  } else if (caminho == "/curto") {
+    // The connection closes 100 bytes before the length the head gave.
+    const QByteArray corpo = resultados("1", "3");
+    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+             QByteArray::number(corpo.size() + 100) + "\r\n\r\n" + corpo);
+    s->disconnectFromHost();
   } else if (caminho == "/mudo") {
     // Never answers; the connection stays open.
   } else {
@@ -108,16 +135,33 @@ void atende(QTcpSocket* s, const QByteArray& pedido) {
   }
 }
 
-}  // namespace
+// A request through the proxy: its line written out, and an absolute address answered by its
+// path.
+void atende_proxy(QTcpSocket* s, const QByteArray& cabecalho) {
+  QByteArray pedido = cabecalho;
+  const qsizetype fim_linha = pedido.indexOf("\r\n");
+  const QByteArray linha = pedido.left(fim_linha);
+  std::printf("proxy: %s\n", linha.constData());
+  std::fflush(stdout);
+  const QList<QByteArray> partes = linha.split(' ');
+  const QByteArray alvo = partes.value(1);
+  if (partes.size() != 3 || !alvo.startsWith("http://")) {
+    responde(s, "405 Method Not Allowed", "text/plain", "no tunnels to this port");
+    return;
+  }
+  const qsizetype caminho = alvo.indexOf('/', 7);
+  pedido.replace(
+      0, fim_linha,
+      partes[0] + ' ' + (caminho < 0 ? QByteArray("/") : alvo.mid(caminho)) + ' ' + partes[2]);
+  atende(s, pedido);
+}
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QTcpServer servidor;
-  if (!servidor.listen(QHostAddress::LocalHost, 0)) return 1;
-  QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+// Answers each request on `servidor` with `atende` once its head is in.
+void serve(QTcpServer& servidor, void (*atende)(QTcpSocket*, const QByteArray&)) {
+  QObject::connect(&servidor, &QTcpServer::newConnection, [&servidor, atende] {
     while (QTcpSocket* s = servidor.nextPendingConnection()) {
       auto* pedido = new QByteArray;
-      QObject::connect(s, &QTcpSocket::readyRead, s, [s, pedido] {
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s, pedido, atende] {
         const bool completo = pedido->contains("\r\n\r\n");
         *pedido += s->readAll();
         if (!completo && pedido->contains("\r\n\r\n")) atende(s, *pedido);
@@ -128,7 +172,19 @@ int main(int argc, char** argv) {
       });
     }
   });
-  std::printf("%u\n", servidor.serverPort());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTcpServer servidor;
+  QTcpServer proxy;
+  if (!servidor.listen(QHostAddress::LocalHost, 0) || !proxy.listen(QHostAddress::LocalHost, 0))
+    return 1;
+  serve(servidor, atende);
+  serve(proxy, atende_proxy);
+  std::printf("%u %u\n", servidor.serverPort(), proxy.serverPort());
   std::fflush(stdout);
   return app.exec();
 }
