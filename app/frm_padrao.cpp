@@ -30,40 +30,6 @@
 
 namespace {
 
-// One event of one control handed to a routine; the routine says whether the event stops there.
-class Evento : public QObject {
- public:
-  Evento(QObject* alvo, QEvent::Type tipo, std::function<bool(QEvent*)> rotina)
-      : QObject(alvo), tipo_(tipo), rotina_(std::move(rotina)) {
-    alvo->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != tipo_) return false;
-    try {
-      return rotina_(event);
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-
- private:
-  QEvent::Type tipo_;
-  std::function<bool(QEvent*)> rotina_;
-};
-
-void ao_evento(QObject* alvo, QEvent::Type tipo, std::function<bool(QEvent*)> rotina) {
-  new Evento(alvo, tipo, std::move(rotina));
-}
-
-// Runs a click or other handler so that nothing it throws reaches the event loop. The window
-// goes on; what was thrown goes to standard error, so a report from the field shows it.
-template <typename F>
-void protegido(F&& rotina) {
-  unhandled::guard(std::forward<F>(rotina));
-}
-
 bool eh_enter(QEvent* event) {
   const int tecla = static_cast<QKeyEvent*>(event)->key();
   return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
@@ -84,7 +50,8 @@ FrmPadrao::FrmPadrao(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint);
   setFixedSize(units::twipsToPixels(kLarguraJanelaTwips - 2 * kBordaTwips),
                units::twipsToPixels(kAlturaJanelaTwips - kTituloTwips - kBordaTwips));
-  controles_ = monta_controles(this);
+  // The printer list is read again each time the operator opens it.
+  controles_ = monta_controles(this, [this] { lista_impressoras(controles_, estado_); });
   encerra_ = [this] {
     encerrado_ = true;
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
@@ -92,7 +59,7 @@ FrmPadrao::FrmPadrao(QWidget* parent) : QWidget(parent) {
   };
   imprimir_ = [this] { cmd_printacessorio_Click(); };
   liga_eventos();
-  protegido([this] { inicia_janela(this, controles_, estado_); });
+  unhandled::guard([this] { inicia_janela(this, controles_, estado_); });
   controles_.txtarquivo->setFocus();
   setEspelhosParametros(this);
 }
@@ -114,7 +81,7 @@ void FrmPadrao::ret_codcomplemento(const QString& m_numero) {
 void FrmPadrao::carrega() {
   if (carregando_ || encerrado_) return;
   carregando_ = true;
-  protegido([this] { ::carrega_pedido(controles_, estado_); });
+  unhandled::guard([this] { ::carrega_pedido(controles_, estado_); });
   carregando_ = false;
 }
 
@@ -158,18 +125,18 @@ void FrmPadrao::liga_caixas() {
       c.TXTOCULTAS, [&c] { entra1(c.TXTOCULTAS); }, [&c] { sai1(c.TXTOCULTAS); });
   filtra_teclas(c.TXTOCULTAS, FiltroTecla::Numero);
   for (QLineEdit* caixa : {c.txtgrade1, c.txtgrade2, c.txttotgrade}) {
-    ao_evento(caixa, QEvent::MouseButtonDblClick, [this](QEvent*) {
+    onEvent(caixa, QEvent::MouseButtonDblClick, [this](QEvent*) {
       inverte_trava_grade(controles_);
       return false;
     });
   }
-  ao_evento(c.Frame4, QEvent::MouseButtonDblClick, [this](QEvent*) {
+  onEvent(c.Frame4, QEvent::MouseButtonDblClick, [this](QEvent*) {
     Frame4_DblClick();
     return true;
   });
   // These captions keep their double clicks to themselves.
   for (QLabel* rotulo : {c.Label2, c.Label3, c.Label28, c.Label31})
-    ao_evento(rotulo, QEvent::MouseButtonDblClick, [](QEvent*) { return true; });
+    onEvent(rotulo, QEvent::MouseButtonDblClick, [](QEvent*) { return true; });
 }
 
 void FrmPadrao::liga_listas() {
@@ -188,7 +155,7 @@ void FrmPadrao::liga_listas() {
           keyPreview_->setEnabled(true);
           (this->*aoSair)();
         });
-    ao_evento(lista, QEvent::KeyPress, [](QEvent* e) {
+    onEvent(lista, QEvent::KeyPress, [](QEvent* e) {
       if (eh_enter(e)) proximo(kTeclaEnter);
       return false;
     });
@@ -198,13 +165,13 @@ void FrmPadrao::liga_listas() {
 void FrmPadrao::liga_botoes() {
   Controles& c = controles_;
   connect(c.cmd_sair, &QPushButton::clicked, this,
-          [this] { protegido([this] { cmd_sair_Click(); }); });
+          [this] { unhandled::guard([this] { cmd_sair_Click(); }); });
   connect(c.cmd_calibra, &QPushButton::clicked, this,
-          [this] { protegido([this] { cmd_calibra_Click(); }); });
+          [this] { unhandled::guard([this] { cmd_calibra_Click(); }); });
   connect(c.cmd_parametro, &QPushButton::clicked, this,
-          [this] { protegido([this] { cmd_parametro_Click(); }); });
+          [this] { unhandled::guard([this] { cmd_parametro_Click(); }); });
   connect(c.cmd_printacessorio, &QPushButton::clicked, this, [this] {
-    if (imprimir_) protegido(imprimir_);
+    if (imprimir_) unhandled::guard(imprimir_);
   });
 }
 
@@ -275,10 +242,10 @@ void FrmPadrao::Frame4_DblClick() { controles_.Frame2->setVisible(!isShown(contr
 
 void FrmPadrao::closeEvent(QCloseEvent* event) {
   if (!encerrado_) {
-    protegido([this] { grava_materiais_ao_fechar(controles_); });
+    unhandled::guard([this] { grava_materiais_ao_fechar(controles_); });
     for (const QString& nome :
          {kJanelaMargensOcultaZPL2, kJanelaMargensCxZPL45, kJanelaMargensPackZPL})
-      protegido([&nome] { windows::close(nome); });
+      unhandled::guard([&nome] { windows::close(nome); });
   }
   event->accept();
 }

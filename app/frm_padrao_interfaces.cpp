@@ -22,7 +22,7 @@ QStringList itens(const QComboBox* lista) {
 QString FrmPadrao::impressoraEscolhida() const { return controles_.CMBPRINTER->currentText(); }
 QString FrmPadrao::impressoraPadrao() const { return estado_.lblprinterdefault; }
 QString FrmPadrao::bandeiraLoja() const { return controles_.LBLTORNELZ->text(); }
-void FrmPadrao::relista_impressoras() { lista_impressoras(controles_, estado_); }
+void FrmPadrao::relista_impressoras() { preenche_impressoras(controles_, estado_); }
 
 // The frames' own flags: a window that is not on a screen still has its panel shown.
 bool FrmPadrao::Frame1_visivel() const { return isShown(controles_.Frame1); }

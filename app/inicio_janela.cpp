@@ -33,20 +33,33 @@ void preenche_materiais(Controles& c) {
 
 }  // namespace
 
-void lista_impressoras(Controles& c, EstadoJanela& e) {
-  c.CMBPRINTER->clear();
-  const auto padrao = printers::readDefaultName();
-  const QStringList nomes = printers::readList();
+void preenche_impressoras(Controles& c, EstadoJanela& e) {
+  const PrinterList& lista = printers::lastRead();
+  // A scheduler that did not answer says nothing of its printers: the list stays as it is.
+  if (lista.unreachable) return;
   int indice = 0;
   int contador = 0;
-  for (const QString& nome : nomes) {
+  for (const QString& nome : lista.names) {
     // A default that cannot be read matches every printer, so the last one is noted.
-    if (!padrao || nome == *padrao) indice = contador;
-    c.CMBPRINTER->addItem(nome);
+    if (!lista.defaultName || nome == *lista.defaultName) indice = contador;
     ++contador;
   }
-  if (c.CMBPRINTER->count() > 0) c.CMBPRINTER->setCurrentIndex(indice);
-  e.lblprinterdefault = c.CMBPRINTER->currentText();
+  QComboBox* cmb = c.CMBPRINTER;
+  const QString escolhida = cmb->currentText();
+  QStringList itens;
+  for (int i = 0; i < cmb->count(); ++i) itens.append(cmb->itemText(i));
+  if (itens != lista.names) {
+    cmb->clear();
+    cmb->addItems(lista.names);
+  }
+  const int mantida = escolhida.isEmpty() ? -1 : static_cast<int>(lista.names.indexOf(escolhida));
+  if (cmb->count() > 0) cmb->setCurrentIndex(mantida >= 0 ? mantida : indice);
+  e.lblprinterdefault = lista.names.value(indice);
+}
+
+void lista_impressoras(Controles& c, EstadoJanela& e) {
+  printers::read();
+  preenche_impressoras(c, e);
 }
 
 namespace {

@@ -14,9 +14,14 @@ inline const QString kTituloJanela = QStringLiteral("Etiquetas Marbeta");
 // window shows.
 void inicia_janela(QWidget* janela, Controles& c, EstadoJanela& e);
 
-// Fills CMBPRINTER with the system's printers and selects the default one, which it notes in
-// lblprinterdefault; with no default the last printer listed is selected.
+// Reads the system's printers (at start-up, and when the operator opens the list) and fills
+// CMBPRINTER with them (preenche_impressoras).
 void lista_impressoras(Controles& c, EstadoJanela& e);
+// Fills CMBPRINTER with the printers the last read found, asking the system nothing: the
+// operator's choice stays chosen while its name is listed; otherwise (and at start-up) the
+// default printer is, the last printer listed when there is no default. The default goes to
+// lblprinterdefault. A read the scheduler did not answer leaves the list as it was.
+void preenche_impressoras(Controles& c, EstadoJanela& e);
 
 // The exit button's save: header fields, order number, the two empty lists, the kind, and
 // the hang-tag materials when the kind is "Tag".

@@ -202,7 +202,7 @@ void monta_corrugado(QWidget* janela, Controles& c) {
 
 }  // namespace
 
-Controles monta_controles(QWidget* janela) {
+Controles monta_controles(QWidget* janela, std::function<void()> aoAbrirImpressoras) {
   Controles c;
   janela->setFont(fonte(8.25, false));
   monta_pedido(janela, c);
@@ -218,7 +218,9 @@ Controles monta_controles(QWidget* janela) {
   c.cmd_sair =
       botao(janela, QStringLiteral("cmd_sair"), QStringLiteral("&Sair"), 8880, 7800, 1815, 735);
   rotulo(janela, QStringLiteral("Impressora"), 120, 8640, 2000, QStringLiteral("Label8"));
-  c.CMBPRINTER = lista(janela, QStringLiteral("CMBPRINTER"), 120, 8880, 8655, 315);
+  c.CMBPRINTER =
+      controls::list(janela, QStringLiteral("CMBPRINTER"), controls::twips(120, 8880, 8655, 315),
+                     std::move(aoAbrirImpressoras));
 
   // The tab order the operator walks with Enter and the arrows.
   QWidget* ordem[] = {c.txtarquivo,     c.cmbtipo,         c.txtcliente,    c.txtlote,

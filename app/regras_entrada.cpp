@@ -6,6 +6,7 @@
 #include "labels/module1.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "platform/unhandled.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,23 +50,25 @@ class FiltroCaixa : public QObject {
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
     const int codigo = codigo_caractere(e);
     if (codigo == 0 || codigo == kDelete) return false;
-    try {
+    bool segue = false;
+    unhandled::guard([&] {
       if (codigo == kTeclaEnter && aoEnter_) aoEnter_();
-      if (!caixa_) return true;
+      if (!caixa_) return;
       const int novo = filtro_ == FiltroTecla::Numero ? Numero(codigo) : Mais(codigo);
-      if (novo == 0) return true;
+      if (novo == 0) return;
       if (filtro_ == FiltroTecla::Numero && novo >= '0' && novo <= '9' && passa_do_limite(novo))
-        return true;
-      if (novo == codigo) return false;
+        return;
+      if (novo == codigo) {
+        segue = true;
+        return;
+      }
       // The key goes on with the replaced character.
       QKeyEvent trocada(QEvent::KeyPress, e->key(), e->modifiers(), QString(QChar(novo)));
       repassando_ = true;
       QApplication::sendEvent(caixa_, &trocada);
-      repassando_ = false;
-    } catch (const std::exception&) {
-      repassando_ = false;
-    }
-    return true;
+    });
+    repassando_ = false;
+    return !segue;
   }
 
  private:

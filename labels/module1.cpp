@@ -49,9 +49,8 @@ bool GravaIni::confere() {
 }
 
 bool seleciona_impressora(const QString& nome) {
-  // Choosing a printer by name reads the system's list afresh: a queue added or removed since
-  // start is seen here, and only here.
-  const QStringList instaladas = printers::readList();
+  // Among the printers as this click's read found them: choosing asks the system nothing.
+  const QStringList& instaladas = printers::lastRead().names;
   if (instaladas.isEmpty()) return false;
   for (int i = 0; i < instaladas.size(); ++i) {
     if (instaladas.at(i) == nome) return printers::makeCurrent(i);

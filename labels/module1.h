@@ -46,7 +46,8 @@ class GravaIni {
   bool falhou_ = false;
 };
 
-// Makes current the first installed printer whose device name equals `nome` exactly.
+// Makes current the first printer whose device name equals `nome` exactly, among the printers
+// the last read of the system's list found (the click's read; it asks the system nothing).
 // False, and the current printer left as it was, when none does.
 bool seleciona_impressora(const QString& nome);
 

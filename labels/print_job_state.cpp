@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/print_scheduler.h"
 #include "platform/printers.h"
 #include "platform/text.h"
 
@@ -114,34 +115,51 @@ const QString kAtencao = QStringLiteral("ATENÇÃO!!!");
 
 void avisa(const QString& texto) { msgBox(texto, MsgButtons::Ok, MsgIcon::Exclamation, kAtencao); }
 
+const QString kNenhumaImpressora = QStringLiteral(
+    "Nenhuma impressora instalada. Instale a impressora de etiquetas e tente novamente.");
+
 // "Não foi possível imprimir na impressora <name>: <reason>." with the reason's own closing
-// full stop left out.
+// full stop left out; "Não foi possível imprimir: <reason>." when no printer was chosen.
 void avisa_falha_impressao(const QString& impressora, QString motivo) {
   while (motivo.endsWith(u'.')) motivo.chop(1);
-  avisa(QStringLiteral("Não foi possível imprimir na impressora ") + impressora +
-        QStringLiteral(": ") + motivo + u'.');
+  const QString onde =
+      impressora.isEmpty() ? QString() : QStringLiteral(" na impressora ") + impressora;
+  avisa(QStringLiteral("Não foi possível imprimir") + onde + QStringLiteral(": ") + motivo + u'.');
 }
 
 }  // namespace
 
-bool tem_impressora_instalada(const JanelaPrincipal& janela) {
-  if (!printers::installed().isEmpty()) return true;
-  if (const auto motivo = printers::readUnreachable()) {
-    avisa_falha_impressao(janela.impressoraEscolhida(), *motivo);
+bool tem_impressora_instalada(JanelaPrincipal& janela) {
+  // The click's one read of the system's printers: the job, the list and the messages of this
+  // click go by what it found.
+  const PrinterList& lista = printers::read();
+  if (lista.unreachable) {
+    avisa_falha_impressao(janela.impressoraEscolhida(), *lista.unreachable);
     return false;
   }
-  avisa(
-      QStringLiteral("Nenhuma impressora instalada. Instale a impressora de etiquetas e tente "
-                     "novamente."));
+  if (!lista.names.isEmpty()) return true;
+  janela.relista_impressoras();
+  avisa(kNenhumaImpressora);
   return false;
 }
 
 bool seleciona_impressora_do_trabalho(JanelaPrincipal& janela) {
-  const QString nome = janela.impressoraEscolhida();
+  const PrinterList& lista = printers::lastRead();
+  QString nome = janela.impressoraEscolhida();
+  // A list left empty (no printer, or no scheduler, when it was last filled) is filled from the
+  // click's read as at start-up, and the job goes to the printer it then shows.
+  if (nome.isEmpty() && !lista.unreachable && !lista.names.isEmpty()) {
+    janela.relista_impressoras();
+    nome = janela.impressoraEscolhida();
+  }
   if (seleciona_impressora(nome)) return true;
   // A scheduler that does not answer lists no printer: the printer is not gone, the job is.
-  if (const auto motivo = printers::readUnreachable()) {
-    avisa_falha_impressao(nome, *motivo);
+  if (lista.unreachable) {
+    avisa_falha_impressao(nome, *lista.unreachable);
+    return false;
+  }
+  if (nome.isEmpty()) {
+    avisa(kNenhumaImpressora);
     return false;
   }
   avisa(QStringLiteral("A impressora ") + nome +
@@ -187,7 +205,15 @@ void define_bandeira(const JanelaPrincipal& janela) {
 bool encerra_impressao(const JanelaPrincipal& janela) {
   PrinterDevice& impressora = printers::current();
   const bool entregue = impressora.endDoc();
-  if (!entregue) avisa_falha_impressao(impressora.deviceName(), impressora.jobFault());
+  if (!entregue) {
+    avisa_falha_impressao(impressora.deviceName(), impressora.jobFault());
+  } else if (const auto& retido = impressora.jobHeld()) {
+    msgBox(scheduler::withReason(QStringLiteral("A impressora ") + impressora.deviceName() +
+                                     QStringLiteral(" está pausada: o trabalho ficou na fila e "
+                                                    "será impresso quando ela for retomada."),
+                                 *retido),
+           MsgButtons::Ok, MsgIcon::Information, kAtencao);
+  }
   seleciona_impressora(janela.impressoraPadrao());
   return entregue;
 }

@@ -13,7 +13,9 @@ class JanelaPrincipal {
   virtual QString impressoraEscolhida() const = 0;  // text of CMBPRINTER
   virtual QString impressoraPadrao() const = 0;     // caption of lblprinterdefault
   virtual QString bandeiraLoja() const = 0;         // caption of LBLTORNELZ
-  // Fills CMBPRINTER again from the system's printers, as at start-up.
+  // Fills CMBPRINTER again from the system's printers as this click's read found them (no
+  // round trip), keeping the operator's choice while its name is listed and choosing as at
+  // start-up otherwise.
   virtual void relista_impressoras() = 0;
 };
 
@@ -60,17 +62,21 @@ inline const QString kTipoTag = QStringLiteral("Tag");
 // says so. For hang tags returns the page-height text (empty when the file is missing).
 QString carrega_margens(FamiliaMargens familia);
 
-// Without any printer installed: "Nenhuma impressora instalada. Instale a impressora de
-// etiquetas e tente novamente." (exclamation, "ATENÇÃO!!!") and false. Asks the system nothing
-// while printers are listed; an empty list left by a scheduler that did not answer is said as
-// the failed job it is.
-bool tem_impressora_instalada(const JanelaPrincipal& janela);
+// The first step of every click that prints: reads the system's printers afresh (the one read
+// of the click). When the scheduler does not answer: "Não foi possível imprimir na impressora
+// <chosen name>: o serviço de impressão (CUPS) não respondeu." ("Não foi possível imprimir: …"
+// when no printer is chosen) and false. When it lists no printer: the window's list emptied,
+// "Nenhuma impressora instalada. Instale a impressora de etiquetas e tente novamente."
+// (exclamation, "ATENÇÃO!!!") and false.
+bool tem_impressora_instalada(JanelaPrincipal& janela);
 
-// Makes the printer chosen in the main window the printer of the job. When it is not among the
-// system's printers now, nothing may be drawn: the operator is told once and the result is
-// false. A scheduler that does not answer fails the job with its reason; a name that is gone
-// gives "A impressora <name> não está mais instalada. Escolha outra impressora. Nada foi
-// impresso." (exclamation, "ATENÇÃO!!!") and the window's printer list is read again.
+// Makes the printer chosen in the main window the printer of the job, among the printers the
+// click's read found. A window whose list is empty is filled from that read first, and the job
+// goes to the printer it then shows. When the chosen printer is not among them, nothing may be
+// drawn: the operator is told once and the result is false. A scheduler that does not answer
+// fails the job with its reason; a name that is gone gives "A impressora <name> não está mais
+// instalada. Escolha outra impressora. Nada foi impresso." (exclamation, "ATENÇÃO!!!") and the
+// window's printer list is filled again.
 [[nodiscard]] bool seleciona_impressora_do_trabalho(JanelaPrincipal& janela);
 
 // Sets up the page of a label kind on the printer chosen in the main window; false, with
@@ -83,7 +89,10 @@ void define_bandeira(const JanelaPrincipal& janela);
 
 // Ends the job's document and makes the default printer current again. When the document
 // did not reach the printer, says once "Não foi possível imprimir na impressora <name>:
-// <reason>." (exclamation, "ATENÇÃO!!!") and returns false.
+// <reason>." (exclamation, "ATENÇÃO!!!") and returns false. When a paused queue holds it, says
+// once "A impressora <name> está pausada: o trabalho ficou na fila e será impresso quando ela
+// for retomada." with " Motivo: <reason>." where the queue gives one (information,
+// "ATENÇÃO!!!").
 bool encerra_impressao(const JanelaPrincipal& janela);
 
 // Whether the job in hand still reaches its printer: false once its document could not begin,

@@ -98,13 +98,15 @@ void qrcode(JanelaPackTag& janela) {
   figura_pack(janela.pictqrcode(), 49.5, 91, 42, 42);
 }
 
-// A volume of the range without its entry among the pack codes of a product that has them
-// would come out with neither QR code nor pack code: the whole job is refused, said once.
+// A volume of the range without its pack code (no entry, or a blank code) in a product that
+// has codes would come out with neither QR code nor pack code: the whole job is refused, said
+// once.
 bool tem_codigos_dos_volumes(const JanelaPackTag& janela, const CodigosPack& codigos,
                              std::int16_t m_inicio, std::int16_t m_fim) {
   if (codigos.vazio()) return true;
   for (int i = m_inicio; i <= m_fim; ++i) {
-    if (codigos.codigo(chave_volume(i, janela.lblmax()))) continue;
+    const auto codigo = codigos.codigo(chave_volume(i, janela.lblmax()));
+    if (codigo && !codigo->isEmpty()) continue;
     msgBox(QStringLiteral("O volume ") + texto_volume(i, janela.lblmax(), m_fim) +
                QStringLiteral(" do produto ") + text::trim(janela.txtcodigo1()) +
                QStringLiteral(" não tem código de pack no arquivo do pedido. Nada foi impresso."),

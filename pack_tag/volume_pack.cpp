@@ -41,7 +41,10 @@ CodigosPack::CodigosPack(const QStringList& lsteanpack, const QString& master) {
     const QStringList partes = item.split(u'|');
     if (partes.size() < 3 || text::trim(partes.at(0)) != masterAparado) continue;
     const QString chave = text::trim(partes.at(2));
-    if (!porVolume_.contains(chave)) porVolume_.insert(chave, text::trim(partes.at(1)));
+    if (porVolume_.contains(chave)) continue;
+    const QString codigo = text::trim(partes.at(1));
+    porVolume_.insert(chave, codigo);
+    temCodigo_ = temCodigo_ || !codigo.isEmpty();
   }
 }
 

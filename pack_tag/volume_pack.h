@@ -22,11 +22,12 @@ class CodigosPack {
   CodigosPack(const QStringList& lsteanpack, const QString& master);
   // The trimmed pack code of that volume; none when the product has no entry for it.
   std::optional<QString> codigo(const QString& chave) const;
-  // Whether the product has no pack-code entry at all.
-  bool vazio() const { return porVolume_.isEmpty(); }
+  // Whether the product has no pack code at all: no entry, or only blank codes.
+  bool vazio() const { return !temCodigo_; }
 
  private:
   QHash<QString, QString> porVolume_;
+  bool temCodigo_ = false;
 };
 
 // The pack code of the first entry of `lsteanpack` ("master|pack code|volume") whose trimmed

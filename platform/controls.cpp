@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "forms.h"
+#include "unhandled.h"
 #include "units.h"
 
 #include <QComboBox>
@@ -84,6 +85,29 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& where) {
 
 QComboBox* list(QWidget* parent, const QString& name, const QRect& where) {
   return place(new QComboBox(parent), name, where);
+}
+
+namespace {
+
+class OpeningList : public QComboBox {
+ public:
+  OpeningList(QWidget* parent, std::function<void()> beforeOpen)
+      : QComboBox(parent), beforeOpen_(std::move(beforeOpen)) {}
+
+  void showPopup() override {
+    if (beforeOpen_) unhandled::guard(beforeOpen_);
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> beforeOpen_;
+};
+
+}  // namespace
+
+QComboBox* list(QWidget* parent, const QString& name, const QRect& where,
+                std::function<void()> beforeOpen) {
+  return place(new OpeningList(parent, std::move(beforeOpen)), name, where);
 }
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, const QRect& where) {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -43,6 +45,10 @@ void smallWindow(QWidget* window, const QString& title, int widthTwips, int heig
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& place);
 QComboBox* list(QWidget* parent, const QString& name, const QRect& place);
+// A drop-down list that runs `beforeOpen` each time the operator opens it, before it drops
+// down: for items that come from the system and are read again when the operator looks.
+QComboBox* list(QWidget* parent, const QString& name, const QRect& place,
+                std::function<void()> beforeOpen);
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, const QRect& place);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& text, const QRect& place);
 // A picture stretched to its box.

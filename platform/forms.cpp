@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "unhandled.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -129,14 +131,36 @@ bool FocusEvents::eventFilter(QObject* watched, QEvent* event) {
   // A list's popup takes the focus with an ordinary reason when it opens.
   if (event->type() == QEvent::FocusOut && QApplication::activePopupWidget()) return false;
   const auto& handler = event->type() == QEvent::FocusIn ? got_ : lost_;
-  if (handler) {
-    try {
-      handler();
-    } catch (const std::exception&) {
-      // An event handler never lets a failure out into the event loop.
-    }
-  }
+  if (handler) unhandled::guard(handler);
   return false;
+}
+
+namespace {
+
+class EventHandler : public QObject {
+ public:
+  EventHandler(QObject* target, QEvent::Type type, std::function<bool(QEvent*)> handler)
+      : QObject(target), type_(type), handler_(std::move(handler)) {
+    target->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != type_) return false;
+    bool stops = false;
+    unhandled::guard([&] { stops = handler_(event); });
+    return stops;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<bool(QEvent*)> handler_;
+};
+
+}  // namespace
+
+void onEvent(QObject* target, QEvent::Type type, std::function<bool(QEvent*)> handler) {
+  new EventHandler(target, type, std::move(handler));
 }
 
 KeyPreview::KeyPreview(QWidget* form, std::function<void(QKeyEvent*)> keyDown)
@@ -153,10 +177,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   // Only the first delivery, to the focused control; not again as the key travels to parents.
   if (!widget || widget != QApplication::focusWidget() || widget->window() != form_) return false;
-  try {
-    keyDown_(static_cast<QKeyEvent*>(event));
-  } catch (const std::exception&) {
-  }
+  unhandled::guard([&] { keyDown_(static_cast<QKeyEvent*>(event)); });
   return false;
 }
 

@@ -3,6 +3,7 @@
 // of modeless windows, focus events that only fire for real focus moves, the window-wide key
 // preview, queued Tab moves and the busy pointer.
 
+#include <QEvent>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -35,11 +36,11 @@ void reset();
 
 }  // namespace windows
 
-// Got-focus and lost-focus handlers that run only when the focus really moves between
-// controls: a window losing or regaining activation (a message box, another program) and a
-// list's popup opening or closing do not count. The focus a window brings when it opens (its
-// first activation since it was shown) is a real arrival: the control it lands on gets its
-// got-focus handler, as when the operator moves there.
+// Got-focus and lost-focus handlers (run inside unhandled::guard) that run only when the focus
+// really moves between controls: a window losing or regaining activation (a message box, another
+// program) and a list's popup opening or closing do not count. The focus a window brings when it
+// opens (its first activation since it was shown) is a real arrival: the control it lands on gets
+// its got-focus handler, as when the operator moves there.
 class FocusEvents : public QObject {
  public:
   static void watch(QWidget* widget, std::function<void()> gotFocus,
@@ -53,6 +54,11 @@ class FocusEvents : public QObject {
   std::function<void()> got_;
   std::function<void()> lost_;
 };
+
+// An event handler of one control: `handler` sees every event of `type` that reaches `target`
+// and says whether the event stops there. Like every handler here it runs inside
+// unhandled::guard: what it throws is reported and the event goes on.
+void onEvent(QObject* target, QEvent::Type type, std::function<bool(QEvent*)> handler);
 
 // The window's key preview: while enabled, every key pressed in a control of `form` is shown
 // to the handler first and still reaches the control.

@@ -160,6 +160,7 @@ void PrinterDevice::newPage() {
 bool PrinterDevice::endDoc() {
   bool delivered = !jobFailed_;
   if (delivered) jobFault_.clear();
+  jobHeld_.reset();
   if (documentOpen_ && !finishDocument()) {
     delivered = false;
     if (jobFault_.isEmpty()) jobFault_ = QStringLiteral("o documento não pôde ser concluído");

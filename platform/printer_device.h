@@ -104,6 +104,10 @@ class PrinterDevice {
   // Why the document in hand, or the one endDoc() last refused, does not reach the printer, in
   // the system's own words where it gives them; empty while nothing failed.
   const QString& jobFault() const { return jobFault_; }
+  // The document endDoc() last handed over was taken by a printer that holds it (a paused
+  // queue): the reason the printer gives for that, empty when it gives none. None when the
+  // document went on to print.
+  const std::optional<QString>& jobHeld() const { return jobHeld_; }
 
   // The name under which the next document is spooled.
   void setDocumentName(const QString& name) { documentName_ = name; }
@@ -126,6 +130,8 @@ class PrinterDevice {
   virtual bool finishDocument() = 0;
   // Why beginDocument() or finishDocument() is about to return false.
   void setJobFault(const QString& reason) { jobFault_ = reason; }
+  // Why the document finishDocument() handed over is held by the printer.
+  void setJobHeld(const QString& reason) { jobHeld_ = reason; }
   // The largest page side the device feeds, in twips.
   virtual double maxPageSideTwips() const { return 1440.0 * 200; }
 
@@ -145,4 +151,5 @@ class PrinterDevice {
   bool pageHeldBack_ = false;
   bool jobFailed_ = false;
   QString jobFault_;
+  std::optional<QString> jobHeld_;
 };

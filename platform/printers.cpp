@@ -3,8 +3,6 @@
 #include "print_scheduler.h"
 #include "qt_printer.h"
 
-#include <QPrinterInfo>
-
 #include <map>
 
 namespace {
@@ -31,8 +29,8 @@ class NoPrinter : public PrinterDevice {
 
 struct State {
   std::unique_ptr<PrinterBackend> backend;
-  // The printer list as last read; it lives until the next readList() or installBackend().
-  QStringList names;
+  // What the last read found; it lives until the next read() or installBackend().
+  PrinterList list;
   std::map<int, std::unique_ptr<PrinterDevice>> devices;
   NoPrinter none;
   int current = -1;
@@ -49,10 +47,10 @@ void start() {
   if (s.started) return;
   s.started = true;
   if (!s.backend) s.backend = std::make_unique<SystemPrinterBackend>();
-  s.names = s.backend->printerNames();
-  s.current = s.names.isEmpty() ? -1 : 0;
-  if (const auto def = s.backend->defaultPrinterName()) {
-    const int at = static_cast<int>(s.names.indexOf(*def));
+  s.list = s.backend->read();
+  s.current = s.list.names.isEmpty() ? -1 : 0;
+  if (s.list.defaultName) {
+    const int at = static_cast<int>(s.list.names.indexOf(*s.list.defaultName));
     if (at >= 0) s.current = at;
   }
 }
@@ -73,14 +71,19 @@ int sameEntry(const QStringList& from, int index, const QStringList& to) {
 
 }  // namespace
 
-QStringList SystemPrinterBackend::printerNames() const {
-  return QPrinterInfo::availablePrinterNames();
+PrinterList PrinterBackend::read() const {
+  PrinterList list{printerNames(), defaultPrinterName(), std::nullopt};
+  // A scheduler that does not answer lists no printer: only then is it asked why.
+  if (list.names.isEmpty()) list.unreachable = unreachable();
+  return list;
 }
 
+PrinterList SystemPrinterBackend::read() const { return scheduler::destinations(); }
+
+QStringList SystemPrinterBackend::printerNames() const { return read().names; }
+
 std::optional<QString> SystemPrinterBackend::defaultPrinterName() const {
-  const QString name = QPrinterInfo::defaultPrinterName();
-  if (name.isEmpty()) return std::nullopt;
-  return name;
+  return read().defaultName;
 }
 
 std::unique_ptr<PrinterDevice> SystemPrinterBackend::createDevice(int, const QString& name) {
@@ -106,37 +109,39 @@ PrinterBackend& backend() {
   return *state().backend;
 }
 
-const QStringList& readList() {
+const PrinterList& read() {
   start();
   State& s = state();
-  QStringList names = s.backend->printerNames();
-  if (names == s.names) return s.names;
-  std::map<int, std::unique_ptr<PrinterDevice>> devices;
-  for (auto& [index, device] : s.devices) {
-    const int at = sameEntry(s.names, index, names);
-    if (at >= 0) devices[at] = std::move(device);
+  PrinterList list = s.backend->read();
+  if (list.unreachable) {
+    // The printers are not known to be gone: the devices and the current printer stay.
+    s.list.unreachable = std::move(list.unreachable);
+    return s.list;
   }
-  s.current = s.current >= 0 ? sameEntry(s.names, s.current, names) : -1;
-  s.devices = std::move(devices);
-  s.names = std::move(names);
-  return s.names;
+  if (list.names != s.list.names) {
+    std::map<int, std::unique_ptr<PrinterDevice>> devices;
+    for (auto& [index, device] : s.devices) {
+      const int at = sameEntry(s.list.names, index, list.names);
+      if (at >= 0) devices[at] = std::move(device);
+    }
+    s.current = s.current >= 0 ? sameEntry(s.list.names, s.current, list.names) : -1;
+    s.devices = std::move(devices);
+  }
+  s.list = std::move(list);
+  return s.list;
 }
 
-const QStringList& installed() {
+const PrinterList& lastRead() {
   start();
-  return state().names;
+  return state().list;
 }
-
-std::optional<QString> readDefaultName() { return backend().defaultPrinterName(); }
-
-std::optional<QString> readUnreachable() { return backend().unreachable(); }
 
 PrinterDevice* device(int index) {
   start();
   State& s = state();
-  if (index < 0 || index >= s.names.size()) return nullptr;
+  if (index < 0 || index >= s.list.names.size()) return nullptr;
   auto& slot = s.devices[index];
-  if (!slot) slot = s.backend->createDevice(index, s.names.at(index));
+  if (!slot) slot = s.backend->createDevice(index, s.list.names.at(index));
   return slot.get();
 }
 

@@ -8,8 +8,19 @@
 #include <memory>
 #include <optional>
 
+// What one read of the system's printers found.
+struct PrinterList {
+  // The printers' device names, in the fixed order the program lists them.
+  QStringList names;
+  // The system's default printer; none when it has none or it cannot be read.
+  std::optional<QString> defaultName;
+  // Why the system's printers could not be asked for (a scheduler that does not answer);
+  // none when they were.
+  std::optional<QString> unreachable;
+};
+
 // Where the installed printers come from: the system's queues, or a list a test controls.
-// Both questions are round trips to the system (the scheduler), so the program-wide list
+// Every question is a round trip to the system (the scheduler), so the program-wide list
 // below asks them only at the moments it names.
 class PrinterBackend {
  public:
@@ -21,49 +32,54 @@ class PrinterBackend {
   // The device for the printer at `index` of the list.
   virtual std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) = 0;
   // Why the system's printers cannot be asked for now (a scheduler that does not answer lists
-  // none); none when they can. A round trip too.
+  // none); none when they can.
   virtual std::optional<QString> unreachable() const { return std::nullopt; }
+  // The printers, the default and whether the system answered, at once. By default the
+  // questions above; the system's backend asks its scheduler once for all three.
+  virtual PrinterList read() const;
 };
 
-// The system's printers through Qt (CUPS queues), in name order.
+// The system's printers and queue instances ("queue/instance") as the scheduler lists them,
+// in name order.
 class SystemPrinterBackend : public PrinterBackend {
  public:
   QStringList printerNames() const override;
   std::optional<QString> defaultPrinterName() const override;
   std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) override;
   std::optional<QString> unreachable() const override;
+  PrinterList read() const override;
 };
 
 // The program-wide current printer. At start (and after installBackend) it is the default
 // printer, or the first one listed when no name matches, or a device that refuses to print
-// when no printer is installed. Each printer's device keeps its own state for the whole run.
+// when no printer is installed. Each printer's device keeps its own state while its printer
+// is listed.
 //
-// The printer list is read from the system at start and again only when readList() is
-// called: when the program fills its printer list and when it chooses a printer by name.
-// Between those moments every call here works on the list as last read, so drawing and
-// measuring never ask the system anything.
+// The printer list is read from the system at start and again only when read() is called:
+// when the operator opens the printer list and at each click that prints (the print button,
+// a test print). What that read found is what the click goes by; between reads every call
+// here works on it, so drawing and measuring never ask the system anything.
 namespace printers {
 
 void installBackend(std::unique_ptr<PrinterBackend> backend);
 PrinterBackend& backend();
 
-// Reads the system's printer list again and keeps it. A device whose printer is still
-// listed keeps its state and stays current if it was; when the current printer is no longer
-// listed, no printer is current and a job fails with the printer error rather than going
-// to another printer.
-const QStringList& readList();
-// The list as last read.
-const QStringList& installed();
-// Asks the system for its default printer.
-std::optional<QString> readDefaultName();
-// Asks the system whether its printers can be listed now; why not when they cannot.
-std::optional<QString> readUnreachable();
+// Reads the system's printers again (one question to the scheduler) and keeps what it found
+// until the next read. A device whose printer is still listed keeps its state and stays
+// current if it was; when the current printer is no longer listed, no printer is current and
+// a job fails with the printer error rather than going to another printer. When the system
+// does not answer, the printers kept stay as they were (they are not known to be gone) and
+// the result says why it did not answer.
+const PrinterList& read();
+// What the last read() (or the start) found: no round trip.
+const PrinterList& lastRead();
 
 PrinterDevice& current();
 int currentIndex();  // -1 when no printer is current
-// Makes the printer at `index` of the list current; false when there is no such printer.
+// Makes the printer at `index` of the list as last read current; false when there is no such
+// printer.
 bool makeCurrent(int index);
-// The device of the printer at `index` (created on first use).
+// The device of the printer at `index` of the list as last read (created on first use).
 PrinterDevice* device(int index);
 
 }  // namespace printers

@@ -217,11 +217,11 @@ bool QtPrinter::finishDocument() {
       options.emplace_back("sides", "two-sided-long-edge");
       break;
   }
-  // A queue's instance ("queue/instance") only names its saved options: the job goes to the
-  // queue.
-  const auto refused =
-      scheduler::submit(queueName_.section(u'/', 0, 0), spool->fileName(), documentName(), options);
-  if (!refused) return true;
-  setJobFault(*refused);
+  const auto handover = scheduler::submit(queueName_, spool->fileName(), documentName(), options);
+  if (!handover.refused) {
+    if (handover.held) setJobHeld(*handover.held);
+    return true;
+  }
+  setJobFault(*handover.refused);
   return false;
 }

@@ -34,7 +34,9 @@
 //
 // A queue's document is written to a spool file and handed to the scheduler here, not by Qt,
 // which drops the scheduler's answer: a queue that rejects jobs or is gone, or a scheduler
-// that does not answer, fails the document with the scheduler's reason.
+// that does not answer, fails the document with the scheduler's reason; a paused queue that
+// holds it is noted (jobHeld). A queue instance ("queue/instance") prints on its queue with
+// the instance's saved options.
 class QtPrinter : public PrinterDevice {
  public:
   // A system queue.

@@ -1,13 +1,12 @@
 #include "typed_key.h"
 
 #include "forms.h"
+#include "unhandled.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtGlobal>
-
-#include <exception>
 
 int typedCharacterCode(const QKeyEvent* e) {
   if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
@@ -51,11 +50,7 @@ class NumberBoxKeys : public QObject {
     if (kept == 0 || full(kept)) return true;
     if (kept == code) return false;
     // The key goes on as the replaced character (a "." typed becomes ",").
-    try {
-      box_->insert(QString(QChar(kept)));
-    } catch (const std::exception& failure) {
-      qWarning("A number box's key rule failed: %s", failure.what());
-    }
+    unhandled::guard([&] { box_->insert(QString(QChar(kept))); });
     return true;
   }
 

@@ -5,10 +5,17 @@
 #   cups-test-queue.sh stop DIR    stops the scheduler this script started, by its pid
 #   cups-test-queue.sh resume DIR  starts the stopped scheduler of DIR again, its queues and
 #                                  jobs as they were
-#   cups-test-queue.sh queue DIR delete|reject|disable NAME
+#   cups-test-queue.sh queue DIR delete|reject|disable|add NAME [REASON]
 #                                  deletes a queue, makes it refuse new jobs, or pauses it
 #                                  (it takes jobs and holds them), with the scheduler's own
-#                                  lpadmin, cupsreject and cupsdisable
+#                                  lpadmin, cupsreject and cupsdisable, giving the scheduler
+#                                  REASON where one is given; or adds a raw queue NAME that
+#                                  files its jobs as ETIQUETAS_RAW_QUEUE does
+#   cups-test-queue.sh instance DIR QUEUE/INSTANCE OPTION=VALUE...
+#                                  saves an instance of a queue with those options, as lpoptions
+#                                  does, in DIR/root/lpoptions: the file a client reads as the
+#                                  system's saved options when its CUPS_SERVERROOT is DIR/root
+#                                  (lpoptions itself would write in the user's home folder)
 # The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool,
 # configuration and backend folder under DIR, and keeps every job's file, so a test can read
 # the PDF that Qt sent. It has two queues, both ending in a small backend of ours that files
@@ -56,18 +63,30 @@ case $cmd in
     launch
     exit 0 ;;
   queue)
-    action=${3:?delete, reject or disable}
+    action=${3:?delete, reject, disable or add}
     name=${4:?queue name}
+    reason=(${5+-r "$5"})
     export CUPS_SERVER=$sock
     case $action in
       delete) /usr/sbin/lpadmin -x "$name" ;;
-      reject) /usr/sbin/cupsreject "$name" ;;
-      disable) /usr/sbin/cupsdisable "$name" ;;
-      *) echo "usage: $0 queue DIR delete|reject|disable NAME" >&2; exit 2 ;;
+      reject) /usr/sbin/cupsreject "${reason[@]}" "$name" ;;
+      disable) /usr/sbin/cupsdisable "${reason[@]}" "$name" ;;
+      add)
+        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw 2>&1) || { echo "$saida" >&2; exit 1; }
+        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
+          sed '/^$/d' >&2 || true ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable|add NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
+  instance)
+    destination=${3:?queue/instance}
+    [[ $destination == */* ]] || { echo "cups-test-queue: $destination names no instance" >&2; exit 2; }
+    [[ -d $dir/root ]] || { echo "cups-test-queue: no scheduler in $dir" >&2; exit 1; }
+    shift 3
+    echo "Dest $destination $*" >> "$dir/root/lpoptions"
+    exit 0 ;;
   start) ;;
-  *) echo "usage: $0 start|stop|resume DIR, or queue DIR ACTION NAME" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|resume DIR, queue DIR ACTION NAME [REASON], or instance DIR QUEUE/INSTANCE OPTION=VALUE..." >&2; exit 2 ;;
 esac
 
 # A scheduler left from an earlier run of this folder is stopped: its queues may be stale.

@@ -1,7 +1,7 @@
 #include "frm_calibra_tag.h"
 
 #include "caixa_margem.h"
-#include "montagem.h"
+#include "platform/unhandled.h"
 
 #include "labels/module1.h"
 #include "platform/controls.h"
@@ -48,7 +48,6 @@ void cota(QPainter& p, QPointF de, QPointF ate) {
 
 FrmCalibraTag::FrmCalibraTag() {
   using namespace controls;
-  using montagem::trata_evento;
   smallWindow(this, QStringLiteral("Calibrar Margens - Tag"), 8640, 7290);
 
   // The text block and the pictogram block of each of the two tags.
@@ -118,13 +117,13 @@ FrmCalibraTag::FrmCalibraTag() {
   QPushButton* sair = button(this, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
                              twips(5760, 6360, 1815, 495));
   connect(gravar, &QPushButton::clicked, this,
-          [this] { trata_evento([this] { cmd_gravar_Click(); }); });
+          [this] { unhandled::guard([this] { cmd_gravar_Click(); }); });
   connect(teste, &QPushButton::clicked, this, [this] {
-    trata_evento([this] {
+    unhandled::guard([this] {
       if (impressao_teste_instalada()) impressao_teste_instalada()(*this);
     });
   });
-  connect(sair, &QPushButton::clicked, this, [this] { trata_evento([this] { close(); }); });
+  connect(sair, &QPushButton::clicked, this, [this] { unhandled::guard([this] { close(); }); });
 
   carrega();
 }
@@ -192,7 +191,7 @@ void FrmCalibraTag::cmd_gravar_Click() {
 }
 
 void FrmCalibraTag::paintEvent(QPaintEvent*) {
-  montagem::trata_evento([this] {
+  unhandled::guard([this] {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen tracejada(Qt::black, 1, Qt::DashLine);

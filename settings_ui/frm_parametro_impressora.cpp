@@ -1,7 +1,7 @@
 #include "frm_parametro_impressora.h"
 
 #include "espelhos_parametros.h"
-#include "montagem.h"
+#include "platform/unhandled.h"
 #include "seleciona_pasta.h"
 
 #include "labels/module1.h"
@@ -71,7 +71,6 @@ void espelho(F&& define) {
 
 FrmParametroImpressora::FrmParametroImpressora() {
   using namespace controls;
-  using montagem::trata_evento;
   smallWindow(this, QStringLiteral("Parâmetro de Impressão"), 5340, 4410);
 
   label(this, QStringLiteral("Label6"),
@@ -177,21 +176,21 @@ FrmParametroImpressora::FrmParametroImpressora() {
   frame4->hide();
 
   connect(getpath, &QPushButton::clicked, this, [this] {
-    trata_evento([this] {
+    unhandled::guard([this] {
       escolhe_pasta(TXTPATH, QStringLiteral("Selecione o Local Padrão para Busca dos Arquivos"));
     });
   });
   connect(java, &QPushButton::clicked, this, [this] {
-    trata_evento([this] {
+    unhandled::guard([this] {
       escolhe_pasta(txtjava, QStringLiteral("Selecione o Local do Arquivo Java.exe"));
     });
   });
   connect(grava, &QPushButton::clicked, this,
-          [this] { trata_evento([this] { cmd_grava_Click(); }); });
-  connect(sair, &QPushButton::clicked, this, [this] { trata_evento([this] { close(); }); });
+          [this] { unhandled::guard([this] { cmd_grava_Click(); }); });
+  connect(sair, &QPushButton::clicked, this, [this] { unhandled::guard([this] { close(); }); });
   for (QRadioButton* porta : {optParalela, optSerial, optUsb}) {
     connect(porta, &QRadioButton::toggled, this,
-            [this] { trata_evento([this] { Oculta_Frame(); }); });
+            [this] { unhandled::guard([this] { Oculta_Frame(); }); });
   }
 
   // Load: the port lists, the first item of each selected; the settings come at the first
@@ -208,7 +207,7 @@ FrmParametroImpressora::FrmParametroImpressora() {
 
 void FrmParametroImpressora::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  montagem::trata_evento([this] {
+  unhandled::guard([this] {
     if (parametros_carregados != 0) return;
     parametros_carregados = 1;
     load_parametros();

@@ -1,7 +1,7 @@
 #include "janela_margens.h"
 
 #include "caixa_margem.h"
-#include "montagem.h"
+#include "platform/unhandled.h"
 
 #include "labels/module1.h"
 #include "platform/controls.h"
@@ -24,7 +24,6 @@ constexpr int kTamanhoColuna = 4;
 JanelaMargens::JanelaMargens(const Desenho& d)
     : chaveSuperior_(d.chaveSuperior), limpaSuperior_(d.limpaSuperiorAoCarregar) {
   using namespace controls;
-  using montagem::trata_evento;
   smallWindow(this, d.titulo, d.larguraTwips, d.alturaTwips);
 
   QGroupBox* Frame1 = frame(this, QStringLiteral("Frame1"), d.tituloMoldura, d.lugarMoldura);
@@ -60,10 +59,10 @@ JanelaMargens::JanelaMargens(const Desenho& d)
   QPushButton* sair = button(Frame1, QStringLiteral("cmd_exit"), QStringLiteral("&Sair"),
                              twips(4200, topo, 1815, 495));
   connect(gravar, &QPushButton::clicked, this,
-          [this] { trata_evento([this] { cmd_gravar_Click(); }); });
+          [this] { unhandled::guard([this] { cmd_gravar_Click(); }); });
   connect(teste, &QPushButton::clicked, this,
-          [this] { trata_evento([this] { impressao_teste(); }); });
-  connect(sair, &QPushButton::clicked, this, [this] { trata_evento([this] { close(); }); });
+          [this] { unhandled::guard([this] { impressao_teste(); }); });
+  connect(sair, &QPushButton::clicked, this, [this] { unhandled::guard([this] { close(); }); });
 
   carrega();
 }

@@ -1,6 +1,7 @@
-// What a job asks the system: the printer list is read when the job chooses its printer by
-// name and when it makes the default printer current again, never per label, text, width or
-// page, so a job of hundreds of labels asks no more than a job of one.
+// What a job asks the system: the printer list is read once at the click, and what that read
+// found serves the whole job (its printer chosen by name, the default printer current again
+// at the end), never asked per label, text, width or page, so a job of hundreds of labels
+// asks no more than a job of one.
 
 #include "impressao_fixture.h"
 
@@ -48,8 +49,8 @@ TEST_F(Consultas, UmTrabalhoDeMuitasEtiquetasNaoPerguntaMaisQueOUmaSo) {
     const int muitas = sistema.consultas() - antes;
 
     EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
-    // Two lists: the chosen printer by name, the default printer again at the end.
-    EXPECT_EQ(umaEtiqueta, 2);
+    // One read, at the click.
+    EXPECT_EQ(umaEtiqueta, 1);
     EXPECT_EQ(muitas, umaEtiqueta);
     EXPECT_GT(etiquetadora().texts().size(), 4u * 36u);
     EXPECT_TRUE(impressora_padrao_atual());

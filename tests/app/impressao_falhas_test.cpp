@@ -86,15 +86,20 @@ TEST_F(Falha, ImpressoraEscolhidaRemovidaNaoImprimeEmOutra) {
   EXPECT_EQ(itens(c().CMBPRINTER), QStringList{kPadrao});
 }
 
-// A carton line refused at load leaves its volume without a pack code: a range that holds it
-// prints nothing and names it; a range without it prints; a product with no pack codes at all
-// prints without QR codes, as before.
+// A carton line refused at load, or one whose pack code is blank, leaves its volume without a
+// pack code: a range that holds it prints nothing and names it; a range without it prints; a
+// product with no pack codes at all (every one blank) prints without QR codes, as before.
 TEST_F(Falha, VolumeSemCodigoDePackNaoImprimeOCorrugado) {
   const QString semCodigo = QStringLiteral(";SANDALIA IND;PRETO;SANDALIA;");
+  const QString codigoEmBranco =
+      QStringLiteral(";5678900000;BOTA IND;MARROM;BOTA;%1;1789;P M G;5 7 3;15;25/1;LOJA 022;%2/3");
   prepara_pasta();
-  escreve_pedido_88({"7895550000111", "7895550000128", "78955|50000135"},
-                    {"15;4;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;1/2",
-                     "15;5;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;2/2"});
+  escreve_pedido_88(
+      {"7895550000111", "7895550000128", "78955|50000135"},
+      {"15;4;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;1/2",
+       "15;5;4567890000" + semCodigo + ";1789;P M G;5 7 3;15;25/1;LOJA 022;2/2",
+       "15;6" + codigoEmBranco.arg("7895550000111").arg(1), "15;7" + codigoEmBranco.arg("").arg(2),
+       "15;8" + codigoEmBranco.arg("7895550000135").arg(3)});
   abre_pedido(kTipoCorrugado, "88");
   const struct {
     const char* caso;
@@ -112,6 +117,14 @@ TEST_F(Falha, VolumeSemCodigoDePackNaoImprimeOCorrugado) {
        0},
       {"volumes 1 to 2", 0, "1", "2", {}, 2},
       {"a product without pack codes", 1, "1", "2", {}, 2},
+      {"volumes 1 to 3, the second with a blank code",
+       2,
+       "1",
+       "3",
+       {"O volume 2/3 do produto 5678900000 não tem código de pack no arquivo do pedido. Nada "
+        "foi impresso."},
+       0},
+      {"volume 3 alone", 2, "3", "3", {}, 1},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);

@@ -109,13 +109,13 @@ void ImpressaoTeste::imprime() {
 }
 
 RecordingPrinter& ImpressaoTeste::impressora(const QString& nome) {
-  const int indice = static_cast<int>(printers::installed().indexOf(nome));
+  const int indice = static_cast<int>(printers::lastRead().names.indexOf(nome));
   return static_cast<RecordingPrinter&>(*printers::device(indice));
 }
 
 bool ImpressaoTeste::impressora_padrao_atual() const {
   const int atual = printers::currentIndex();
-  return atual >= 0 && printers::installed().at(atual) == janela_->estado().lblprinterdefault;
+  return atual >= 0 && printers::lastRead().names.at(atual) == janela_->estado().lblprinterdefault;
 }
 
 QStringList ImpressaoTeste::etiquetas(const RecordingPrinter& p, const DigitosEan& digitos,
@@ -155,7 +155,7 @@ std::vector<QSize> ImpressaoTeste::paginas(const RecordingPrinter& p) {
 }
 
 void ImpressaoTeste::nada_impresso() {
-  for (const QString& nome : printers::installed()) {
+  for (const QString& nome : printers::lastRead().names) {
     EXPECT_TRUE(impressora(nome).ops().empty()) << nome.toStdString();
   }
 }

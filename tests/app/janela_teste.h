@@ -33,7 +33,12 @@ class ImpressorasTeste : public PrinterBackend {
     return padrao_;
   }
   std::unique_ptr<PrinterDevice> createDevice(int index, const QString& name) override;
-  // Printer lists and default printers asked for so far.
+  // One question to the system for the list and its default, as the system's backend asks.
+  PrinterList read() const override {
+    ++consultas_;
+    return {nomes_, padrao_, std::nullopt};
+  }
+  // Questions put to the system so far.
   int consultas() const { return consultas_; }
 
  private:

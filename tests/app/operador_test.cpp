@@ -156,25 +156,29 @@ TEST_F(Operador, SemImpressoraInstaladaImprimirAvisaUmaVez) {
   EXPECT_EQ(m.buttons, MsgButtons::Ok);
 }
 
-// Whatever a button's handler throws leaves the window running and is written to standard
-// error, where a report from the field can show it.
+// Whatever a button's handler throws leaves the window running, is written to standard error,
+// where a report from the field can show it, and is said to the operator once.
 QStringList avisos;
 
-TEST_F(Operador, UmaFalhaDoBotaoVaiParaOErroPadraoEAJanelaSegue) {
+TEST_F(Operador, UmaFalhaDoBotaoVaiParaOErroPadraoEParaOOperadorEAJanelaSegue) {
   const struct {
     const char* porque;
     std::function<void()> lanca;
     QString aviso;
+    QString mensagem;
   } casos[] = {
       {"an error of the program",
        [] { throw AppError(1012, "Bar 39", "An Invalid Character Found in Bar Text"); },
-       "Falha não tratada: 1012 - Bar 39 - An Invalid Character Found in Bar Text"},
+       "Falha não tratada: 1012 - Bar 39 - An Invalid Character Found in Bar Text",
+       "Ocorreu um erro inesperado: An Invalid Character Found in Bar Text. A operação não foi "
+       "concluída."},
       {"a library's error", [] { throw std::runtime_error("disco cheio"); },
-       "Falha não tratada: disco cheio"},
-      {"anything else", [] { throw 7; }, "Falha não tratada de tipo desconhecido"},
+       "Falha não tratada: disco cheio",
+       "Ocorreu um erro inesperado: disco cheio. A operação não foi concluída."},
+      {"anything else", [] { throw 7; }, "Falha não tratada de tipo desconhecido",
+       "Ocorreu um erro inesperado: falha de tipo desconhecido. A operação não foi concluída."},
   };
   abre();
-  mensagens_.clear();
   const QtMessageHandler anterior =
       qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
         if (tipo == QtWarningMsg && texto.startsWith(u"Falha")) avisos << texto;
@@ -182,14 +186,18 @@ TEST_F(Operador, UmaFalhaDoBotaoVaiParaOErroPadraoEAJanelaSegue) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.porque);
     avisos.clear();
+    mensagens_.clear();
     janela().defineImpressao(c.lanca);
     foca(this->c().cmd_printacessorio);
     tecla(this->c().cmd_printacessorio, Qt::Key_Return);
     EXPECT_EQ(avisos, QStringList{c.aviso});
+    // Said once, as a failure.
+    ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
+    EXPECT_EQ(mensagens_.messages().front().text, c.mensagem);
+    EXPECT_EQ(mensagens_.messages().front().icon, MsgIcon::Critical);
     EXPECT_TRUE(janela().isVisible());
   }
   qInstallMessageHandler(anterior);
-  EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
 }
 
 TEST_F(Operador, EnterNumBotaoComFocoOPressiona) {

@@ -38,7 +38,8 @@ class Papel : public ImpressaoTeste {
     fila_ = testtools::cupsQueue();
     if (fila_.isEmpty()) GTEST_SKIP();
     printers::installBackend(std::make_unique<SystemPrinterBackend>());
-    ASSERT_TRUE(printers::installed().contains(fila_)) << "the queue is not among the printers";
+    ASSERT_TRUE(printers::lastRead().names.contains(fila_))
+        << "the queue is not among the printers";
     prepara_pasta();
   }
 
@@ -62,7 +63,7 @@ class Papel : public ImpressaoTeste {
                      .arg(QString::fromLatin1(trabalho))
                      .arg(QCoreApplication::applicationPid())
                      .arg(QDateTime::currentMSecsSinceEpoch());
-    printers::device(static_cast<int>(printers::installed().indexOf(fila_)))
+    printers::device(static_cast<int>(printers::lastRead().names.indexOf(fila_)))
         ->setDocumentName(documento_);
     mensagens_.clear();
   }

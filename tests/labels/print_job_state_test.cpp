@@ -15,7 +15,9 @@ namespace {
 
 class TwoPrinters : public PrinterBackend {
  public:
-  QStringList printerNames() const override { return {"Padrao", "Etiquetadora"}; }
+  QStringList printerNames() const override {
+    return semResposta ? QStringList() : QStringList{"Padrao", "Etiquetadora"};
+  }
   std::optional<QString> defaultPrinterName() const override { return QString("Padrao"); }
   std::unique_ptr<PrinterDevice> createDevice(int, const QString& name) override {
     return std::make_unique<RecordingPrinter>(name);
@@ -176,29 +178,34 @@ TEST_F(PrintJobStateTest, EachKindGetsItsPageOnTheChosenPrinter) {
   }
 }
 
-// A chosen printer that is not among the system's printers never leaves the job on the one
-// that is current: nothing is set up, the operator is told why, once.
+// A chosen printer that is not among the system's printers the click reads never leaves the
+// job on the one that is current: nothing is set up, the operator is told why, once.
 TEST_F(PrintJobStateTest, AChosenPrinterThatIsNotListedTakesNoJob) {
   const struct {
     const char* caso;
+    QString escolhida;
     std::optional<QString> semResposta;
     QString aviso;
     int relistas;
   } casos[] = {
-      {"gone: the list is read again", std::nullopt,
+      {"gone: the list is filled again", "Removida", std::nullopt,
        "A impressora Removida não está mais instalada. Escolha outra impressora. Nada foi "
        "impresso.",
        1},
-      {"the scheduler does not answer: the list stays", QString("o serviço não respondeu"),
+      {"the scheduler does not answer: the list stays", "Removida",
+       QString("o serviço não respondeu"),
        "Não foi possível imprimir na impressora Removida: o serviço não respondeu.", 0},
+      {"no printer chosen, the scheduler does not answer: no blank name", "",
+       QString("o serviço não respondeu"), "Não foi possível imprimir: o serviço não respondeu.",
+       0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     mensagens.clear();
     janela.relistas = 0;
     sistema->semResposta = c.semResposta;
-    janela.escolhida = "Removida";
-    EXPECT_FALSE(prepara_pagina(janela, kTipoOculta));
+    janela.escolhida = c.escolhida;
+    EXPECT_FALSE(tem_impressora_instalada(janela) && prepara_pagina(janela, kTipoOculta));
     umAviso(c.aviso);
     EXPECT_EQ(janela.relistas, c.relistas);
     EXPECT_EQ(printers::currentIndex(), 0);

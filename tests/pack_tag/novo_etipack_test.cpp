@@ -300,23 +300,27 @@ TEST_F(NovoEtiPackTest, WhenTheQrPicturesCannotBeMadeNothingIsDrawn) {
   }
 }
 
-TEST_F(NovoEtiPackTest, ABlankPackCodeIsAPageWithoutQr) {
-  // Volume 3's code is blank: its page has no QR code; volume 4 still gets its own.
+TEST_F(NovoEtiPackTest, ABlankPackCodeInTheRangeOfAProductWithCodesPrintsNothing) {
+  // Volume 3's code is blank while the product's other volumes have theirs: no page at all.
   janela.eanpack[2] = QStringLiteral("1234567| |3/12");
   imprime(3, 4);
 
+  ASSERT_EQ(mensagens.texts(),
+            QStringList{"O volume 03/12 do produto 1234567 não tem código de pack no arquivo do "
+                        "pedido. Nada foi impresso."});
+  EXPECT_EQ(mensagens.messages().front().icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(impressora().ops().empty());
+
+  // Out of the range it stops nothing.
+  mensagens.clear();
+  imprime(4, 5);
   EXPECT_TRUE(mensagens.messages().empty());
-  const auto figuras = impressora().ops(Kind::Picture);
-  ASSERT_EQ(figuras.size(), 1u);
-  EXPECT_EQ(figuras[0].page, 2);
-  EXPECT_EQ(figuras[0].image, Picture::load(emTmp(QStringLiteral("PACK004.jpg"))).image());
-  EXPECT_NE(texto(QStringLiteral("PACK004"), 2), nullptr);
-  EXPECT_EQ(impressora().ops(Kind::NewPage).size(), 1u);
+  EXPECT_EQ(impressora().ops(Kind::Picture).size(), 2u);
 }
 
-TEST_F(NovoEtiPackTest, AProductWithoutQrStillPrintsItsPackCodes) {
-  // Every code of the product in the range is blank: the product has no QR code.
-  for (int v = 3; v <= 5; ++v) janela.eanpack[v - 1] = QStringLiteral("1234567| |%1/12").arg(v);
+TEST_F(NovoEtiPackTest, AProductWithoutPackCodesStillPrintsWithoutQr) {
+  // Every code of the product is blank: the product has no QR code, and prints as it is.
+  for (int v = 1; v <= 12; ++v) janela.eanpack[v - 1] = QStringLiteral("1234567| |%1/12").arg(v);
   imprime(3, 4);
 
   EXPECT_FALSE(trabalho.imprime_qrcode);

@@ -26,7 +26,7 @@ TEST(CupsQueue, PrintsTextPictureAndBoxOnALabelPageByTheQueuesName) {
   const QString queue = testtools::cupsQueue();
   if (queue.isEmpty()) return;
   printers::installBackend(std::make_unique<SystemPrinterBackend>());
-  const int index = static_cast<int>(printers::installed().indexOf(queue));
+  const int index = static_cast<int>(printers::lastRead().names.indexOf(queue));
   ASSERT_GE(index, 0) << "the queue is not among the system's printers";
   ASSERT_TRUE(printers::makeCurrent(index));
 

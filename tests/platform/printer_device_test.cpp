@@ -255,8 +255,8 @@ TEST(Printers, TheListIsReadOnlyWhenTheProgramSaysSo) {
 
   // A printer added before C: C's device keeps its state and stays current.
   *names = QStringList{"A", "New", "B", "C"};
-  EXPECT_EQ(printers::installed(), (QStringList{"A", "B", "C"}));  // not read yet
-  EXPECT_EQ(printers::readList(), *names);
+  EXPECT_EQ(printers::lastRead().names, (QStringList{"A", "B", "C"}));  // not read yet
+  EXPECT_EQ(printers::read().names, *names);
   EXPECT_EQ(system.lists, atStart + 1);
   EXPECT_EQ(printers::currentIndex(), 3);
   EXPECT_EQ(printers::current().deviceName(), "C");
@@ -265,7 +265,7 @@ TEST(Printers, TheListIsReadOnlyWhenTheProgramSaysSo) {
   // C removed: no printer is current and the job fails with the printer error, on no
   // other printer.
   *names = QStringList{"A", "New", "B"};
-  printers::readList();
+  printers::read();
   EXPECT_EQ(printers::currentIndex(), -1);
   expectPrinterError(printers::current());
   for (int i = 0; i < 3; ++i)

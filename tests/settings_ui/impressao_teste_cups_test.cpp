@@ -34,7 +34,7 @@ class TestPrintCupsTest : public ImpressaoTesteTest {
     fila = testtools::cupsQueue();
     if (fila.isEmpty()) GTEST_SKIP();
     printers::installBackend(std::make_unique<SystemPrinterBackend>());
-    indice = static_cast<int>(printers::installed().indexOf(fila));
+    indice = static_cast<int>(printers::lastRead().names.indexOf(fila));
     ASSERT_GE(indice, 0) << "the queue is not among the system's printers";
     principal.impressora = fila;
     principal.impressoraDefault = fila;

@@ -43,7 +43,7 @@ void ImpressaoTesteTest::TearDown() {
 }
 
 RecordingPrinter& ImpressaoTesteTest::impressora(const QString& nome) {
-  const int i = static_cast<int>(printers::installed().indexOf(nome));
+  const int i = static_cast<int>(printers::lastRead().names.indexOf(nome));
   return static_cast<RecordingPrinter&>(*printers::device(i));
 }
 

@@ -281,7 +281,8 @@ TEST_F(TestPrintTest, EachTestPrintThatCannotPrintSaysWhyOnce) {
       EXPECT_EQ(mensagens.messages()[0].text, s.aviso);
       EXPECT_EQ(mensagens.messages()[0].icon, MsgIcon::Exclamation);
       EXPECT_EQ(mensagens.messages()[0].title, "ATENÇÃO!!!");
-      EXPECT_EQ(principal.relistas, s.situacao == Situacao::Removida ? 1 : 0);
+      // The list is filled again when its printer is gone, or emptied when none is left.
+      EXPECT_EQ(principal.relistas, s.situacao == Situacao::Recusa ? 0 : 1);
       if (s.situacao != Situacao::SemImpressora) {
         EXPECT_TRUE(nada_impresso());
         EXPECT_LE(etiquetadora().beginAttempts(), 1);

@@ -111,7 +111,7 @@ TEST_F(Imp2LinhaTest, NoPrinterIsSkippedInSilence) {
   printers::installBackend(std::move(lista));
   const auto& outra = static_cast<const RecordingPrinter&>(*printers::device(1));
   impressoras.nomes.removeFirst();
-  printers::readList();
+  printers::read();
   ASSERT_EQ(printers::currentIndex(), -1);
   RecordingMessageService mensagens;
   setMessageService(&mensagens);
