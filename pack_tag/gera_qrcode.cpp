@@ -91,6 +91,15 @@ bool imagens_feitas(const QStringList& codigos) {
 
 }  // namespace
 
+ProcessResult executa_programa_qr(const QString& java, const QString& pastaPrograma,
+                                  const QString& jar, int esperaMs) {
+  // Started directly, never through a shell: neither the Java folder nor anything of the
+  // order can change what runs. Under a UTF-8 locale the QR program names pictures as this
+  // program looks for them, with no second run of itself that could outlive the wait.
+  return runAndWait(java, {QStringLiteral("-jar"), jar}, pastaPrograma, esperaMs,
+                    {QStringLiteral("LC_ALL=C.UTF-8")});
+}
+
 bool Gera_QrCode(JanelaPackTag& janela) {
   const QString pastaJava = janela.lbljava();
   const QString java = text::isBlank(pastaJava) ? QString() : files::join(pastaJava, kProgramaJava);
@@ -127,11 +136,8 @@ bool Gera_QrCode(JanelaPackTag& janela) {
   ProcessResult execucao;
   {
     BusyCursor ampulheta;
-    // Started directly, never through a shell: neither the Java folder nor anything of the
-    // order can change what runs. Under a UTF-8 locale the QR program names pictures as this
-    // program looks for them, with no second run of itself that could outlive the wait.
-    execucao = runAndWait(java, {QStringLiteral("-jar"), QFileInfo(jar).fileName()}, pastaPrograma,
-                          espera_qrcode_ms, {QStringLiteral("LC_ALL=C.UTF-8")});
+    execucao =
+        executa_programa_qr(java, pastaPrograma, QFileInfo(jar).fileName(), espera_qrcode_ms);
     pauseMs(kPausaAposQrMs);
   }
   // A program that had to be stopped made no pictures we can trust.

@@ -4,6 +4,8 @@
 
 #include "janela_pack_tag.h"
 
+#include "platform/process.h"
+
 #include <QString>
 
 // The Java runtime in the Java folder, and the archive of the QR program in the program folder.
@@ -13,6 +15,13 @@ inline const QString kArquivoQrJar = QStringLiteral("Qr.jar");
 // How long the carton job waits for the QR program before it stops it, in milliseconds.
 extern int espera_qrcode_ms;
 inline constexpr int kEsperaQrcodePadraoMs = 120000;
+
+// Runs the QR program `jar` (a file of `pastaPrograma`) with the runtime `java`, as every
+// carton job does: "java -jar <jar>" in the program folder, its input closed, under the
+// C.UTF-8 locale whatever this program's own, leading a process group that is stopped when
+// the wait of `esperaMs` ends.
+ProcessResult executa_programa_qr(const QString& java, const QString& pastaPrograma,
+                                  const QString& jar, int esperaMs);
 
 // Makes the QR pictures of the carton product on screen. Each volume's code is the product's
 // own entry for that volume (master code and volume text, as the label prints it); a blank

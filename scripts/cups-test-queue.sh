@@ -49,7 +49,11 @@ stop() {
 launch() {
   /usr/sbin/cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" &
   echo $! > "$dir/cupsd.pid"
-  for _ in $(seq 100); do [[ -S $sock ]] && break; sleep 0.1; done
+  # As long as it lives: a busy machine may take seconds; two minutes is only a last guard.
+  for _ in $(seq 1200); do
+    [[ -S $sock ]] || ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null && break
+    sleep 0.1
+  done
   [[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
 }
 

@@ -18,15 +18,23 @@ if [[ ${1:-} != --check ]]; then
   "$tool" -i "${files[@]}"
   exit 0
 fi
-differ=0
-for f in "${files[@]}"; do
-  if ! "$tool" --dry-run -Werror "$f" >/dev/null 2>&1; then
-    echo "format: $f differs from its formatted form (bash scripts/format.sh formats it)" >&2
-    differ=$((differ + 1))
-  fi
+# One run of the tool over every file: its start costs more than a file's check, so a run per
+# file takes minutes on a busy machine. Each difference comes back as "FILE:LINE:COL: error:";
+# the files are named once each.
+report=$("$tool" --dry-run -Werror "${files[@]}" 2>&1) && status=0 || status=$?
+mapfile -t differ < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+  <<<"$report" | awk '!seen[$0]++')
+for f in "${differ[@]}"; do
+  echo "format: $f differs from its formatted form (bash scripts/format.sh formats it)" >&2
 done
-if ((differ)); then
-  echo "format: $differ of ${#files[@]} files differ" >&2
+if ((${#differ[@]})); then
+  echo "format: ${#differ[@]} of ${#files[@]} files differ" >&2
+  exit 1
+fi
+if ((status != 0)); then
+  # A failure that is no difference (a file it cannot read, a broken .clang-format).
+  printf '%s\n' "$report" >&2
+  echo "format: $tool failed (status $status)" >&2
   exit 1
 fi
 echo "format: ${#files[@]} files formatted"

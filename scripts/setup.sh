@@ -16,6 +16,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-crosextra-carlito
   fonts-roboto-unhinted
+  libcurl4-openssl-dev
 )
 
 missing=()
@@ -23,10 +24,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  # The variable goes to apt-get itself: sudo drops what is set in front of it.
+  apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+  "${apt[@]}" update -qq
+  install=(install -y -qq --no-install-recommends "${missing[@]}")
+  # What the installation brings, from apt's own plan: the packages it installs (those the
+  # list needs included) and the bytes of those not yet in apt's cache.
+  count=$(apt-get --simulate "${install[@]}" | grep -c '^Inst ' || true)
+  bytes=$(apt-get --print-uris "${install[@]}" | awk '{ s += $3 } END { printf "%d", s }')
+  echo "setup: installing ${missing[*]}"
+  echo "setup: $count packages, $(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB to download"
+  "${apt[@]}" "${install[@]}"
 fi

@@ -13,10 +13,13 @@ build=${BUILD_DIR:-build-tests}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DETIQUETAS_SANITIZE=ON -DETIQUETAS_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 
-# Every reader of outside data under libFuzzer for a few seconds each; a finding fails the
-# run, after the tests below have run too.
-fuzz_status=0
+# Every reader of outside data under libFuzzer for a few seconds each; a finding, or targets
+# that could not be built, fail the run after the tests below have run too.
+fuzz_status=0 fuzz_reason=
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-6}" || fuzz_status=$?
+if ((fuzz_status == 3)); then
+  fuzz_reason=$(cat "${FUZZ_BUILD_DIR:-build-fuzz}/not-built" 2>/dev/null || echo "see above")
+fi
 
 queue_dir="$root/$build/cups"
 # Inside the test command a printing test without its queue fails; run alone, it skips.
@@ -28,8 +31,13 @@ source "$queue_dir/env"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
-if ((fuzz_status != 0)); then
+ctest_status=0
+ctest --output-on-failure -j "$(nproc)" || ctest_status=$?
+# The fuzz targets' outcome is said last, whatever the tests gave.
+if ((fuzz_status == 3)); then
+  echo "test: the fuzz targets could not be built: $fuzz_reason" >&2
+elif ((fuzz_status != 0)); then
   echo "test: the fuzz targets found something (see above)" >&2
-  exit "$fuzz_status"
 fi
+((ctest_status == 0)) || exit "$ctest_status"
+exit "$fuzz_status"

@@ -1,7 +1,8 @@
-// The QR program run as the label program runs it: Qr.jar in a program folder, the request in
-// tmp/qr.xml, "java -jar Qr.jar" with the program folder as the current folder and no
-// arguments. Every picture it writes is read back with zbarimg.
+// The QR program run as the label program runs it, by the label program's own call: Qr.jar in
+// a program folder, the request in tmp/qr.xml, "java -jar Qr.jar" with the program folder as
+// the current folder and no arguments. Every picture it writes is read back with zbarimg.
 
+#include "pack_tag/gera_qrcode.h"
 #include "platform/text.h"
 #include "tests/support/tools.h"
 
@@ -10,15 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +35,56 @@ struct Outcome {
   bool finished = false;
   int exitCode = -1;
   QString errors;
+};
+
+// The label program shares its standard error with the QR program; for the block of one run,
+// that of this process goes to a file, so the test reads what the QR program wrote there.
+class StandardErrorToFile {
+ public:
+  explicit StandardErrorToFile(const QString& path) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
+    if (saved_ >= 0 && fd >= 0) ::dup2(fd, 2);
+    if (fd >= 0) ::close(fd);
+  }
+  ~StandardErrorToFile() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  StandardErrorToFile(const StandardErrorToFile&) = delete;
+  StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// This process's locale, for the block: every locale variable removed and LC_ALL set to
+// `locale`, as on a system where the label program starts under that locale.
+class LocaleOfThisProcess {
+ public:
+  explicit LocaleOfThisProcess(const char* locale) {
+    for (const QString& entry : QProcessEnvironment::systemEnvironment().toStringList()) {
+      const QString name = entry.section(u'=', 0, 0);
+      if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") ||
+          name.startsWith(QLatin1String("LC_"))) {
+        saved_.emplace_back(name.toLocal8Bit(), qgetenv(name.toLocal8Bit().constData()));
+        qunsetenv(name.toLocal8Bit().constData());
+      }
+    }
+    qputenv("LC_ALL", locale);
+  }
+  ~LocaleOfThisProcess() {
+    qunsetenv("LC_ALL");
+    for (const auto& [name, value] : saved_) qputenv(name.constData(), value);
+  }
+  LocaleOfThisProcess(const LocaleOfThisProcess&) = delete;
+  LocaleOfThisProcess& operator=(const LocaleOfThisProcess&) = delete;
+
+ private:
+  std::vector<std::pair<QByteArray, QByteArray>> saved_;
 };
 
 struct Pack {
@@ -84,22 +139,25 @@ class QrProgram : public ::testing::Test {
     writeRequest(requestOf(packs));
   }
 
-  Outcome run(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) const {
+  // One run of the QR program in the program folder, as the carton job makes it, with the
+  // label program's own wait.
+  Outcome run() const {
     Outcome r;
     if (!testtools::requireTool(QStringLiteral("java"))) return r;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(program_);
-    p.start(testtools::findTool(QStringLiteral("java")),
-            {QStringLiteral("-jar"), QStringLiteral("Qr.jar")});
-    p.closeWriteChannel();
-    r.finished = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
-    if (!r.finished) {
-      p.kill();
-      p.waitForFinished();
+    QTemporaryFile errors;
+    if (!errors.open()) {
+      ADD_FAILURE() << "no file for the standard error";
+      return r;
     }
-    r.exitCode = p.exitCode();
-    r.errors = QString::fromUtf8(p.readAllStandardError());
+    ProcessResult result;
+    {
+      StandardErrorToFile redirect(errors.fileName());
+      result = executa_programa_qr(testtools::findTool(QStringLiteral("java")), program_,
+                                   QStringLiteral("Qr.jar"), kEsperaQrcodePadraoMs);
+    }
+    r.finished = result.started && result.finished && !result.timedOut;
+    r.exitCode = result.exitCode;
+    r.errors = QString::fromUtf8(errors.readAll());
     return r;
   }
 
@@ -188,22 +246,22 @@ TEST_F(QrProgram, FindsTheDestinationWhateverThePathOfTheProgramFolder) {
 }
 
 // Under a locale whose file names are plain ASCII, pictures are still named in UTF-8, as the
-// label program looks for them. (The program folder's own path must be ASCII there: the
-// Java launcher cannot open the jar under another path in that locale.)
+// label program looks for them, wherever the program folder is.
 TEST_F(QrProgram, NamesPicturesOfAccentedCodesUnderTheCLocaleToo) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const QString& v : env.keys()) {
-    if (v == QLatin1String("LANG") || v == QLatin1String("LANGUAGE") || v.startsWith("LC_")) {
-      env.remove(v);
+  for (const QString& folder :
+       {QStringLiteral("Etiquetas"), QStringLiteral("Etiquetas São Paulo")}) {
+    SCOPED_TRACE(folder.toStdString());
+    makeProgramFolder(folder);
+    writeRequest(kAccentedCodes);
+    Outcome r;
+    {
+      LocaleOfThisProcess locale("C");
+      r = run();
     }
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (const QString& code : kAccentedCodes) expectPicture(code);
   }
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-  makeProgramFolder();
-  writeRequest(kAccentedCodes);
-  const Outcome r = run(env);
-  ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
-  for (const QString& code : kAccentedCodes) expectPicture(code);
 }
 
 TEST_F(QrProgram, PassesOverPacksWithoutACodeOrADestinationAndGoesOn) {

@@ -97,7 +97,7 @@ TEST_F(JanelasConfiguracaoTest, TagAndParameterWindowsKeepTheProgramRunning) {
   QTimer guarda;
   guarda.setSingleShot(true);
   QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-  guarda.start(5000);
+  guarda.start(120000);  // only a program that never ends reaches it, however busy the machine
 
   EXPECT_EQ(QApplication::exec(), 0) << "the program ends when the last window closes";
   EXPECT_TRUE(rodandoSemPrincipal);

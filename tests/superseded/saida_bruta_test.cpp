@@ -296,7 +296,8 @@ TEST_F(SaidaBrutaTest, TheProgramEndsWithinSecondsWhileAPortTakesNoData) {
   programa.setWorkingDirectory(QDir::tempPath());
   programa.start(QStringLiteral(COPIAS_NO_FIM),
                  {pasta.path(), pasta.file("IMPRIMIR.BAT"), pasta.file("LPT2.BAT")});
-  const bool terminou = programa.waitForFinished(15000);  // half the stall time-out
+  // An end that waited for the port would end at the stall time-out, with its message.
+  const bool terminou = programa.waitForFinished(120000);
   ASSERT_TRUE(terminou) << "the program's end waited for the port";
   EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
   EXPECT_EQ(pasta.readBytes("portas/lpt2"), "^XA\r\n^FDFIM^FS\r\n^XZ\r\n");

@@ -171,6 +171,19 @@ QString queueFromEnvironment(const char* variable) {
   return {};
 }
 
+// Whether the scheduler still has job `id` to do (pending, held or printing).
+bool jobActive(int id) {
+  const auto listed =
+      run(QStringLiteral("lpstat"),
+          {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o")});
+  if (!listed) return true;  // no answer is no sign that it is done
+  const QByteArray suffix = '-' + QByteArray::number(id);
+  for (const QByteArray& line : listed->split('\n')) {
+    if (line.split(' ').value(0).endsWith(suffix)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString cupsQueue() { return queueFromEnvironment("ETIQUETAS_CUPS_QUEUE"); }
@@ -198,8 +211,9 @@ std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs
   // only control files named "c" and digits count: a temporary one read at the wrong moment
   // would name a job file that never comes.
   static const QRegularExpression control(QStringLiteral("^c(\\d+)$"));
-  QElapsedTimer timer;
+  QElapsedTimer timer, asked;
   timer.start();
+  asked.start();
   while (timer.elapsed() < timeoutMs) {
     for (const QString& name : spool.entryList({QStringLiteral("c*")}, QDir::Files)) {
       const auto m = control.match(name);
@@ -213,6 +227,14 @@ std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs
       const QString output = out.filePath(
           QStringLiteral("%1-%2.pdf").arg(fileTitle(documentName)).arg(m.captured(1).toInt()));
       if (QFile::exists(kept) && QFile::exists(output)) return CupsJob{kept, output};
+      // A busy machine makes the scheduler slow, never stuck: the wait lasts while the job is
+      // still to be done, and ends at once when the scheduler is done with it.
+      if (asked.elapsed() < 2000) continue;
+      asked.restart();
+      if (!jobActive(m.captured(1).toInt()) && !QFile::exists(output)) {
+        ADD_FAILURE() << "The job '" << documentName.toStdString() << "' ended without its file.";
+        return std::nullopt;
+      }
     }
     QThread::msleep(100);
   }

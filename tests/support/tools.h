@@ -66,7 +66,8 @@ struct CupsJob {
   QString keptPdf;
   QString outputPdf;
 };
-// Waits until the job of that document name has been printed.
-std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs = 180000);
+// Waits until the job of that document name has been printed, as long as the scheduler has
+// it still to do; `timeoutMs` only guards against a scheduler that hangs.
+std::optional<CupsJob> waitForCupsJob(const QString& documentName, int timeoutMs = 1200000);
 
 }  // namespace testtools

@@ -8,7 +8,11 @@ command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed (apt-get in
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 100); do [[ -s $fdfile ]] && break; sleep 0.1; done
+# As long as it lives: a busy machine may take seconds; two minutes is only a last guard.
+for _ in $(seq 1200); do
+  [[ -s $fdfile ]] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
 display=$(tr -dc '0-9' <"$fdfile")
 rm -f "$fdfile"
 if [[ -z $display ]]; then

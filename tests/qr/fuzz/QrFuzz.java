@@ -2,6 +2,7 @@ import java.io.IOException;
 import java.nio.charset.Charset;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
@@ -13,15 +14,19 @@ import java.util.stream.Stream;
  * A fuzz loop over QR requests: each round writes a request made of random pieces (codes of
  * any letters and lengths, destinations inside and outside, broken and deeply nested markup,
  * entities) into a fresh program folder, runs the QR program there as the label program
- * does, and checks that it ends within 10 s under a 256 MB heap and wrote nothing outside
- * the folder that holds the request.
+ * does (under the C.UTF-8 locale), and checks that it spends at most 10 s of processor time
+ * under a 256 MB heap, ends within the label program's wait, and wrote nothing outside the
+ * folder that holds the request.
  *
  * <p>Usage: QrFuzz QR_JAR WORK_FOLDER SECONDS [SEED]. Exit 0 without a finding, 1 with one
  * (the request is kept in WORK_FOLDER/findings).
  */
 public final class QrFuzz {
   private static final Charset CP1252 = Charset.forName("windows-1252");
-  private static final long LIMIT_SECONDS = 10;
+  // What a request may cost is counted in processor time, which a busy machine does not
+  // stretch; the label program's own wait (120 s) bounds the time on the clock.
+  private static final Duration CPU_LIMIT = Duration.ofSeconds(10);
+  private static final long WAIT_SECONDS = 120;
 
   private final Random random;
   private final Path work;
@@ -72,10 +77,19 @@ public final class QrFuzz {
         new ProcessBuilder(javaOf(), "-Xmx256m", "-jar", jar.toString()).directory(folder.toFile());
     pb.redirectErrorStream(true);
     pb.redirectOutput(folder.resolve("saida.log").toFile());
+    pb.environment().put("LC_ALL", "C.UTF-8");
     final Process p = pb.start();
     String finding = null;
-    if (!p.waitFor(LIMIT_SECONDS, TimeUnit.SECONDS)) {
-      finding = "still running after " + LIMIT_SECONDS + " s";
+    final long waitEnd = System.nanoTime() + TimeUnit.SECONDS.toNanos(WAIT_SECONDS);
+    while (!p.waitFor(100, TimeUnit.MILLISECONDS)) {
+      if (cpuOf(p.toHandle()).compareTo(CPU_LIMIT) > 0) {
+        finding = "more than " + CPU_LIMIT.toSeconds() + " s of processor time";
+        break;
+      }
+      if (System.nanoTime() > waitEnd) {
+        finding = "still running after " + WAIT_SECONDS + " s, the label program's wait";
+        break;
+      }
     }
     // Whatever it started goes with it, so the checks below see everything it wrote.
     p.descendants().forEach(ProcessHandle::destroyForcibly);
@@ -93,6 +107,15 @@ public final class QrFuzz {
     }
     deleteTree(folder);
     return null;
+  }
+
+  /** The processor time of a process and of what it started, so far. */
+  private static Duration cpuOf(ProcessHandle process) {
+    Duration total = process.info().totalCpuDuration().orElse(Duration.ZERO);
+    for (ProcessHandle child : (Iterable<ProcessHandle>) process.descendants()::iterator) {
+      total = total.plus(child.info().totalCpuDuration().orElse(Duration.ZERO));
+    }
+    return total;
   }
 
   /** A file under `root` but outside `allowed` (null: nothing allowed), or null. */
