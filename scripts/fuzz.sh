@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for a while on its seed corpus; any finding fails the run.
 #   fuzz.sh [SECONDS]   seconds per target (default 6: the short run of the test command)
-# The ten targets and the QR program's loop run one after the other: the whole run takes eleven
-# times SECONDS (fuzz.sh 600: about 110 minutes), after the build.
+# The nine targets and the QR program's loop run one after the other: the whole run takes ten
+# times SECONDS (fuzz.sh 600: about 100 minutes), after the build.
 # Status 1: a finding; status 3: the targets could not be built (the reason on standard error).
 # A finding is kept in build-fuzz/findings/ and can be replayed with the target's binary:
 #   build-fuzz/fuzz/fuzz_pedido build-fuzz/findings/fuzz_pedido-crash-…
