@@ -90,18 +90,17 @@ std::unique_ptr<PrinterDevice> SystemPrinterBackend::createDevice(int, const QSt
   return std::make_unique<QtPrinter>(name);
 }
 
-std::optional<QString> SystemPrinterBackend::unreachable() const {
-  return scheduler::unreachable();
-}
+std::optional<QString> SystemPrinterBackend::unreachable() const { return read().unreachable; }
 
 namespace printers {
 
 void installBackend(std::unique_ptr<PrinterBackend> backend) {
   State& s = state();
   s.devices.clear();
+  s.list = PrinterList();
+  s.current = -1;
   s.backend = std::move(backend);
   s.started = false;
-  start();
 }
 
 PrinterBackend& backend() {
@@ -110,8 +109,12 @@ PrinterBackend& backend() {
 }
 
 const PrinterList& read() {
-  start();
   State& s = state();
+  // The first read is the start's: the system is asked once.
+  if (!s.started) {
+    start();
+    return s.list;
+  }
   PrinterList list = s.backend->read();
   if (list.unreachable) {
     // The printers are not known to be gone: the devices and the current printer stay.

@@ -50,10 +50,10 @@ class SystemPrinterBackend : public PrinterBackend {
   PrinterList read() const override;
 };
 
-// The program-wide current printer. At start (and after installBackend) it is the default
-// printer, or the first one listed when no name matches, or a device that refuses to print
-// when no printer is installed. Each printer's device keeps its own state while its printer
-// is listed.
+// The program-wide current printer. At start (the first call here, and the first after
+// installBackend) it is the default printer, or the first one listed when no name matches, or
+// a device that refuses to print when no printer is installed. Each printer's device keeps its own
+// state while its printer is listed.
 //
 // The printer list is read from the system at start and again only when read() is called:
 // when the operator opens the printer list and at each click that prints (the print button,
@@ -64,12 +64,12 @@ namespace printers {
 void installBackend(std::unique_ptr<PrinterBackend> backend);
 PrinterBackend& backend();
 
-// Reads the system's printers again (one question to the scheduler) and keeps what it found
-// until the next read. A device whose printer is still listed keeps its state and stays
-// current if it was; when the current printer is no longer listed, no printer is current and
-// a job fails with the printer error rather than going to another printer. When the system
-// does not answer, the printers kept stay as they were (they are not known to be gone) and
-// the result says why it did not answer.
+// Reads the system's printers again (one question to the scheduler; the start's read when
+// nothing has started yet) and keeps what it found until the next read. A device whose printer is
+// still listed keeps its state and stays current if it was; when the current printer is no longer
+// listed, no printer is current and a job fails with the printer error rather than going to another
+// printer. When the system does not answer, the printers kept stay as they were (they are not known
+// to be gone) and the result says why it did not answer.
 const PrinterList& read();
 // What the last read() (or the start) found: no round trip.
 const PrinterList& lastRead();

@@ -14,15 +14,24 @@
 #include <optional>
 
 QtPrinter::QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath)
-    : PrinterDevice(deviceName), queueName_(queueName), pdfPath_(pdfPath) {
-  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (pdfPath_.isEmpty()) {
-    printer_->setPrinterName(queueName_);
-  } else {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(pdfPath_);
+    : PrinterDevice(deviceName), queueName_(queueName), pdfPath_(pdfPath) {}
+
+QPrinter& QtPrinter::qprinter() const {
+  // Made at its first use, not with the device: Qt asks the scheduler about the queue (on a
+  // connection of its own, without our time-out), so that happens at a job or a measure,
+  // after the click's read found the scheduler answering, never when a printer is merely
+  // made current (at start, or again after a job).
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (pdfPath_.isEmpty()) {
+      printer_->setPrinterName(queueName_);
+    } else {
+      printer_->setOutputFormat(QPrinter::PdfFormat);
+      printer_->setOutputFileName(pdfPath_);
+    }
+    printer_->setFullPage(true);
   }
-  printer_->setFullPage(true);
+  return *printer_;
 }
 
 QtPrinter::QtPrinter(const QString& queueName) : QtPrinter(queueName, queueName, QString()) {}
@@ -37,7 +46,7 @@ QtPrinter::~QtPrinter() {
 
 QStringList QtPrinter::fontNames() const { return QFontDatabase::families(); }
 
-double QtPrinter::dotsPerInch() const { return printer_->resolution(); }
+double QtPrinter::dotsPerInch() const { return qprinter().resolution(); }
 
 void QtPrinter::applyPageSize(QSizeF pageTwips) {
   if (pageTwips == pageTwips_) return;
@@ -46,15 +55,15 @@ void QtPrinter::applyPageSize(QSizeF pageTwips) {
       QSizeF(pageTwips.width() / units::kTwipsPerInch, pageTwips.height() / units::kTwipsPerInch),
       QPageSize::Inch, QString(), QPageSize::ExactMatch);
   // Labels are set up in portrait whatever their proportions: width across, height down.
-  printer_->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
-  printer_->setFullPage(true);
+  qprinter().setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                       QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
+  qprinter().setFullPage(true);
 }
 
 bool QtPrinter::beginDocument(QSizeF pageTwips) {
   if (pdfPath_.isEmpty()) {
     // A name Qt did not know when the device was made would be set up as the default queue.
-    if (printer_->printerName() != queueName_) {
+    if (qprinter().printerName() != queueName_) {
       setJobFault(QStringLiteral("a impressora não foi encontrada"));
       return false;
     }
@@ -67,18 +76,18 @@ bool QtPrinter::beginDocument(QSizeF pageTwips) {
       return false;
     }
     spool_->close();
-    printer_->setOutputFileName(spool_->fileName());
+    qprinter().setOutputFileName(spool_->fileName());
   }
-  printer_->setDocName(documentName());
+  qprinter().setDocName(documentName());
   pageTwips_ = QSizeF();
   applyPageSize(pageTwips);
   painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(printer_.get())) {
+  if (!painter_->begin(&qprinter())) {
     painter_.reset();
     spool_.reset();
     return false;
   }
-  const double unit = printer_->resolution() / units::kTwipsPerInch;
+  const double unit = qprinter().resolution() / units::kTwipsPerInch;
   painter_->scale(unit, unit);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   return true;
@@ -86,7 +95,7 @@ bool QtPrinter::beginDocument(QSizeF pageTwips) {
 
 void QtPrinter::beginPage(QSizeF pageTwips) {
   applyPageSize(pageTwips);
-  printer_->newPage();
+  qprinter().newPage();
 }
 
 QFont QtPrinter::qtFont(const FontState& font) const {
@@ -105,7 +114,7 @@ const QtPrinter::FontEntry& QtPrinter::fontEntry(const FontState& font) const {
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
     QFont f = qtFont(font);
-    QFontMetricsF metrics(f, printer_.get());
+    QFontMetricsF metrics(f, &qprinter());
     const double ascent = metrics.ascent();
     it = fonts_.emplace(key, FontEntry{std::move(f), std::move(metrics), ascent, {}, {}}).first;
   }
@@ -117,7 +126,7 @@ const std::optional<QList<QGlyphRun>>& QtPrinter::glyphs(const FontEntry& entry,
   auto it = entry.glyphs.constFind(text);
   if (it != entry.glyphs.constEnd()) return it.value();
   // One line, left to right, unwrapped: the layout a painter gives a text drawn at a point.
-  QTextLayout layout(text, entry.font, printer_.get());
+  QTextLayout layout(text, entry.font, &qprinter());
   QTextOption option;
   option.setTextDirection(Qt::LeftToRight);
   option.setWrapMode(QTextOption::NoWrap);
@@ -204,8 +213,8 @@ bool QtPrinter::finishDocument() {
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done
   // The options Qt's own hand-over gives: the page size by its name, one-sided.
-  scheduler::Options options{{"media", printer_->pageLayout().pageSize().key().toLocal8Bit()}};
-  switch (printer_->duplex()) {
+  scheduler::Options options{{"media", qprinter().pageLayout().pageSize().key().toLocal8Bit()}};
+  switch (qprinter().duplex()) {
     case QPrinter::DuplexNone:
       options.emplace_back("sides", "one-sided");
       break;

@@ -87,7 +87,8 @@ class QtPrinter : public PrinterDevice {
 
   QString queueName_;
   QString pdfPath_;
-  std::unique_ptr<QPrinter> printer_;
+  QPrinter& qprinter() const;
+  mutable std::unique_ptr<QPrinter> printer_;
   // The document of a queue until it is handed over; removed with it.
   std::unique_ptr<QTemporaryFile> spool_;
   std::unique_ptr<QPainter> painter_;

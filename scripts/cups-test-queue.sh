@@ -5,6 +5,12 @@
 #   cups-test-queue.sh stop DIR    stops the scheduler this script started, by its pid
 #   cups-test-queue.sh resume DIR  starts the stopped scheduler of DIR again, its queues and
 #                                  jobs as they were
+#   cups-test-queue.sh pause DIR   stops the scheduler's process where it is (SIGSTOP): it keeps
+#                                  its socket and takes connections, but answers nothing
+#   cups-test-queue.sh continue DIR
+#                                  lets the paused scheduler go on (SIGCONT)
+#   cups-test-queue.sh default DIR NAME
+#                                  makes queue NAME the scheduler's default printer
 #   cups-test-queue.sh queue DIR delete|reject|disable|add NAME [REASON]
 #                                  deletes a queue, makes it refuse new jobs, or pauses it
 #                                  (it takes jobs and holds them), with the scheduler's own
@@ -24,7 +30,8 @@
 #                         turned into a PDF in ETIQUETAS_CUPS_PDF_OUT, named after the job;
 #   ETIQUETAS_RAW_QUEUE   a raw queue (no filter): the job's exact bytes go to
 #                         ETIQUETAS_RAW_OUT, as "<title>-<job id>.prn".
-# The system's own scheduler, if one runs, is left alone.
+# The system's own scheduler, if one runs, is left alone. With ETIQUETAS_CUPS_LOG_LEVEL set
+# (debug, say) at start, the scheduler logs at that level in DIR/log/error_log.
 set -euo pipefail
 
 cmd=${1:?start or stop}
@@ -37,8 +44,11 @@ stop() {
   if [[ -f $dir/cupsd.pid ]]; then
     pid=$(cat "$dir/cupsd.pid")
     if kill -0 "$pid" 2>/dev/null; then
+      # A paused scheduler only ends once it may go on.
       kill "$pid"
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -CONT "$pid" 2>/dev/null || true
+      for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -KILL "$pid" 2>/dev/null || true
     fi
     rm -f "$dir/cupsd.pid"
   fi
@@ -60,6 +70,15 @@ launch() {
 sock=$dir/cups.sock
 case $cmd in
   stop) stop; exit 0 ;;
+  pause|continue)
+    [[ -f $dir/cupsd.pid ]] || { echo "cups-test-queue: no scheduler in $dir" >&2; exit 1; }
+    signal=STOP
+    [[ $cmd == continue ]] && signal=CONT
+    kill -s "$signal" "$(cat "$dir/cupsd.pid")"
+    exit 0 ;;
+  default)
+    CUPS_SERVER=$sock /usr/sbin/lpadmin -d "${3:?queue name}"
+    exit 0 ;;
   resume)
     [[ -f $dir/root/cupsd.conf ]] || { echo "cups-test-queue: no scheduler in $dir" >&2; exit 1; }
     if [[ -f $dir/cupsd.pid ]] && kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then exit 0; fi
@@ -90,7 +109,7 @@ case $cmd in
     echo "Dest $destination $*" >> "$dir/root/lpoptions"
     exit 0 ;;
   start) ;;
-  *) echo "usage: $0 start|stop|resume DIR, queue DIR ACTION NAME [REASON], or instance DIR QUEUE/INSTANCE OPTION=VALUE..." >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|resume|pause|continue DIR, default DIR NAME, queue DIR ACTION NAME [REASON], or instance DIR QUEUE/INSTANCE OPTION=VALUE..." >&2; exit 2 ;;
 esac
 
 # A scheduler left from an earlier run of this folder is stopped: its queues may be stale.
@@ -157,7 +176,7 @@ chmod 0700 "$backend"
 
 cat > "$dir/root/cupsd.conf" <<CONF
 Listen $sock
-LogLevel warn
+LogLevel ${ETIQUETAS_CUPS_LOG_LEVEL:-warn}
 PreserveJobFiles Yes
 PreserveJobHistory Yes
 MaxJobs 0

@@ -91,7 +91,7 @@ void ImpressaoTeste::escreve_pedido_88(const QStringList& codigosPack,
 void ImpressaoTeste::um_aviso(const QString& texto) const {
   ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
   const RecordedMessage& m = mensagens_.messages().front();
-  EXPECT_EQ(m.text, texto);
+  EXPECT_EQ(m.text.toStdString(), texto.toStdString());
   EXPECT_EQ(m.icon, MsgIcon::Exclamation);
   EXPECT_EQ(m.title, "ATENÇÃO!!!");
 }

@@ -10,12 +10,15 @@
 #include "app/liga_impressoes_teste.h"
 #include "labels/print_job_state.h"
 #include "platform/forms.h"
+#include "platform/print_scheduler.h"
 #include "platform/printers.h"
 
 #include "tests/support/tools.h"
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +32,16 @@ namespace {
 const QString kPdf = QStringLiteral("etiquetas-pdf");
 const QString kRaw = QStringLiteral("etiquetas-raw");
 
+// A question to the scheduler is given this long here (8 s in the program)...
+constexpr std::chrono::milliseconds kResposta{1000};
+// ...and a click, a list opened or a start that meets a scheduler answering nothing must end
+// well before this: a guard against a hang (libcups alone waits 60 s a try), not a measure.
+constexpr qint64 kGuardaMs = 60000;
+
+const QString kSemResposta = QStringLiteral(
+    "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
+    "respondeu.");
+
 class FalhaNaFila : public ImpressaoTeste {
  protected:
   void SetUp() override {
@@ -37,7 +50,15 @@ class FalhaNaFila : public ImpressaoTeste {
     if (testtools::cupsQueue().isEmpty()) GTEST_SKIP();
     servidorAntes_ = qgetenv("CUPS_SERVER");
     raizAntes_ = qgetenv("CUPS_SERVERROOT");
+    homeAntes_ = qgetenv("HOME");
+    // The scheduler logs each connection it takes, for the cases that count them.
+    qputenv("ETIQUETAS_CUPS_LOG_LEVEL", "debug");
     ASSERT_TRUE(agenda({"start", pasta()}));
+    qunsetenv("ETIQUETAS_CUPS_LOG_LEVEL");
+    // The user's own saved options are the case's: none unless it writes some.
+    QDir(pasta()).mkpath(QStringLiteral("home"));
+    qputenv("HOME", QDir(pasta()).filePath("home").toLocal8Bit());
+    scheduler::setAnswerTime(kResposta);
     qputenv("CUPS_SERVER", QDir(pasta()).filePath("cups.sock").toLocal8Bit());
     // The saved options (queue instances) the cases give are read from the scheduler's folder.
     qputenv("CUPS_SERVERROOT", QDir(pasta()).filePath("root").toLocal8Bit());
@@ -52,6 +73,9 @@ class FalhaNaFila : public ImpressaoTeste {
       agenda({"stop", pasta()});
       qputenv("CUPS_SERVER", servidorAntes_);
       qputenv("CUPS_SERVERROOT", raizAntes_);
+      qputenv("HOME", homeAntes_);
+      scheduler::setAnswerTime(std::chrono::milliseconds(8000));
+      scheduler::setHandoverHook({});
     }
     ImpressaoTeste::TearDown();
   }
@@ -114,8 +138,17 @@ class FalhaNaFila : public ImpressaoTeste {
     return nomes;
   }
 
+  // The connections the scheduler took since it started, from its log; the log is whole once
+  // it has stopped.
+  static int conexoes() {
+    QFile log(QDir(pasta()).filePath("log/error_log"));
+    if (!log.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(log.readAll().count("] Accepted from "));
+  }
+
   QByteArray servidorAntes_;
   QByteArray raizAntes_;
+  QByteArray homeAntes_;
   bool iniciado_ = false;
 };
 
@@ -349,6 +382,222 @@ TEST_F(FalhaNaFila, CorrugadoComVolumeSemCodigoNaoImprime) {
     um_aviso(caso.aviso);
   }
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// A scheduler that takes the connection and answers nothing (its process stopped): the click,
+// a test print and the opened list each end within seconds; the click and the test print say
+// so in our words, the list stays as it was; the scheduler going on, the next click prints on
+// the chosen queue and nothing printed meanwhile.
+TEST_F(FalhaNaFila, ServicoQueNaoRespondeCustaSegundosEAvisa) {
+  abre_na_fila(kTipoFrenteCaixa);
+  const LigaImpressoesTeste ligacao(janela());
+  ASSERT_TRUE(agenda({"pause", pasta()}));
+  QElapsedTimer relogio;
+
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  um_aviso(kSemResposta);
+
+  mensagens_.clear();
+  relogio.restart();
+  QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+  processa();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  nenhuma_mensagem();
+  EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+  EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  c().CMBPRINTER->hidePopup();
+  processa();
+
+  c().cmd_calibra->click();
+  processa();
+  QWidget* calibragem = windows::find(QStringLiteral("FrmMargensCxZPL45"));
+  ASSERT_NE(calibragem, nullptr);
+  mensagens_.clear();
+  relogio.restart();
+  calibragem->findChild<QPushButton*>("cmd_teste")->click();
+  processa();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  um_aviso(kSemResposta);
+  windows::close(QStringLiteral("FrmMargensCxZPL45"));
+
+  ASSERT_TRUE(agenda({"continue", pasta()}));
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+}
+
+// Started while the scheduler answers nothing: the window shows within seconds with the list
+// it could read (none), and the first click once the scheduler goes on prints.
+TEST_F(FalhaNaFila, ProgramaIniciadoComOServicoSemResponderAbreEImprimeDepois) {
+  ASSERT_TRUE(agenda({"pause", pasta()}));
+  printers::installBackend(std::make_unique<SystemPrinterBackend>());
+  QElapsedTimer relogio;
+  relogio.start();
+  abre();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_EQ(c().CMBPRINTER->count(), 0);
+  carrega(kPedido, kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("1");
+  ASSERT_TRUE(agenda({"continue", pasta()}));
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
+}
+
+// The start asks the scheduler once: one connection, the one a read of the list makes.
+TEST_F(FalhaNaFila, InicioPerguntaAoServicoUmaVez) {
+  // Those of the script that made the queues.
+  const int antes = conexoes();
+  printers::installBackend(std::make_unique<SystemPrinterBackend>());
+  abre();
+  ASSERT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+  ASSERT_TRUE(agenda({"stop", pasta()}));
+  EXPECT_EQ(conexoes() - antes, 1);
+}
+
+// The system's default printer is chosen at start: one the scheduler has that is neither
+// first nor last in the list, and one the user's options file saves an instance of without
+// naming a default (libcups then marks no entry as the default).
+TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
+  const QString nova = QStringLiteral("etiquetas-nova");
+  const QString primeira = QStringLiteral("etiquetas-a");
+  fila("add", nova);
+  fila("add", primeira);
+  ASSERT_TRUE(agenda({"default", pasta(), kPdf}));
+  const struct {
+    const char* caso;
+    QByteArray opcoes;
+  } casos[] = {
+      {"no saved options", {}},
+      {"an instance of the default saved, no Default line",
+       "Dest etiquetas-pdf/grande page-ranges=1-2\n"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QDir(pasta()).mkpath(QStringLiteral("home/.cups"));
+    QFile opcoes(QDir(pasta()).filePath("home/.cups/lpoptions"));
+    ASSERT_TRUE(opcoes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opcoes.write(caso.opcoes);
+    opcoes.close();
+    janela_.reset();
+    printers::installBackend(std::make_unique<SystemPrinterBackend>());
+    abre();
+    EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+    EXPECT_EQ(janela().estado().lblprinterdefault, kPdf);
+  }
+  // The job goes whole to the default queue, not to the instance that prints pages 1 and 2.
+  carrega(kPedido, kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("3");
+  c().txtnumero[1]->setText("3");
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  cups_job_t* jobs = nullptr;
+  const int n =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+  ASSERT_EQ(n, 1);
+  const int id = jobs[0].id;
+  cupsFreeJobs(n, jobs);
+  ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+               QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8().constData());
+  ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+  ASSERT_NE(resposta, nullptr);
+  EXPECT_EQ(ippFindAttribute(resposta, "page-ranges", IPP_TAG_ZERO), nullptr);
+  ippDelete(resposta);
+}
+
+// The operator's choice of the first printer in the list stays chosen when the list is read
+// again (the list opened, a click), whatever the default.
+TEST_F(FalhaNaFila, PrimeiraImpressoraEscolhidaContinuaEscolhida) {
+  ASSERT_TRUE(agenda({"default", pasta(), kRaw}));
+  printers::installBackend(std::make_unique<SystemPrinterBackend>());
+  abre();
+  carrega(kPedido, kTipoFrenteCaixa);
+  ASSERT_EQ(c().CMBPRINTER->currentText(), kRaw);
+  c().CMBPRINTER->setCurrentIndex(0);
+  ASSERT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+  processa();
+  c().CMBPRINTER->hidePopup();
+  processa();
+  EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  c().txtnumero[0]->setText("1");
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+}
+
+// The state the scheduler gives a job now.
+ipp_jstate_t estado_do_trabalho(int id) {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  ipp_jstate_t estado = IPP_JSTATE_PENDING;
+  for (int i = 0; i < n; ++i) {
+    if (jobs[i].id == id) estado = jobs[i].state;
+  }
+  cupsFreeJobs(n, jobs);
+  return estado;
+}
+
+// The scheduler stops answering in the middle of a hand-over: before the document went, the
+// job has nothing to print and the operator is told it did not print; once the whole document
+// may have gone, the operator is told the job, by its number, may still print when the
+// scheduler answers again. The wait cursor shows meanwhile; once the scheduler goes on, the
+// next click prints.
+TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
+  const struct {
+    const char* caso;
+    scheduler::HandoverStep passo;
+    QString aviso;  // %1: the job's number
+  } casos[] = {
+      {"stopped once the job is made", scheduler::HandoverStep::JobCreated, kSemResposta},
+      {"stopped once the document is written", scheduler::HandoverStep::DocumentWritten,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não respondeu; o trabalho %1 ainda pode ser impresso quando ele voltar a responder."},
+  };
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    int trabalho = 0;
+    bool ampulheta = false;
+    scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int numero) {
+      if (passo != caso.passo) return;
+      trabalho = numero;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      ampulheta = cursor && cursor->shape() == Qt::WaitCursor;
+      agenda({"pause", pasta()});
+    });
+    mensagens_.clear();
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    scheduler::setHandoverHook({});
+    ASSERT_GT(trabalho, 0);
+    EXPECT_TRUE(ampulheta);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    um_aviso(caso.aviso.contains(u"%1") ? caso.aviso.arg(trabalho) : caso.aviso);
+    ASSERT_TRUE(agenda({"continue", pasta()}));
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    // A job said not to have printed has no document: held for one that never comes.
+    if (!caso.aviso.contains(u"%1")) {
+      const ipp_jstate_t estado = estado_do_trabalho(trabalho);
+      EXPECT_TRUE(estado == IPP_JSTATE_HELD || estado == IPP_JSTATE_CANCELED ||
+                  estado == IPP_JSTATE_ABORTED)
+          << estado;
+    }
+  }
 }
 
 }  // namespace
