@@ -158,10 +158,9 @@ Transferencia transfere(const QByteArray& endereco, std::chrono::milliseconds te
 std::mutex autoridades_mutex;
 QByteArray autoridades_de_teste;
 
-// The reply's body (at most kMaximoResposta bytes, head included), or nothing when the request
-// failed, ran past its time-out (the whole call's, name and body included), the reply went past
-// kMaximoResposta or the service answered with an error status. The reason is written to standard
-// error.
+// The reply's body, or nothing when the request failed, ran past its time-out (the whole
+// call's, name and body included), the reply went past kMaximoResposta (head and body together)
+// or the service answered with an error status. The reason is written to standard error.
 std::optional<QByteArray> envia(const QUrl& url, std::chrono::milliseconds tempo_limite) {
   // Once for the process, before any transfer: curl's global set-up must not run beside one.
   static std::once_flag iniciado;

@@ -199,9 +199,11 @@ TEST_F(PegaUrl, RespostasQueUmClienteHttpLeComoBoas) {
     EXPECT_EQ(escritos(), (QStringList{"SP", "SÃO PAULO", "RUA DAS FLORES"}));
     EXPECT_TRUE(foco_na_rua());
     if (c.linha_no_proxy) {
-      ASSERT_TRUE(servidor_->canReadLine() || servidor_->waitForReadyRead(10000))
-          << "the proxy got no request";
-      EXPECT_EQ(servidor_->readLine().trimmed().toStdString(), c.linha_no_proxy);
+      // Past the lines of requests that other tests sent through the proxy.
+      bool visto = false;
+      while (!visto && (servidor_->canReadLine() || servidor_->waitForReadyRead(10000)))
+        visto = servidor_->readLine().trimmed() == c.linha_no_proxy;
+      EXPECT_TRUE(visto) << "the proxy got no request " << c.linha_no_proxy;
     }
   }
 }
@@ -327,18 +329,23 @@ TEST_F(PegaUrl, RespostaSemFimOuEnormeFicaNosLimites) {
   struct Caso {
     const char* caminho;
     int tempo_limite_ms;
+    bool pelo_proxy;  // through the proxy, named in http_proxy
     const char* origem;
   } casos[] = {
-      {"/sem-fim", kLonge, "an endless chunked body, sent as fast as it goes: cut at 1 MiB"},
-      {"/trailer-sem-fim", kLonge,
+      {"/sem-fim", kLonge, false, "an endless chunked body, sent as fast as it goes: cut at 1 MiB"},
+      {"/trailer-sem-fim", kLonge, false,
        "an endless trailer section after the last chunk: cut at 1 MiB, head and body together"},
-      {"/50mb", kLonge, "a 50 MB body with its length: refused at its length"},
-      {"/gotejando", 1000, "a body trickling forever: the time-out holds the whole call"},
-      {"/mudo", 700, "a service that never answers: the time-out"},
+      {"/trailer-sem-fim", kLonge, true, "the same endless trailer section through the proxy"},
+      {"/50mb", kLonge, false, "a 50 MB body with its length: refused at its length"},
+      {"/gotejando", 1000, false, "a body trickling forever: the time-out holds the whole call"},
+      {"/mudo", 700, false, "a service that never answers: the time-out"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.origem);
-    const Consulta r = consulta_medida(url(c.caminho), c.tempo_limite_ms);
+    Partida partida;
+    if (c.pelo_proxy)
+      partida.ambiente << QStringLiteral("http_proxy=http://127.0.0.1:%1").arg(porta_proxy_);
+    const Consulta r = consulta_medida(url(c.caminho), c.tempo_limite_ms, partida);
     ASSERT_GE(r.ms, 0) << "the measured lookup did not end: " << r.erros.toStdString();
     // The 1 MiB of the reply, and room besides.
     EXPECT_LT(r.kib - base.kib, 10 * 1024);
