@@ -12,7 +12,7 @@ packages=(
   cups printer-driver-cups-pdf ghostscript libcups2-dev
   libcurl4-openssl-dev
   qt6-translations-l10n qt6-qpa-plugins xvfb
-  poppler-utils zbar-tools libzbar-dev
+  poppler-utils zbar-tools libzbar-dev openssl
   clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-crosextra-carlito
   fonts-roboto-unhinted

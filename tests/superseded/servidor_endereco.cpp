@@ -3,16 +3,25 @@
 // path. The proxy writes the request line it gets on a line of its own ("proxy: POST
 // http://host/path HTTP/1.1") and answers a request for an absolute address as the service
 // would answer its path; a tunnel (CONNECT) it refuses, as common proxies do for a port that
-// is not TLS. It runs until it is stopped.
+// is not TLS. Given pairs of certificate and key files (PEM) as arguments, it also answers
+// as the service over TLS on a port of its own for each pair, their ports after the first two
+// on that line. It runs until it is stopped.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,25 +44,49 @@ void responde(QTcpSocket* s, const QByteArray& estado, const QByteArray& tipo,
   s->disconnectFromHost();
 }
 
-// A body of `total` bytes (endless when negative), written as fast as the client takes it,
-// chunked or with its length.
-void despeja(QTcpSocket* s, qint64 total, bool emPedacos) {
-  s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" +
-           (emPedacos ? QByteArray("Transfer-Encoding: chunked\r\n")
-                      : "Content-Length: " + QByteArray::number(total) + "\r\n") +
-           "\r\n");
-  auto enviado = std::make_shared<qint64>(0);
-  const QByteArray pedaco(1024, 'a');
-  auto completa = [s, total, emPedacos, enviado, pedaco] {
-    // As fast as the connection takes it, 16 MiB queued ahead.
-    while (s->bytesToWrite() < 64 * 1024 * 1024 && (total < 0 || *enviado < total)) {
-      const QByteArray dados = total < 0 ? pedaco : pedaco.left(total - *enviado);
-      s->write(emPedacos ? QByteArray::number(dados.size(), 16) + "\r\n" + dados + "\r\n" : dados);
-      *enviado += dados.size();
+// Writes what `proximo` gives after `cabeca`, as fast as the client takes it, until it gives
+// nothing.
+void escoa(QTcpSocket* s, const QByteArray& cabeca, std::function<QByteArray()> proximo) {
+  s->write(cabeca);
+  auto completa = [s, proximo] {
+    // As fast as the connection takes it, 64 MiB queued ahead.
+    while (s->bytesToWrite() < 64 * 1024 * 1024) {
+      const QByteArray dados = proximo();
+      if (dados.isEmpty()) return;
+      s->write(dados);
     }
   };
   QObject::connect(s, &QTcpSocket::bytesWritten, s, completa);
   completa();
+}
+
+// A body of `total` bytes (endless when negative), chunked or with its length.
+void despeja(QTcpSocket* s, qint64 total, bool emPedacos) {
+  auto enviado = std::make_shared<qint64>(0);
+  const QByteArray pedaco(1024, 'a');
+  escoa(s,
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" +
+            (emPedacos ? QByteArray("Transfer-Encoding: chunked\r\n")
+                       : "Content-Length: " + QByteArray::number(total) + "\r\n") +
+            "\r\n",
+        [total, emPedacos, enviado, pedaco] {
+          if (total >= 0 && *enviado >= total) return QByteArray();
+          const QByteArray dados = total < 0 ? pedaco : pedaco.left(total - *enviado);
+          *enviado += dados.size();
+          return emPedacos ? QByteArray::number(dados.size(), 16) + "\r\n" + dados + "\r\n" : dados;
+        });
+}
+
+// The good reply in one chunk, its last chunk, and then a trailer section that never ends: one
+// 1000-byte trailer line after another.
+void trailer_sem_fim(QTcpSocket* s) {
+  const QByteArray corpo = resultados("1", "3");
+  const QByteArray linha = "X-T: " + QByteArray(1000, 't') + "\r\n";
+  escoa(s,
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTrailer: X-T\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n" +
+            QByteArray::number(corpo.size(), 16) + "\r\n" + corpo + "\r\n0\r\n",
+        [linha] { return linha; });
 }
 
 // A body that never ends, one byte every 100 ms.
@@ -109,6 +142,12 @@ void atende(QTcpSocket* s, const QByteArray& pedido) {
     responde(s, "200 OK", xml, "<webservice>" + QByteArray(2 * 1024 * 1024, 'a') + "</webservice>");
   } else if (caminho == "/sem-fim") {
     despeja(s, -1, true);
+  } else if (caminho == "/trailer-sem-fim") {
+    trailer_sem_fim(s);
+  } else if (caminho == "/vazio") {
+    responde(s, "200 OK", xml, {});
+  } else if (caminho == "/em-branco") {
+    responde(s, "200 OK", xml, " \r\n\t\n");
   } else if (caminho == "/50mb") {
     despeja(s, 50 * 1024 * 1024, false);
   } else if (caminho == "/gotejando") {
@@ -156,9 +195,10 @@ void atende_proxy(QTcpSocket* s, const QByteArray& cabecalho) {
   atende(s, pedido);
 }
 
-// Answers each request on `servidor` with `atende` once its head is in.
+// Answers each request on `servidor` with `atende` once its head is in (over TLS, a connection
+// is pending once its handshake is done).
 void serve(QTcpServer& servidor, void (*atende)(QTcpSocket*, const QByteArray&)) {
-  QObject::connect(&servidor, &QTcpServer::newConnection, [&servidor, atende] {
+  QObject::connect(&servidor, &QTcpServer::pendingConnectionAvailable, [&servidor, atende] {
     while (QTcpSocket* s = servidor.nextPendingConnection()) {
       auto* pedido = new QByteArray;
       QObject::connect(s, &QTcpSocket::readyRead, s, [s, pedido, atende] {
@@ -174,6 +214,22 @@ void serve(QTcpServer& servidor, void (*atende)(QTcpSocket*, const QByteArray&))
   });
 }
 
+// A TLS server with the certificate and key of two PEM files, or nothing when they do not load.
+std::unique_ptr<QSslServer> servidor_tls(const QString& certificado, const QString& chave) {
+  QFile arquivo_chave(chave);
+  if (!arquivo_chave.open(QIODevice::ReadOnly)) return nullptr;
+  const QList<QSslCertificate> cadeia = QSslCertificate::fromPath(certificado);
+  const QSslKey k(&arquivo_chave, QSsl::Ec);
+  if (cadeia.isEmpty() || k.isNull()) return nullptr;
+  QSslConfiguration configuracao = QSslConfiguration::defaultConfiguration();
+  configuracao.setLocalCertificateChain(cadeia);
+  configuracao.setPrivateKey(k);
+  auto servidor = std::make_unique<QSslServer>();
+  servidor->setSslConfiguration(configuracao);
+  if (!servidor->listen(QHostAddress::LocalHost, 0)) return nullptr;
+  return servidor;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +240,16 @@ int main(int argc, char** argv) {
     return 1;
   serve(servidor, atende);
   serve(proxy, atende_proxy);
-  std::printf("%u %u\n", servidor.serverPort(), proxy.serverPort());
+  std::vector<std::unique_ptr<QSslServer>> tls;
+  const QStringList args = app.arguments();
+  for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+    tls.push_back(servidor_tls(args[i], args[i + 1]));
+    if (!tls.back()) return 1;
+    serve(*tls.back(), atende);
+  }
+  std::printf("%u %u", servidor.serverPort(), proxy.serverPort());
+  for (const auto& t : tls) std::printf(" %u", t->serverPort());
+  std::printf("\n");
   std::fflush(stdout);
   return app.exec();
 }
