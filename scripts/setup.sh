@@ -16,7 +16,6 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   fonts-liberation2 fonts-crosextra-carlito
   fonts-roboto-unhinted
-  libcurl4-openssl-dev
 )
 
 missing=()

@@ -241,6 +241,10 @@ TEST(Printers, TheListIsReadOnlyWhenTheProgramSaysSo) {
   auto backend = std::make_unique<ChangingBackend>(names);
   const ChangingBackend& system = *backend;
   printers::installBackend(std::move(backend));
+  EXPECT_EQ(system.lists, 0);  // installed, nothing asked yet
+  // The first read is the start's: the system is asked once, not once to start and once more.
+  EXPECT_EQ(printers::read().names, (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(system.lists, 1);
   const int atStart = system.lists;
   ASSERT_TRUE(printers::makeCurrent(2));
   printers::current().setFontName("Calibri");
