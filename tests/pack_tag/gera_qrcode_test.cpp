@@ -380,6 +380,7 @@ TEST_F(GeraQrCodeTest, NothingTheProgramStartedRunsOnAfterTheWait) {
     const qint64 processo = pid.readAll().trimmed().toLongLong();
     ASSERT_GT(processo, 0);
     EXPECT_TRUE(testtools::processStopped(processo));
+    if (!testtools::processStopped(processo)) ::kill(static_cast<pid_t>(processo), SIGKILL);
     QFile f(locale);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().trimmed(), "C.UTF-8");
