@@ -29,24 +29,29 @@ QString& programFolderOverride() {
 
 std::chrono::milliseconds lockWait = kLockWait;
 void (*writeStepHook)(const char*) = nullptr;
+int (*syncCall)(int) = ::fsync;
 
 void step(const char* name) {
   if (writeStepHook) writeStepHook(name);
 }
 
 const QString kSavingInfix = QStringLiteral(".saving-");
-constexpr int kSavingRandomLength = 6;
+const QString kLockMakingInfix = QStringLiteral(".lock-");
+constexpr int kRandomLength = 6;
 
-// The temporary files that writes of `path` create; nothing else is ever matched.
-QRegularExpression savingPattern(const QString& name) {
-  return QRegularExpression(u'^' + QRegularExpression::escape(name + kSavingInfix) +
-                            QStringLiteral("[A-Za-z0-9]{%1}$").arg(kSavingRandomLength));
+// The temporary files that writes of `path` create (copies being written, lock files being
+// made); nothing else is ever matched.
+QRegularExpression temporaryPattern(const QString& name) {
+  return QRegularExpression(u'^' + QRegularExpression::escape(name) + QStringLiteral("(") +
+                            QRegularExpression::escape(kSavingInfix) + u'|' +
+                            QRegularExpression::escape(kLockMakingInfix) +
+                            QStringLiteral(")[A-Za-z0-9]{%1}$").arg(kRandomLength));
 }
 
-QString savingName(const QString& path) {
+QString temporaryName(const QString& path, const QString& infix) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  QString name = path + kSavingInfix;
-  for (int i = 0; i < kSavingRandomLength; ++i)
+  QString name = path + infix;
+  for (int i = 0; i < kRandomLength; ++i)
     name += QChar::fromLatin1(kLetters[QRandomGenerator::global()->bounded(62)]);
   return name;
 }
@@ -55,33 +60,105 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Every user who may write the file must be able to open its lock file, whatever the umask
+// of the program that made it: one who cannot would never save.
+constexpr mode_t kLockFileMode = 0666;
+
+// Read-only is all a lock needs; a lock file without it for someone was made by a program
+// from before this rule, or changed by a person.
+bool openToAll(const struct stat& s) { return (s.st_mode & 0444) == 0444; }
+
+// A pause of a wait for a lock: short and uneven, so that a lock freed between two saves of
+// another program is seen.
+void pauseForLock() {
+  step("waiting for the lock");
+  QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
+}
+
+// The folder's own kernel lock, tried once. It guards what the lock file cannot guard: the
+// removal of a lock file that some user cannot open, which only a program that does not hold
+// it can do. Whoever holds such a lock file keeps the folder's lock as long, so under the
+// folder's lock nobody holds one.
+enum class FolderLock { Taken, Busy, Unkept, Failed };
+FolderLock tryFolderLock(const QByteArray& folder, int& fd) {
+  fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FolderLock::Failed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::Taken;
+  const int error = errno;
+  ::close(fd);
+  fd = -1;
+  if (error == EWOULDBLOCK || error == EINTR) return FolderLock::Busy;
+  // A file system that keeps no lock on a folder: nobody can remove a lock file there that
+  // they cannot open, so nobody needs to be kept from it.
+  if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL ||
+      error == EBADF)
+    return FolderLock::Unkept;
+  return FolderLock::Failed;
+}
+
 // The kernel's lock on "<file>.lock", held while the object lives. The system drops it when
 // the holder ends, however it ends, so no lock outlives its program: a lock file that a
 // killed program left is taken at once. The holder removes the lock file before it lets the
 // lock go, and whoever then holds a lock on a file no longer under that name takes the new
-// one instead, so one name always means one lock.
+// one instead, so one name always means one lock. A lock file is made open to every user; one
+// that this user cannot open is removed under the folder's lock and made anew.
 class FileLock {
  public:
   // Taken within `wait` (at once or not at all when zero), or not had.
   FileLock(const QString& file, std::chrono::milliseconds wait)
-      : path_(QFile::encodeName(file + QStringLiteral(".lock"))) {
+      : file_(file),
+        path_(QFile::encodeName(file + QStringLiteral(".lock"))),
+        folder_(QFile::encodeName(QFileInfo(file).absolutePath())) {
     const QDeadlineTimer deadline(wait);
-    for (int renamed = 0; renamed < 100;) {
-      // Read-only is enough for the lock, and opens one that another user made.
-      const int fd = ::open(path_.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-      if (fd < 0) return;
+    for (int raced = 0; raced < 100;) {
+      int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) fd = make();
+      if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST || error == ENOENT) {  // another program made or removed it first
+          ++raced;
+          continue;
+        }
+        if (error != EACCES) return;
+        const FolderLock removed = removeUnopenable();
+        if (removed == FolderLock::Taken) {
+          ++raced;
+          continue;
+        }
+        if (removed != FolderLock::Busy || deadline.hasExpired()) return;
+        pauseForLock();
+        continue;
+      }
       step("lock file opened");
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         struct stat held {};
+        if (::fstat(fd, &held) != 0) {
+          ::close(fd);
+          return;
+        }
+        if (!openToAll(held)) {
+          const FolderLock folder = tryFolderLock(folder_, folderFd_);
+          if (folder == FolderLock::Failed) {
+            ::close(fd);
+            return;
+          }
+          if (folder == FolderLock::Busy) {
+            ::close(fd);  // not held while waiting: the folder's holder may want this one next
+            if (deadline.hasExpired()) return;
+            pauseForLock();
+            continue;
+          }
+        }
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
-            sameFile(held, named)) {
+        if (::stat(path_.constData(), &named) == 0 && sameFile(held, named)) {
           fd_ = fd;
           locked_ = true;
           return;
         }
-        ::close(fd);  // removed by the holder before us: the name holds a new lock file
-        ++renamed;
+        // Removed by the holder before us: the name holds a new lock file.
+        ::close(fd);
+        releaseFolder();
+        ++raced;
         continue;
       }
       const int error = errno;
@@ -93,16 +170,16 @@ class FileLock {
       }
       ::close(fd);
       if ((error != EWOULDBLOCK && error != EINTR) || deadline.hasExpired()) return;
-      step("waiting for the lock");
-      // Short and uneven, so that a lock freed between two saves of another program is seen.
-      QThread::msleep(QRandomGenerator::global()->bounded(2, 20));
+      pauseForLock();
     }
   }
   ~FileLock() {
-    if (fd_ < 0) return;
-    // Still held: nobody takes the lock of this name meanwhile.
-    if (locked_) ::unlink(path_.constData());
-    ::close(fd_);
+    if (fd_ >= 0) {
+      // Still held: nobody takes the lock of this name meanwhile.
+      if (locked_) ::unlink(path_.constData());
+      ::close(fd_);
+    }
+    releaseFolder();
   }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -110,17 +187,85 @@ class FileLock {
   bool held() const { return fd_ >= 0; }
 
  private:
+  // A new lock file under the lock's name, open to every user: made under a temporary name,
+  // given its mode (which the umask narrowed) and only then linked in, so that nobody ever
+  // finds it under its name closed to them. Its descriptor, or -1 with errno: EEXIST when
+  // another program's came first, ENOENT when a holder tidied the temporary name away.
+  int make() const {
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+      temporary = QFile::encodeName(temporaryName(file_, kLockMakingInfix));
+      fd = ::open(temporary.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, kLockFileMode);
+      if (fd < 0 && (errno != EEXIST || attempt == 100)) return -1;
+    }
+    if (::fchmod(fd, kLockFileMode) != 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temporary.constData());
+      errno = error;
+      return -1;
+    }
+    step("lock file made");
+    const bool linked = ::link(temporary.constData(), path_.constData()) == 0;
+    const int error = errno;
+    ::unlink(temporary.constData());
+    if (linked) return fd;
+    ::close(fd);
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+      // A file system without second names for a file (a FAT disk, some shares) takes its
+      // modes from how it was mounted, the same for every user: made under its own name.
+      fd = ::open(path_.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, kLockFileMode);
+      if (fd >= 0) (void)::fchmod(fd, kLockFileMode);
+      return fd;
+    }
+    errno = error;
+    return -1;
+  }
+
+  // A lock file this user cannot open, removed under the folder's lock (Taken, then made
+  // anew), or left to whoever holds the folder's lock (Busy). It is removed only when its
+  // mode closes it to someone: such a file's holder keeps the folder's lock, so nobody holds
+  // it now. It is not ours to remove otherwise (Failed).
+  FolderLock removeUnopenable() const {
+    int folder = -1;
+    const FolderLock taken = tryFolderLock(folder_, folder);
+    if (taken != FolderLock::Taken) return taken == FolderLock::Busy ? taken : FolderLock::Failed;
+    FolderLock result = FolderLock::Taken;  // looked at again: made anew, or opens now
+    if (const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      ::close(fd);
+    } else if (errno == EACCES) {
+      struct stat named {};
+      if (::stat(path_.constData(), &named) != 0 || openToAll(named) ||
+          (::unlink(path_.constData()) != 0 && errno != ENOENT))
+        result = FolderLock::Failed;
+    } else if (errno != ENOENT) {
+      result = FolderLock::Failed;
+    }
+    ::close(folder);
+    return result;
+  }
+
+  void releaseFolder() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+  }
+
+  QString file_;
   QByteArray path_;
+  QByteArray folder_;
   int fd_ = -1;
+  int folderFd_ = -1;  // the folder's lock, kept with a lock file some user cannot open
   bool locked_ = false;
 };
 
-// Only the holder of the file's lock writes it, so a temporary file found under the lock is
-// one that a killed write left.
+// Only the holder of the file's lock writes it, so a copy found under the lock is one that a
+// killed write left. A lock file in the making may be another program's, on its way to the
+// lock: that program finds its name gone and makes another.
 void removeInterruptedWrites(const QString& file) {
   const QFileInfo info(file);
   const QDir dir = info.absoluteDir();
-  const QRegularExpression pattern = savingPattern(info.fileName());
+  const QRegularExpression pattern = temporaryPattern(info.fileName());
   const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& entry : entries)
     if (pattern.match(entry).hasMatch()) QFile::remove(dir.filePath(entry));
@@ -132,7 +277,7 @@ bool syncFolder(const QString& file) {
   const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const bool synced = syncCall(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return synced;
 }
@@ -141,7 +286,7 @@ bool syncFolder(const QString& file) {
 bool replace(const QString& file, const QByteArray& bytes) {
   QFile temporary;
   for (int attempt = 0;; ++attempt) {
-    temporary.setFileName(savingName(file));
+    temporary.setFileName(temporaryName(file, kSavingInfix));
     // Unbuffered, so a full disk or a size limit fails the write itself.
     if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
     if (!temporary.exists() || attempt == 100) return false;  // not a name already taken
@@ -158,7 +303,7 @@ bool replace(const QString& file, const QByteArray& bytes) {
     step("piece written");
   }
   // On the disk before the rename: after a crash the name holds the old bytes or the new.
-  written = written && ::fsync(temporary.handle()) == 0;
+  written = written && syncCall(temporary.handle()) == 0;
   temporary.close();
   written = written && temporary.error() == QFileDevice::NoError;
   step("synced");
@@ -273,6 +418,7 @@ void tidyShared(const QString& path) {
 
 void setLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
 void setWriteStepHook(void (*hook)(const char*)) { writeStepHook = hook; }
+void setSyncCall(int (*sync)(int fd)) { syncCall = sync ? sync : ::fsync; }
 
 bool writeLines(const QString& path, const QStringList& lines) {
   QByteArray bytes;

@@ -62,7 +62,10 @@ QString resolvedFile(const QString& path);
 // from the file as the last one left it and none is lost. The lock is the kernel's, on a
 // lock file beside the file ("<name>.lock"): the system drops it when its holder ends, however
 // it ends, so a killed program leaves nothing to wait for; the holder removes the lock file
-// when it is done, and one left by a killed program is harmless. The path is resolved once
+// when it is done, and one left by a killed program is harmless. The lock file is open to
+// every user, whatever the umask of the program that made it; one this user cannot open
+// (left by an older program) is removed under the folder's own lock, which whoever holds
+// such a lock file keeps as long, and made anew. The path is resolved once
 // (`resolvedFile`): the lock, the temporary file and the rename are all of the resolved file.
 // `change` gets the file's bytes (empty when there is no file) and gives the new bytes, or
 // nothing to leave the file alone. False when another program kept the lock for
@@ -80,7 +83,10 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 // For tests: how long a write waits for another program's lock (`kLockWait` unless told),
 // and a call at each step of a write (the step's name), so that a test can stop it there.
 // "waiting for the lock" is called before each pause of a wait for another program's lock.
+// The call that puts a file or a folder on the disk (`fsync` unless told; null restores it),
+// so that a test can see what reached the disk.
 void setLockWait(std::chrono::milliseconds wait);
 void setWriteStepHook(void (*hook)(const char* step));
+void setSyncCall(int (*sync)(int fd));
 
 }  // namespace files

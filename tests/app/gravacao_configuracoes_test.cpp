@@ -198,7 +198,7 @@ TEST_F(Gravacao, UmaTravaDeixadaNaoAtrasaOInicioNemAGravacao) {
       {"a save killed between making the lock file and locking it",
        [&] {
          OutroPrograma outro([&] { profile::writeString("Config", "Outro", "1", ini_()); });
-         EXPECT_EQ(outro.passo(), "lock file opened");
+         ate(outro, "lock file opened");
          outro.mata();
          return nullptr;
        }},

@@ -9,7 +9,6 @@
 #include "tests/support/tools.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -55,6 +54,22 @@ class GeraQrCodeTest : public PackTagTest {
       }
     }
     return codigos;
+  }
+  // Runs the QR program with a wait that starts at 2 s and doubles until the program wrote a
+  // number into `arquivo` before the wait ended, however busy the machine (128 s at most, a
+  // hang guard): the wait itself is what is tested, so no fixed one is long enough. The
+  // result of the last run.
+  bool geraAteEscrever(const QString& arquivo) {
+    for (espera_qrcode_ms = 2000;; espera_qrcode_ms *= 2) {
+      QFile::remove(arquivo);
+      const bool gerou = Gera_QrCode(janela);
+      QFile f(arquivo);
+      if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() > 0) return gerou;
+      if (espera_qrcode_ms >= 128000) {
+        ADD_FAILURE() << "the program never wrote " << arquivo.toStdString();
+        return gerou;
+      }
+    }
   }
   bool temRequisicao() const { return files::fileExists(emTmp(QStringLiteral("qr.xml"))); }
   void imagemAntiga() { pasta.writeBytes(QStringLiteral("tmp/antiga.jpg"), "velha"); }
@@ -247,18 +262,17 @@ TEST_F(GeraQrCodeTest, EveryRequestedPictureDecides) {
   }
 }
 
+// A program that does not end (its own end is an hour off, past any wait of the test) is
+// stopped when the wait ends, and the result is false.
 TEST_F(GeraQrCodeTest, AProgramThatDoesNotEndIsStoppedAndTheResultIsFalse) {
   const QString pid = pastaExterna.filePath(QStringLiteral("pid"));
   // It even writes the picture first: a program that had to be stopped is not trusted.
-  preparaJava(QStringLiteral("cp tmp/qr.xml tmp/111.jpg; echo $$ > '%1'; exec sleep 60").arg(pid));
+  preparaJava(
+      QStringLiteral("cp tmp/qr.xml tmp/111.jpg; echo $$ > '%1'; exec sleep 3600").arg(pid));
   preparaQrJar();
   pedidoSemDepartamento();
-  espera_qrcode_ms = 5000;  // time enough to write the pid however busy the machine
 
-  QElapsedTimer relogio;
-  relogio.start();
-  EXPECT_FALSE(Gera_QrCode(janela));
-  EXPECT_LT(relogio.elapsed(), 60000) << "waited for the program's own end";
+  EXPECT_FALSE(geraAteEscrever(pid));
   EXPECT_TRUE(mensagens.messages().empty());  // the carton label reports it
 
   QFile f(pid);
@@ -346,26 +360,27 @@ TEST_F(GeraQrCodeTest, NothingTheProgramStartedRunsOnAfterTheWait) {
   } casos[] = {
       {"it ended by itself", "for c in 111 222 333; do cp tmp/qr.xml tmp/$c.jpg; done; true",
        kEsperaQrcodePadraoMs, true},
-      {"it was stopped", QStringLiteral("exec sleep 60"), 5000, false},
+      {"it was stopped", QStringLiteral("exec sleep 3600"), 0, false},  // the wait grows
   };
   const QString filho = pastaExterna.filePath(QStringLiteral("filho"));
   for (const auto& c : casos) {
     SCOPED_TRACE(c.porque);
     // A child of its own that would write a picture after the wait; its pid in `filho`.
     preparaJava(QStringLiteral("echo \"$LC_ALL\" > '%1'\n"
-                               "(sleep 60; echo tarde > tmp/TARDE.jpg) &\necho $! > '%2'\n")
+                               "(sleep 3600; echo tarde > tmp/TARDE.jpg) &\necho $! > '%2'\n")
                     .arg(locale, filho) +
                 c.corpo);
     preparaQrJar();
     pedidoSemDepartamento();
     espera_qrcode_ms = c.esperaMs;
 
-    EXPECT_EQ(Gera_QrCode(janela), c.esperado);
+    EXPECT_EQ(c.esperaMs > 0 ? Gera_QrCode(janela) : geraAteEscrever(filho), c.esperado);
     QFile pid(filho);
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     const qint64 processo = pid.readAll().trimmed().toLongLong();
     ASSERT_GT(processo, 0);
     EXPECT_TRUE(testtools::processStopped(processo));
+    if (!testtools::processStopped(processo)) ::kill(static_cast<pid_t>(processo), SIGKILL);
     QFile f(locale);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().trimmed(), "C.UTF-8");

@@ -187,8 +187,8 @@ TEST_F(ProfileTest, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
   }
 }
 
-// A temporary file that a killed write of this file left goes at the next write; files that
-// only look like one stay.
+// A temporary file that a killed write of this file left (a copy, or a lock file being made)
+// goes at the next write; files that only look like one stay.
 TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
   const struct {
     const char* nome;
@@ -198,6 +198,9 @@ TEST_F(ProfileTest, AWriteRemovesOnlyTheTemporaryFilesOfKilledWritesOfItsFile) {
       {"Bravona.ini.saving-AbC12", false},    // one letter short
       {"Bravona.ini.saving-AbC1234", false},  // one letter more
       {"Bravona.ini.saving-AbC_23", false},   // not a letter or digit
+      {"Bravona.ini.lock-AbC123", true},      // what a save names its lock file in the making
+      {"Bravona.ini.lock-AbC12", false},
+      {"Bravona.ini.locks-AbC123", false},
       {"Bravona.ini.backup", false},
       {"BRAVONA.INI.saving-AbC123", false},  // another file's, on a file system that tells case
       {"qzt.ini.saving-AbC123", false},

@@ -10,18 +10,19 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,19 +34,43 @@
 namespace {
 
 // Reads `fd` until `tamanho` bytes came, a pipe has no writer with no copy left to come, or
-// 60 s passed; `pausa` after each read of at most `pedaco` bytes, as a slow reader. Between
-// two copies no writer holds a pipe: reading on.
-QByteArray le(int fd, qsizetype tamanho, size_t pedaco = 65536,
-              std::chrono::milliseconds pausa = std::chrono::milliseconds(0)) {
+// 60 s passed (a hang guard). Between two copies no writer holds a pipe: reading on.
+QByteArray le(int fd, qsizetype tamanho) {
   QByteArray lido;
-  std::vector<char> buffer(pedaco);
+  std::vector<char> buffer(65536);
   const QDeadlineTimer prazo(60000);
   while (lido.size() < tamanho && !prazo.hasExpired()) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n > 0) lido.append(buffer.data(), n);
-    if (n > 0 && pausa.count() > 0) std::this_thread::sleep_for(pausa);
     if (n == 0 && batch::waitForIdle(0)) break;
     if (n <= 0) QThread::msleep(1);
+  }
+  return lido;
+}
+
+// As `le`, as a slow reader: at most 4 KiB a read, a pause of 10 ms after each, until the copy
+// ends (120 s at most, a hang guard). `maiorIntervalo`: the longest the port can have gone
+// without a read that took data, from `desde` on; taken from before one such read to after
+// the next, so it bounds what the reader did however the machine held it off.
+QByteArray le_devagar(int fd, qsizetype tamanho, std::chrono::steady_clock::time_point desde,
+                      std::chrono::steady_clock::duration& maiorIntervalo) {
+  QByteArray lido;
+  char buffer[4096];
+  maiorIntervalo = {};
+  auto antesDaAnterior = desde;
+  const QDeadlineTimer prazo(120000);
+  while (lido.size() < tamanho && !prazo.hasExpired()) {
+    const auto antes = std::chrono::steady_clock::now();
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      lido.append(buffer, n);
+      maiorIntervalo = std::max(maiorIntervalo, std::chrono::steady_clock::now() - antesDaAnterior);
+      antesDaAnterior = antes;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    if (n == 0 && batch::waitForIdle(0)) break;
+    QThread::msleep(1);
   }
   return lido;
 }
@@ -55,6 +80,7 @@ struct Porta {
   QString caminho;  // what the settings file names
   int leitor = -1;  // the test's end
   int mantida = -1;
+  bool semTerminal = false;  // no pseudo-terminal could be opened here
   ~Porta() {
     if (leitor >= 0) ::close(leitor);
     if (mantida >= 0) ::close(mantida);
@@ -70,13 +96,22 @@ bool fifo(Porta& p, const QString& caminho) {
 
 // A pseudo-terminal in raw mode: bytes written to its device node come out of its other end
 // as they went in. The test keeps the device open, so the far end reads on between copies.
+// A chroot or container without /dev/pts has none to give (`semTerminal`).
 bool terminal(Porta& p, const QString&) {
   p.leitor = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (p.leitor < 0 || ::grantpt(p.leitor) != 0 || ::unlockpt(p.leitor) != 0) return false;
-  p.caminho = QString::fromLocal8Bit(::ptsname(p.leitor));
-  p.mantida = ::open(p.caminho.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const char* nome = p.leitor >= 0 && ::grantpt(p.leitor) == 0 && ::unlockpt(p.leitor) == 0
+                         ? ::ptsname(p.leitor)
+                         : nullptr;
+  if (nome) {
+    p.caminho = QString::fromLocal8Bit(nome);
+    p.mantida = ::open(nome, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  if (p.mantida < 0) {
+    p.semTerminal = true;
+    return false;
+  }
   termios modo{};
-  if (p.mantida < 0 || ::tcgetattr(p.mantida, &modo) != 0) return false;
+  if (::tcgetattr(p.mantida, &modo) != 0) return false;
   ::cfmakeraw(&modo);
   if (::tcsetattr(p.mantida, TCSANOW, &modo) != 0) return false;
   return ::fcntl(p.leitor, F_SETFL, O_NONBLOCK) == 0;
@@ -98,13 +133,20 @@ TEST_F(SaidaBrutaTest, TwoNamesOfOneDeviceAreOnePort) {
   QDir(pasta.path()).mkpath(QStringLiteral("portas"));
   pasta.writeBytes("LPT1.BAT", "type epltemp.prn > LPT1\r\n");
   pasta.writeBytes("LPT2.BAT", "type epltemp.prn > LPT2\r\n");
+  std::string pulada;  // the row this machine cannot give, and why
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.situacao);
     const QString ligacao = pasta.file("portas/ligacao");
     QFile::remove(ligacao);
     QFile::remove(pasta.file("portas/fifo"));
     Porta porta;
-    ASSERT_TRUE(c.faz(porta, pasta.file("portas/fifo"))) << std::strerror(errno);
+    const bool feita = c.faz(porta, pasta.file("portas/fifo"));
+    if (porta.semTerminal) {
+      pulada = std::string(c.situacao) + ": no pseudo-terminal can be opened here (" +
+               std::strerror(errno) + ')';
+      continue;
+    }
+    ASSERT_TRUE(feita) << std::strerror(errno);
     ASSERT_EQ(
         c.simbolica
             ? ::symlink(porta.caminho.toLocal8Bit().constData(), ligacao.toLocal8Bit().constData())
@@ -128,27 +170,43 @@ TEST_F(SaidaBrutaTest, TwoNamesOfOneDeviceAreOnePort) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
   }
+  if (!pulada.empty()) GTEST_SKIP() << pulada;
 }
 
 // A reader that takes a little at a time, never pausing as long as the stall time-out, gets the
-// whole job however long the job takes in all.
+// whole job however long the job takes in all. A round in which the machine itself kept the
+// reader from the port for the stall time-out proves nothing either way, and is run again.
 TEST_F(SaidaBrutaTest, ASlowButSteadyReaderGetsTheWholeJob) {
   constexpr std::chrono::milliseconds kParada{1000};
+  constexpr int kRodadas = 5;
   batch::setStallTimeout(kParada);
-  Porta porta;
-  ASSERT_TRUE(fifo(porta, liga_porta()));
   const QByteArray trabalho(1 << 20, 'S');
   pasta.writeBytes("epltemp.prn", trabalho);
   pasta.writeBytes("IMPRIMIR.BAT", "type epltemp.prn > LPT1\r\n");
-  QElapsedTimer relogio;
-  relogio.start();
-  ASSERT_TRUE(batch::start(pasta.file("IMPRIMIR.BAT"), pasta.file("Bravona.ini")));
-  const QByteArray lido = le(porta.leitor, trabalho.size(), 4096, std::chrono::milliseconds(10));
-  ASSERT_GT(relogio.elapsed(), kParada.count()) << "the reader was not slower than the time-out";
-  EXPECT_TRUE(lido == trabalho) << lido.size() << " of " << trabalho.size() << " bytes";
-  EXPECT_TRUE(batch::waitForIdle());
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
+  const QString caminho = liga_porta();
+  for (int rodada = 1;; ++rodada) {
+    SCOPED_TRACE(testing::Message() << "round " << rodada);
+    QFile::remove(caminho);
+    Porta porta;
+    ASSERT_TRUE(fifo(porta, caminho));
+    mensagens.clear();
+    const auto inicio = std::chrono::steady_clock::now();
+    ASSERT_TRUE(batch::start(pasta.file("IMPRIMIR.BAT"), pasta.file("Bravona.ini")));
+    std::chrono::steady_clock::duration maiorIntervalo{};
+    const QByteArray lido = le_devagar(porta.leitor, trabalho.size(), inicio, maiorIntervalo);
+    const auto total = std::chrono::steady_clock::now() - inicio;
+    EXPECT_TRUE(batch::waitForIdle());
+    QCoreApplication::processEvents();
+    if (maiorIntervalo >= kParada) {
+      if (rodada < kRodadas) continue;
+      GTEST_SKIP() << "the machine kept the reader from the port for the stall time-out in "
+                   << kRodadas << " rounds";
+    }
+    ASSERT_GT(total, kParada) << "the reader was not slower than the time-out";
+    EXPECT_TRUE(lido == trabalho) << lido.size() << " of " << trabalho.size() << " bytes";
+    EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
+    break;
+  }
 }
 
 // A shared printer's lp that fails: its own words, or its exit status when it says nothing.

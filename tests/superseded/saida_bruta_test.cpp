@@ -234,7 +234,9 @@ TEST_F(SaidaBrutaTest, AJobStartedWhileTheLastIsStillCopyingSendsItsOwnBytes) {
 }
 
 TEST_F(SaidaBrutaTest, APortThatTakesNoDataHoldsNoOtherPort) {
-  batch::setStallTimeout(std::chrono::seconds(20));  // longer than the wait below
+  // Longer than any wait below: the first copy is still waiting at its port when the second
+  // port has its job, however slow the machine.
+  batch::setStallTimeout(std::chrono::minutes(10));
   const QString presa = liga_porta();
   ASSERT_EQ(::mkfifo(presa.toLocal8Bit().constData(), 0600), 0);
   liga_porta(QStringLiteral("LPT2"), QStringLiteral("lpt2"));
@@ -244,11 +246,12 @@ TEST_F(SaidaBrutaTest, APortThatTakesNoDataHoldsNoOtherPort) {
   QFile::remove(pasta.file("IMPRIMIR.BAT"));  // the next job's batch file names LPT2
   principal.portaParalela = QStringLiteral("LPT2");
   ASSERT_TRUE(envia_spool(principal, {segundo}, kLoteEtiquetaZpl));
-  // The second port gets its job while the first still takes nothing.
-  const QDeadlineTimer prazo(10000);
+  // The second port gets its job while the first still takes nothing (120 s: a hang guard).
+  const QDeadlineTimer prazo(120000);
   while (pasta.readBytes("portas/lpt2") != bytes(segundo) && !prazo.hasExpired())
     QThread::msleep(10);
   EXPECT_EQ(pasta.readBytes("portas/lpt2"), bytes(segundo));
+  EXPECT_FALSE(batch::waitForIdle(0)) << "the first copy is no longer waiting at its port";
   EXPECT_TRUE(mensagens.messages().empty());
   EXPECT_EQ(le_fifo(presa, bytes(primeiro).size()), bytes(primeiro)) << "the first job, whole";
 }

@@ -35,7 +35,8 @@ class Impede {
     outro_ = std::make_unique<OutroPrograma>(
         [ini] { profile::writeString("Config", "Outro", "1", ini); });
     std::string passo = outro_->passo();
-    for (; passo == "lock file opened"; passo = outro_->passo()) outro_->continua();
+    for (; passo == "lock file made" || passo == "lock file opened"; passo = outro_->passo())
+      outro_->continua();
     EXPECT_EQ(passo, "locked");
   }
   ~Impede() {
