@@ -151,42 +151,66 @@ std::optional<Options> instanceOptions(const QByteArray& queue, const QByteArray
   return options;
 }
 
+// The status of a response that came (deleted here); none when none came. libcups leaves the
+// last status as it was when a question gets no answer at all, so only the response tells.
+std::optional<ipp_status_t> answered(ipp_t* response) {
+  if (!response) return std::nullopt;
+  const ipp_status_t status = ippGetStatusCode(response);
+  ippDelete(response);
+  return status;
+}
+
 // Cancels a job whose hand-over was cut short; whether the scheduler confirmed it. It gets a
 // quarter of a question's time: the operator has waited for the hand-over already.
 bool cancelJob(const QByteArray& queue, int job) {
   const Question question(std::max(answerTime() / 4, std::chrono::milliseconds(500)));
   if (!question.http()) return false;
-  return cupsCancelJob2(question.http(), queue.constData(), job, 0) <= IPP_STATUS_OK_CONFLICTING &&
-         !question.expired();
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.constData());
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  const auto status = answered(cupsDoRequest(question.http(), request, "/jobs/"));
+  return status && *status <= IPP_STATUS_OK_CONFLICTING;
 }
 
 void step(HandoverStep s, int job) {
   if (handoverHook) handoverHook(s, job);
 }
 
-// Sends the document of a job made on `question`; false when the scheduler stopped taking it
-// (or the file could not be read, which `unread` then says).
-bool sendDocument(const Question& question, const QByteArray& queue, int job, QFile& file,
-                  bool& written, bool& unread) {
+// How the sending of a document ended.
+enum class Sent {
+  Taken,       // the scheduler answered that it has it
+  Unreadable,  // the file could not be read: nothing more was sent
+  Stopped,     // the scheduler stopped taking it before the whole document went
+  Refused,     // the whole document went, and the scheduler refused it
+  Unanswered,  // the whole document went, and no answer came: it may still be taken
+};
+
+// Sends the document of a job made on `question`.
+Sent sendDocument(const Question& question, const QByteArray& queue, int job, QFile& file) {
   const QByteArray name = QFileInfo(file.fileName()).fileName().toLocal8Bit();
   http_status_t status =
       cupsStartDocument(question.http(), queue.constData(), job, name.constData(), nullptr, 1);
   QByteArray buffer(64 * 1024, Qt::Uninitialized);
   while (status == HTTP_STATUS_CONTINUE) {
     const qint64 n = file.read(buffer.data(), buffer.size());
-    if (n < 0) {
-      unread = true;
-      return false;
-    }
+    if (n < 0) return Sent::Unreadable;
     if (n == 0) break;
     status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
   }
-  if (status != HTTP_STATUS_CONTINUE) return false;
-  // From here on the whole document may be on its way: the scheduler may still take it.
-  written = true;
+  if (status != HTTP_STATUS_CONTINUE) return Sent::Stopped;
   step(HandoverStep::DocumentWritten, job);
-  return cupsFinishDocument(question.http(), queue.constData()) <= IPP_STATUS_OK_CONFLICTING &&
-         !question.expired();
+  // What cupsFinishDocument() does, keeping the response: its status alone would be the
+  // create's when no answer came.
+  httpWrite2(question.http(), "", 0);
+  const auto answer =
+      answered(cupsGetResponse(question.http(), ("/printers/" + queue).constData()));
+  if (!answer) return Sent::Unanswered;
+  return *answer <= IPP_STATUS_OK_CONFLICTING ? Sent::Taken : Sent::Refused;
 }
 
 }  // namespace
@@ -230,7 +254,7 @@ PrinterList destinations() {
     // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
     // line) or the scheduler's. An instance there is the user's own default, which the list
     // would have marked; its queue is what is chosen.
-    if (const char* name = cupsGetDefault2(question.http()); name && !question.expired()) {
+    if (const char* name = cupsGetDefault2(question.http())) {
       const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
       if (list.names.contains(queue)) list.defaultName = queue;
     }
@@ -270,8 +294,7 @@ Handover submit(const QString& destination, const QString& path, const QString& 
     return handover;
   }
   int job = 0;
-  bool written = false;
-  bool unread = false;
+  Sent sent = Sent::Stopped;
   {
     const Question question;
     if (!question.http()) {
@@ -293,19 +316,20 @@ Handover submit(const QString& destination, const QString& path, const QString& 
       return handover;
     }
     step(HandoverStep::JobCreated, job);
-    if (sendDocument(question, queue, job, file, written, unread)) {
+    sent = sendDocument(question, queue, job, file);
+    if (sent == Sent::Taken) {
       // A paused queue takes the job and holds it: the operator must hear of it.
       if (const auto state = queueState(queue); state && state->paused)
         handover.held = state->reason;
       return handover;
     }
-    handover.refused = unread                                      ? kUnreadable
+    handover.refused = sent == Sent::Unreadable                    ? kUnreadable
                        : question.expired() || !schedulerRefused() ? kNoAnswer
                                                                    : failure();
   }
   // Cut short: the job must not print later unseen. A document not wholly sent is never
   // printed; one that was may be, unless the cancel is confirmed.
-  if (!cancelJob(queue, job) && written) {
+  if (!cancelJob(queue, job) && sent == Sent::Unanswered) {
     handover.refused = kNoAnswer + QStringLiteral(
                                        "; o trabalho %1 ainda pode ser impresso "
                                        "quando ele voltar a responder")
