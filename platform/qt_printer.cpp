@@ -201,6 +201,25 @@ void QtPrinter::drawPicture(const QRectF& targetTwips, const Picture& picture,
 
 void QtPrinter::drawFilledRect(const QRectF& twips) { painter_->fillRect(twips, Qt::black); }
 
+namespace {
+
+// The page's `media` for the scheduler, named by the page Qt drew (whole points). CUPS reads a
+// custom size into hundredths of a millimetre and back into whole points, cutting off both
+// times: Qt's own key (Custom.6.25x1.84722in) and whole points (Custom.450x133) both come back
+// as 132 pt. Hundredths of a millimetre rounded up come back as the page drawn.
+QByteArray mediaOf(const QPageSize& page) {
+  const auto mm = [](int points) {
+    // 2540 hundredths of a millimetre to 72 points, in whole numbers, rounded up.
+    const int hundredths = (points * 2540 + 71) / 72;
+    return QByteArray::number(hundredths / 100) + '.' +
+           QByteArray::number(hundredths % 100).rightJustified(2, '0');
+  };
+  const QSize points = page.sizePoints();
+  return "Custom." + mm(points.width()) + 'x' + mm(points.height()) + "mm";
+}
+
+}  // namespace
+
 bool QtPrinter::finishDocument() {
   const bool written = painter_ && painter_->end();
   painter_.reset();
@@ -212,8 +231,8 @@ bool QtPrinter::finishDocument() {
   const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done
-  // The options Qt's own hand-over gives: the page size by its name, one-sided.
-  scheduler::Options options{{"media", qprinter().pageLayout().pageSize().key().toLocal8Bit()}};
+  // The options Qt's own hand-over gives, the page size named as the scheduler keeps it.
+  scheduler::Options options{{"media", mediaOf(qprinter().pageLayout().pageSize())}};
   switch (qprinter().duplex()) {
     case QPrinter::DuplexNone:
       options.emplace_back("sides", "one-sided");

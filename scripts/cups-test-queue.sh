@@ -17,6 +17,10 @@
 #                                  lpadmin, cupsreject and cupsdisable, giving the scheduler
 #                                  REASON where one is given; or adds a raw queue NAME that
 #                                  files its jobs as ETIQUETAS_RAW_QUEUE does
+#   cups-test-queue.sh queue DIR add-zpl NAME
+#                                  adds queue NAME on the scheduler's sample ZPL label driver
+#                                  (zebra.ppd, 203 dpi), its ZPL filed as ETIQUETAS_RAW_QUEUE
+#                                  files its jobs
 #   cups-test-queue.sh instance DIR QUEUE/INSTANCE OPTION=VALUE...
 #                                  saves an instance of a queue with those options, as lpoptions
 #                                  does, in DIR/root/lpoptions: the file a client reads as the
@@ -96,6 +100,13 @@ case $cmd in
       disable) /usr/sbin/cupsdisable "${reason[@]}" "$name" ;;
       add)
         saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw 2>&1) || { echo "$saida" >&2; exit 1; }
+        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
+          sed '/^$/d' >&2 || true ;;
+      add-zpl)
+        # A ZPL label printer at 203 dpi on the scheduler's own sample driver (rastertolabel):
+        # the job's ZPL is filed as the raw queue files its jobs.
+        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw -m drv:///sample.drv/zebra.ppd 2>&1) ||
+          { echo "$saida" >&2; exit 1; }
         grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
           sed '/^$/d' >&2 || true ;;
       *) echo "usage: $0 queue DIR delete|reject|disable|add NAME [REASON]" >&2; exit 2 ;;

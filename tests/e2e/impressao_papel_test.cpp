@@ -82,6 +82,14 @@ class Papel : public ImpressaoTeste {
       EXPECT_NEAR(t.width(), paginaTwips.width() * kPtPorTwip, 0.01);
       EXPECT_NEAR(t.height(), paginaTwips.height() * kPtPorTwip, 0.01);
     }
+    // What came out of the queue has the same pages: the scheduler gave the driver the page
+    // the job named, not one a point short.
+    const auto saidas = testtools::pdfPageSizesPt(trabalho->outputPdf);
+    EXPECT_EQ(saidas.size(), static_cast<size_t>(paginas));
+    for (const QSizeF& t : saidas) {
+      EXPECT_NEAR(t.width(), paginaTwips.width() * kPtPorTwip, 0.01) << "out of the queue";
+      EXPECT_NEAR(t.height(), paginaTwips.height() * kPtPorTwip, 0.01) << "out of the queue";
+    }
     QStringList lidos;
     for (int pagina = 1; pagina <= paginas; ++pagina) {
       const QImage imagem = testtools::renderPdfPage(trabalho->outputPdf, pagina, kDpi);

@@ -1,0 +1,161 @@
+// The print button on a ZPL label printer: a queue on the scheduler's own sample ZPL driver
+// (203 dpi), on a scheduler this test starts in its build folder, files the ZPL the driver
+// made of the job; each page's graphic is as many dots across and down as the page Qt drew.
+
+#include "tests/app/impressao_fixture.h"
+
+#include "labels/print_job_state.h"
+#include "platform/printers.h"
+
+#include "tests/support/tools.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QString kZpl = QStringLiteral("etiquetas-zpl");
+
+// One label as the driver sent it: the graphic it downloads (~DG, its bytes and bytes per row)
+// and the print width it sets (^PW), in dots.
+struct EtiquetaZplLida {
+  int larguraDots;
+  int alturaDots;
+  bool operator==(const EtiquetaZplLida&) const = default;
+};
+
+void PrintTo(const EtiquetaZplLida& e, std::ostream* os) {
+  *os << e.larguraDots << " x " << e.alturaDots << " dots";
+}
+
+std::vector<EtiquetaZplLida> etiquetas_zpl(const QByteArray& zpl) {
+  static const QRegularExpression grafico(QStringLiteral("~DG[^,]*,(\\d+),(\\d+),.*?\\^PW(\\d+)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  std::vector<EtiquetaZplLida> lidas;
+  auto it = grafico.globalMatch(QString::fromLatin1(zpl));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    const int bytes = m.captured(1).toInt(), porLinha = m.captured(2).toInt();
+    EXPECT_GT(porLinha, 0);
+    if (porLinha <= 0) continue;
+    EXPECT_EQ(bytes % porLinha, 0)
+        << "a graphic of " << bytes << " bytes, " << porLinha << " a row";
+    lidas.push_back({m.captured(3).toInt(), bytes / porLinha});
+  }
+  return lidas;
+}
+
+class EtiquetaZpl : public ImpressaoTeste {
+ protected:
+  void SetUp() override {
+    ImpressaoTeste::SetUp();
+    // Run where the test command runs its scheduler; skipped (or failed) as those tests are.
+    if (testtools::cupsQueue().isEmpty()) GTEST_SKIP();
+    servidorAntes_ = qgetenv("CUPS_SERVER");
+    brutaAntes_ = qgetenv("ETIQUETAS_RAW_OUT");
+    ASSERT_TRUE(agenda({"start", pasta()}))
+        << "the scheduler did not start; see " << pasta().toStdString() << ".log";
+    iniciado_ = true;
+    ASSERT_TRUE(agenda({"queue", pasta(), "add-zpl", kZpl}))
+        << "no queue on the sample ZPL driver (drv:///sample.drv/zebra.ppd); see "
+        << pasta().toStdString() << ".log";
+    qputenv("CUPS_SERVER", QDir(pasta()).filePath("cups.sock").toLocal8Bit());
+    qputenv("ETIQUETAS_RAW_OUT", QDir(pasta()).filePath("raw").toLocal8Bit());
+    prepara_pasta();
+    printers::installBackend(std::make_unique<SystemPrinterBackend>());
+    ASSERT_TRUE(printers::lastRead().names.contains(kZpl)) << "the queue is not among the printers";
+  }
+
+  void TearDown() override {
+    janela_.reset();
+    if (iniciado_) {
+      agenda({"stop", pasta()});
+      qputenv("CUPS_SERVER", servidorAntes_);
+      qputenv("ETIQUETAS_RAW_OUT", brutaAntes_);
+    }
+    ImpressaoTeste::TearDown();
+  }
+
+  static QString pasta() { return QStringLiteral(CUPS_ZPL_DIR); }
+
+  // The test command's scheduler script with these arguments; true when it succeeded.
+  static bool agenda(const QStringList& argumentos) {
+    QProcess p;
+    // The scheduler it starts keeps its output: the script's goes to a file, not a pipe.
+    p.setStandardOutputFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
+    p.setStandardErrorFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
+    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(CUPS_SCRIPT)} + argumentos);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  // Loads the order, chooses the ZPL queue in the printer list and names the job's document.
+  void abre_na_fila(const QString& tipo, const char* trabalho) {
+    abre();
+    carrega(kPedido, tipo);
+    c().CMBPRINTER->setCurrentText(kZpl);
+    ASSERT_EQ(c().CMBPRINTER->currentText(), kZpl);
+    documento_ = QStringLiteral("etiquetas-zpl-%1-%2-%3")
+                     .arg(QString::fromLatin1(trabalho))
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QDateTime::currentMSecsSinceEpoch());
+    printers::device(static_cast<int>(printers::lastRead().names.indexOf(kZpl)))
+        ->setDocumentName(documento_);
+    mensagens_.clear();
+  }
+
+  // Prints and reads the labels of the ZPL the driver made.
+  std::vector<EtiquetaZplLida> imprime_e_le() {
+    imprime();
+    EXPECT_TRUE(mensagens_.messages().empty()) << mensagens_.texts().join('|').toStdString();
+    const auto arquivo = testtools::waitForRawJob(documento_);
+    if (!arquivo) return {};
+    QFile f(*arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo->toStdString();
+    return etiquetas_zpl(f.readAll());
+  }
+
+  QByteArray servidorAntes_;
+  QByteArray brutaAntes_;
+  bool iniciado_ = false;
+  QString documento_;
+};
+
+void quantidades(Controles& c, const QStringList& valores) {
+  for (int j = 0; j < kCelulasGrade; ++j) c.txtnumero[j]->setText(valores.value(j));
+}
+
+// Dots at 203 dpi of a page side in points, as the driver rounds them: points / 72 x 203.
+TEST_F(EtiquetaZpl, CadaPaginaTemOsPontosDaPaginaDesenhada) {
+  const struct {
+    const char* trabalho;
+    QString tipo;
+    int produto;
+    QStringList quantidades;
+    std::vector<EtiquetaZplLida> esperadas;
+  } casos[] = {
+      // 9000 x 2660 twips = 450 x 133 pt: 1268.75 x 374.99 dots; three labels, two a page.
+      {"frente", kTipoFrenteCaixa, 0, {"1", "2"}, {{1269, 375}, {1269, 375}}},
+      // 9000 x 1200 twips = 450 x 60 pt: 1268.75 x 169.17 dots; four labels, two a page.
+      {"oculta", kTipoOculta, 1, {"", "1", "1"}, {{1269, 169}, {1269, 169}}},
+      // 12000 x 8500 twips (the settings file's tag height) = 600 x 425 pt: 1691.67 x
+      // 1198.26 dots. Wider than the driver's custom sizes (8 in), so the driver keeps the
+      // page of the document; one page.
+      {"tag", kTipoTag, 1, {"1"}, {{1692, 1198}}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trabalho);
+    abre_na_fila(caso.tipo, caso.trabalho);
+    if (caso.produto != 0) escolhe(c().cmb_referencia, caso.produto);
+    quantidades(c(), caso.quantidades);
+    EXPECT_EQ(imprime_e_le(), caso.esperadas);
+  }
+}
+
+}  // namespace
