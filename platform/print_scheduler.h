@@ -2,10 +2,13 @@
 // The system's print scheduler (CUPS), asked directly where Qt does not pass its answer on:
 // which queues it has, whether it took a document, whether it answers at all.
 //
-// Every question runs on a connection of its own whose time-out ends the whole question,
-// connecting included: a scheduler that takes the connection and never answers (stuck, or on
-// another machine behind a network that drops packets) costs seconds, and the question ends
-// as one that was not answered. The wait cursor shows meanwhile.
+// Every question runs on a connection of its own, and every wait on it for the scheduler ends
+// after a bound of silence: a scheduler that takes the connection and never answers (stuck, or
+// on another machine behind a network that drops packets) costs seconds, while a slow one that
+// answers each request within the bound still gets its job, however many requests the job
+// takes. A ceiling on the whole question's waiting keeps one that trickles answers from
+// holding the window for ever. No question leaves that connection for libcups's default one.
+// The wait cursor shows meanwhile.
 
 #include "printers.h"
 
@@ -22,9 +25,13 @@ namespace scheduler {
 
 // The reason given when the scheduler cannot be reached or does not answer in time.
 inline const QString kNoAnswer = QStringLiteral("o serviço de impressão (CUPS) não respondeu");
+// The reason given when the scheduler wants a password the operator did not give.
+inline const QString kNoPassword =
+    QStringLiteral("o serviço de impressão (CUPS) pediu uma senha que não foi dada");
 
-// How long one question may take, connecting included: 8 s, so that what libcups adds after
-// giving up still ends it within about 10 s. Tests shorten it.
+// How long a wait for the scheduler may go with nothing from it, connecting included: 8 s, so
+// that what libcups adds after giving up still ends a question within about 10 s. A question's
+// waits together may take eight times as long. Tests shorten it.
 std::chrono::milliseconds answerTime();
 void setAnswerTime(std::chrono::milliseconds time);
 
@@ -33,14 +40,16 @@ void setAnswerTime(std::chrono::milliseconds time);
 // its full stop, when no reason was given.
 QString withReason(QString sentence, const QString& reason);
 
-// The scheduler's queues and their instances ("queue/instance") in its order, and its
-// default, from one question; why not when it does not answer. When no listed entry is marked
-// as the default (libcups marks none when the user's options file saves an instance of it and
-// names no default), the default is asked for by name, on the same connection, and its queue
-// is the default when it is listed.
+// The scheduler's queues and their instances ("queue/instance") in its order, its default and
+// the options each instance saves, from one question; why not when it does not answer. When no
+// listed entry is marked as the default (libcups marks none when the user's options file saves
+// an instance of it and names no default), the default is asked for by name, on the same
+// connection, and its queue is the default when it is listed. When that answer does not come,
+// the read as a whole is one the scheduler did not answer: without the default no printer may
+// be chosen, and one chosen by its place in the list would print where nobody asked.
 PrinterList destinations();
 
-using Options = std::vector<std::pair<QByteArray, QByteArray>>;
+using Options = PrinterOptions;
 
 // What became of a document handed to a queue.
 struct Handover {
@@ -53,12 +62,14 @@ struct Handover {
 };
 
 // Hands a finished document to a destination ("queue", or "queue/instance": the queue, with
-// the options saved for the instance) as one job with that title. Where the options given
-// name an option of the instance, the given one counts. A hand-over the scheduler stops
-// answering in the middle of never prints later in silence: the job made for it is cancelled,
-// and when the scheduler cannot confirm that, the reason says the job may still print.
+// `saved`, the options the instance saves as the list read found them) as one job with that
+// title. Where the options given name an option of the instance, the given one counts. A
+// hand-over the scheduler stops answering in the middle of never prints later in silence: the
+// job made for it is cancelled; when the scheduler cannot confirm that, and the whole document
+// may have gone, the reason says the job may still print; when no document went, the cancel
+// is sent again at the next question that reaches the scheduler, until it is confirmed.
 Handover submit(const QString& destination, const QString& path, const QString& title,
-                const Options& options);
+                const Options& options, const Options& saved = {});
 
 // The steps of a hand-over, for a test to act between them (stop the scheduler, say).
 enum class HandoverStep { JobCreated, DocumentWritten };

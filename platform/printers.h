@@ -2,11 +2,18 @@
 
 #include "printer_device.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+// Job options by name and value, as the print scheduler takes them.
+using PrinterOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // What one read of the system's printers found.
 struct PrinterList {
@@ -17,6 +24,9 @@ struct PrinterList {
   // Why the system's printers could not be asked for (a scheduler that does not answer);
   // none when they were.
   std::optional<QString> unreachable;
+  // The options each listed queue instance ("queue/instance") saves beyond its queue's own,
+  // as this read found them: a job on an instance carries them.
+  std::map<QString, PrinterOptions> savedOptions;
 };
 
 // Where the installed printers come from: the system's queues, or a list a test controls.

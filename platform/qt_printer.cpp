@@ -1,6 +1,7 @@
 #include "qt_printer.h"
 
 #include "print_scheduler.h"
+#include "printers.h"
 #include "units.h"
 
 #include <QDir>
@@ -245,7 +246,13 @@ bool QtPrinter::finishDocument() {
       options.emplace_back("sides", "two-sided-long-edge");
       break;
   }
-  const auto handover = scheduler::submit(queueName_, spool->fileName(), documentName(), options);
+  // An instance's saved options as the click's read of the printers found them: asking the
+  // scheduler again here could only make a job without them.
+  const auto& saved = printers::lastRead().savedOptions;
+  const auto instance = saved.find(queueName_);
+  const auto handover =
+      scheduler::submit(queueName_, spool->fileName(), documentName(), options,
+                        instance == saved.end() ? scheduler::Options() : instance->second);
   if (!handover.refused) {
     if (handover.held) setJobHeld(*handover.held);
     return true;

@@ -11,12 +11,13 @@
 #                                  lets the paused scheduler go on (SIGCONT)
 #   cups-test-queue.sh default DIR NAME
 #                                  makes queue NAME the scheduler's default printer
-#   cups-test-queue.sh queue DIR delete|reject|disable|add NAME [REASON]
+#   cups-test-queue.sh queue DIR delete|reject|disable|add|add-password NAME [REASON]
 #                                  deletes a queue, makes it refuse new jobs, or pauses it
 #                                  (it takes jobs and holds them), with the scheduler's own
 #                                  lpadmin, cupsreject and cupsdisable, giving the scheduler
 #                                  REASON where one is given; or adds a raw queue NAME that
-#                                  files its jobs as ETIQUETAS_RAW_QUEUE does
+#                                  files its jobs as ETIQUETAS_RAW_QUEUE does; add-password
+#                                  adds one whose jobs need a user and password
 #   cups-test-queue.sh queue DIR add-zpl NAME
 #                                  adds queue NAME on the scheduler's sample ZPL label driver
 #                                  (zebra.ppd, 203 dpi), its ZPL filed as ETIQUETAS_RAW_QUEUE
@@ -109,7 +110,14 @@ case $cmd in
           { echo "$saida" >&2; exit 1; }
         grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
           sed '/^$/d' >&2 || true ;;
-      *) echo "usage: $0 queue DIR delete|reject|disable|add NAME [REASON]" >&2; exit 2 ;;
+      add-password)
+        # A raw queue whose jobs need a user and password (the policy "senha" below); the
+        # peer credentials of the local socket are not taken for one.
+        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw -o printer-op-policy=senha 2>&1) ||
+          { echo "$saida" >&2; exit 1; }
+        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
+          sed '/^$/d' >&2 || true ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
   instance)
@@ -207,6 +215,16 @@ DefaultAuthType None
     Order deny,allow
   </Limit>
 </Policy>
+<Policy senha>
+  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 CONF
 cat > "$dir/root/cups-files.conf" <<CONF
 ServerRoot $dir/root
@@ -220,6 +238,8 @@ AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
 SystemGroup $(id -gn)
 Sandboxing Relaxed
+# A queue that needs a password needs one: the local socket's peer credentials are no login.
+PeerCred off
 CONF
 
 launch

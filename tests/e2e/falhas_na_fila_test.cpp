@@ -13,19 +13,30 @@
 #include "platform/print_scheduler.h"
 #include "platform/printers.h"
 
+#include "tests/support/ipp_proxy.h"
 #include "tests/support/tools.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 #include <cups/cups.h>
 
 #include <map>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +80,10 @@ class FalhaNaFila : public ImpressaoTeste {
 
   void TearDown() override {
     janela_.reset();
+    if (proxy_) {
+      proxy_.reset();
+      cupsSetServer(nullptr);
+    }
     if (iniciado_) {
       agenda({"stop", pasta()});
       qputenv("CUPS_SERVER", servidorAntes_);
@@ -146,11 +161,41 @@ class FalhaNaFila : public ImpressaoTeste {
     return static_cast<int>(log.readAll().count("] Accepted from "));
   }
 
+  // From here on the program reaches the scheduler through a proxy of the test's own; the
+  // test's own questions (lpstat, and its libcups calls once sem_proxy() is called) go
+  // straight to the scheduler.
+  testtools::IppProxy& por_proxy() {
+    const QString caminho = QDir(pasta()).filePath("proxy.sock");
+    proxy_ = std::make_unique<testtools::IppProxy>(caminho, QDir(pasta()).filePath("cups.sock"));
+    EXPECT_TRUE(proxy_->listening());
+    cupsSetServer(QFile::encodeName(caminho).constData());
+    return *proxy_;
+  }
+  // The program's questions go straight to the scheduler again.
+  void sem_proxy() {
+    cupsSetServer(nullptr);
+    proxy_.reset();
+  }
+  // The operations of the requests the proxy saw, held ones marked with "!".
+  QString pedidos_vistos() const {
+    QStringList vistos;
+    for (const auto& r : proxy_->requests())
+      vistos << QString::number(r.operation, 16) + (r.held ? "!" : "");
+    return vistos.join(u' ');
+  }
+
   QByteArray servidorAntes_;
   QByteArray raizAntes_;
   QByteArray homeAntes_;
   bool iniciado_ = false;
+  std::unique_ptr<testtools::IppProxy> proxy_;
 };
+
+// IPP operations the proxy tells apart.
+constexpr int kCreateJob = 0x0005;
+constexpr int kGetPrinterAttributes = 0x000B;
+constexpr int kCupsGetDefault = 0x4001;
+constexpr int kCupsGetPrinters = 0x4002;
 
 using Jobs = std::map<QString, int>;
 
@@ -307,7 +352,8 @@ TEST_F(FalhaNaFila, FilaPausadaGuardaOTrabalhoEAvisaUmaVez) {
 }
 
 // A queue instance ("queue/instance") names options saved for a queue: the job goes to the
-// queue, with the instance's options.
+// queue, with the instance's options, as the click's read of the list found them. A scheduler
+// that answers nothing about the queue after that read still gets no job without them.
 TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   const QString instancia = kRaw + QStringLiteral("/prioritaria");
   ASSERT_TRUE(agenda({"instance", pasta(), instancia, "job-priority=77"}));
@@ -317,11 +363,21 @@ TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   imprime();
   nenhuma_mensagem();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
+  // The queue's attributes asked for after the list read go unanswered.
+  por_proxy().hold(kGetPrinterAttributes, 100);
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  nenhuma_mensagem();
+  const QString vistos = pedidos_vistos();
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 2}})) << vistos.toStdString();
   cups_job_t* jobs = nullptr;
   const int n =
       cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kRaw.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-  ASSERT_EQ(n, 1);
-  EXPECT_EQ(jobs[0].priority, 77);
+  ASSERT_EQ(n, 2);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(jobs[i].priority, 77) << i;
   cupsFreeJobs(n, jobs);
 }
 
@@ -473,13 +529,25 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
   const struct {
     const char* caso;
     QByteArray opcoes;
+    QByteArray lpdest;  // the user's default, where one is named
+    QString padrao;
   } casos[] = {
-      {"no saved options", {}},
+      // Named with an instance nobody saved: the list marks nothing, and the name the
+      // default is asked for is "queue/instance", whose queue is the default.
+      {"the user's default an instance not saved", {}, "etiquetas-nova/nenhuma", nova},
+      {"no saved options", {}, {}, kPdf},
       {"an instance of the default saved, no Default line",
-       "Dest etiquetas-pdf/grande page-ranges=1-2\n"},
+       "Dest etiquetas-pdf/grande page-ranges=1-2\n",
+       {},
+       kPdf},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    if (caso.lpdest.isEmpty()) {
+      qunsetenv("LPDEST");
+    } else {
+      qputenv("LPDEST", caso.lpdest);
+    }
     QDir(pasta()).mkpath(QStringLiteral("home/.cups"));
     QFile opcoes(QDir(pasta()).filePath("home/.cups/lpoptions"));
     ASSERT_TRUE(opcoes.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -488,9 +556,10 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
     janela_.reset();
     printers::installBackend(std::make_unique<SystemPrinterBackend>());
     abre();
-    EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
-    EXPECT_EQ(janela().estado().lblprinterdefault, kPdf);
+    EXPECT_EQ(c().CMBPRINTER->currentText(), caso.padrao);
+    EXPECT_EQ(janela().estado().lblprinterdefault, caso.padrao);
   }
+  qunsetenv("LPDEST");
   // The job goes whole to the default queue, not to the instance that prints pages 1 and 2.
   carrega(kPedido, kTipoFrenteCaixa);
   c().txtnumero[0]->setText("3");
@@ -548,11 +617,29 @@ ipp_jstate_t estado_do_trabalho(int id) {
   return estado;
 }
 
+// A job held on the raw queue, made with lp: its number.
+int trabalho_retido() {
+  QTemporaryFile arquivo;
+  if (!arquivo.open()) return 0;
+  arquivo.write("^XA^XZ\r\n");
+  arquivo.close();
+  const auto saida = testtools::run(
+      QStringLiteral("lp"),
+      QStringList{QStringLiteral("-d"), kRaw, QStringLiteral("-H"), QStringLiteral("hold"),
+                  QStringLiteral("-t"), QStringLiteral("outro"), arquivo.fileName()});
+  if (!saida) return 0;
+  // "request id is etiquetas-raw-7 (1 file(s))"
+  const QString linha = QString::fromUtf8(*saida);
+  const qsizetype de = linha.indexOf(kRaw + u'-');
+  return de < 0 ? 0 : linha.mid(de + kRaw.size() + 1).section(u' ', 0, 0).toInt();
+}
+
 // The scheduler stops answering in the middle of a hand-over: before the document went, the
-// job has nothing to print and the operator is told it did not print; once the whole document
-// may have gone, the operator is told the job, by its number, may still print when the
-// scheduler answers again. The wait cursor shows meanwhile; once the scheduler goes on, the
-// next click prints.
+// job has nothing to print, the operator is told it did not print, and the job is cancelled
+// at the next question that reaches the scheduler, that job and no other; once the whole
+// document may have gone, the operator is told the job, by its number, may still print when
+// the scheduler answers again. The wait cursor shows meanwhile; once the scheduler goes on,
+// the next click prints.
 TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
   const struct {
     const char* caso;
@@ -568,10 +655,13 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     int trabalho = 0;
+    int outro = 0;
     bool ampulheta = false;
     scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int numero) {
       if (passo != caso.passo) return;
       trabalho = numero;
+      // Someone else's job, the next number: no cancel of ours may reach it.
+      outro = trabalho_retido();
       const QCursor* cursor = QGuiApplication::overrideCursor();
       ampulheta = cursor && cursor->shape() == Qt::WaitCursor;
       agenda({"pause", pasta()});
@@ -583,6 +673,7 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
     EXPECT_LT(relogio.elapsed(), kGuardaMs);
     scheduler::setHandoverHook({});
     ASSERT_GT(trabalho, 0);
+    ASSERT_EQ(outro, trabalho + 1);
     EXPECT_TRUE(ampulheta);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     um_aviso(caso.aviso.contains(u"%1") ? caso.aviso.arg(trabalho) : caso.aviso);
@@ -590,14 +681,197 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
-    // A job said not to have printed has no document: held for one that never comes.
+    // A job said not to have printed is cancelled by then: none is left waiting for a
+    // document that never comes.
     if (!caso.aviso.contains(u"%1")) {
-      const ipp_jstate_t estado = estado_do_trabalho(trabalho);
-      EXPECT_TRUE(estado == IPP_JSTATE_HELD || estado == IPP_JSTATE_CANCELED ||
-                  estado == IPP_JSTATE_ABORTED)
-          << estado;
+      EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
     }
+    EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
+    testtools::run(QStringLiteral("cancel"), {QString::number(outro)});
   }
+}
+
+// A print server that answers every request, each 3 s late, takes the job whole with no
+// message: the bound is on a wait with nothing from the scheduler, not on the click's many
+// requests together.
+TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
+  abre_na_fila(kTipoFrenteCaixa);
+  // The same click first on the scheduler as it is, for the document's pages.
+  imprime();
+  nenhuma_mensagem();
+  scheduler::setAnswerTime(std::chrono::milliseconds(5000));
+  por_proxy().delayAnswers(std::chrono::milliseconds(3000));
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), 4 * kGuardaMs);
+  nenhuma_mensagem();
+  EXPECT_GE(proxy_->requests().size(), 4u) << pedidos_vistos().toStdString();
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 2}, {kRaw, 0}}));
+  cups_job_t* jobs = nullptr;
+  const int n =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+  ASSERT_EQ(n, 2);
+  std::vector<size_t> paginas;
+  for (int i = 0; i < n; ++i) {
+    const QString documento = QDir(pasta()).filePath(
+        QStringLiteral("spool/d%1-001").arg(jobs[i].id, 5, 10, QLatin1Char('0')));
+    paginas.push_back(testtools::pdfPageSizesPt(documento).size());
+  }
+  cupsFreeJobs(n, jobs);
+  EXPECT_GT(paginas[0], 0u);
+  EXPECT_EQ(paginas[0], paginas[1]);
+}
+
+// A scheduler that answers part of a click and then nothing: the click ends within the bound
+// with the message, the list stays as it was, no job is made; once it answers again, the next
+// click prints.
+TEST_F(FalhaNaFila, ServicoQueParaDeResponderNoCliqueAvisa) {
+  const struct {
+    const char* caso;
+    int segura;  // the operation held, or -1
+    int passam;  // or every request after these many
+  } casos[] = {
+      {"the list read held", kCupsGetPrinters, -1},
+      {"the list read answered, then nothing", -1, 1},
+      {"the create held", kCreateJob, -1},
+  };
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    auto& proxy = por_proxy();
+    if (caso.segura >= 0) proxy.hold(caso.segura);
+    if (caso.passam >= 0) proxy.holdAfter(caso.passam);
+    mensagens_.clear();
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    um_aviso(kSemResposta);
+    EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+    EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+    const QString vistos = pedidos_vistos();
+    EXPECT_TRUE(vistos.contains(u'!')) << vistos.toStdString();
+    sem_proxy();
+    EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}})) << vistos.toStdString();
+  }
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+}
+
+// A print server whose connections are never taken (its queue of connections full, the
+// handshake never answered): connecting gives up within the bound too. The guard is twenty
+// times the bound, far from a tight measure, but well short of a connect left to libcups's
+// own half minute.
+TEST_F(FalhaNaFila, ServidorQueNaoAceitaAConexaoCustaSegundos) {
+  abre_na_fila(kTipoFrenteCaixa);
+  const int ouvinte = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(ouvinte, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(::bind(ouvinte, reinterpret_cast<sockaddr*>(&endereco), tamanho), 0);
+  ASSERT_EQ(::listen(ouvinte, 0), 0);
+  ASSERT_EQ(::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  // The queue of a listener that never accepts, filled (a queue of none holds one): later
+  // handshakes go unanswered.
+  const int cheia = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ::connect(cheia, reinterpret_cast<sockaddr*>(&endereco), tamanho);
+  // Until the kernel has taken it into the listener's queue.
+  pollfd pronto{cheia, POLLOUT, 0};
+  ASSERT_EQ(::poll(&pronto, 1, 60000), 1);
+  const QByteArray servidor = "127.0.0.1:" + QByteArray::number(ntohs(endereco.sin_port));
+  cupsSetServer(servidor.constData());
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  const qint64 gasto = relogio.elapsed();
+  cupsSetServer(nullptr);
+  ::close(cheia);
+  ::close(ouvinte);
+  EXPECT_LT(gasto, 20 * kResposta.count());
+  um_aviso(kSemResposta);
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// The start's question for the default by name goes unanswered (the options file saves an
+// instance of the default and names no default, so the list marks none): no queue is chosen
+// by its place in the list, and the click, asking again, prints on the default.
+TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
+  fila("add", QStringLiteral("etiquetas-a"));
+  fila("add", QStringLiteral("etiquetas-z"));
+  ASSERT_TRUE(agenda({"default", pasta(), kPdf}));
+  QDir(pasta()).mkpath(QStringLiteral("home/.cups"));
+  QFile opcoes(QDir(pasta()).filePath("home/.cups/lpoptions"));
+  ASSERT_TRUE(opcoes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  opcoes.write("Dest etiquetas-pdf/grande page-ranges=1-2\n");
+  opcoes.close();
+  por_proxy().hold(kCupsGetDefault);
+  printers::installBackend(std::make_unique<SystemPrinterBackend>());
+  QElapsedTimer relogio;
+  relogio.start();
+  abre();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  const QString vistos = pedidos_vistos();
+  EXPECT_TRUE(vistos.contains(QString::number(kCupsGetDefault, 16) + u'!')) << vistos.toStdString();
+  EXPECT_NE(c().CMBPRINTER->currentText(), QStringLiteral("etiquetas-z"));
+  carrega(kPedido, kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("1");
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+  EXPECT_EQ(janela().estado().lblprinterdefault, kPdf);
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+}
+
+// Answers the password prompt that comes up with nothing, as an operator without the
+// password would: Escape.
+class SemSenha {
+ public:
+  SemSenha() {
+    QObject::connect(&relogio_, &QTimer::timeout, [this] {
+      QWidget* janela = QApplication::activeModalWidget();
+      if (!janela) return;
+      bool senha = false;
+      for (const QLineEdit* campo : janela->findChildren<QLineEdit*>())
+        senha = senha || campo->echoMode() == QLineEdit::Password;
+      if (!senha) return;
+      ++pedidas_;
+      QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    relogio_.start(50);
+  }
+  int pedidas() const { return pedidas_; }
+
+ private:
+  QTimer relogio_;
+  int pedidas_ = 0;
+};
+
+// A queue whose jobs need a password: the prompt answered with none, the operator is told the
+// scheduler asked for a password, not that it did not answer, and nothing is printed.
+TEST_F(FalhaNaFila, FilaQuePedeSenhaAvisaSemImprimir) {
+  const QString fechada = QStringLiteral("etiquetas-senha");
+  fila("add-password", fechada);
+  abre_na_fila(kTipoFrenteCaixa);
+  c().CMBPRINTER->setCurrentText(fechada);
+  ASSERT_EQ(c().CMBPRINTER->currentText(), fechada);
+  const SemSenha semSenha;
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_GE(semSenha.pedidas(), 1);
+  um_aviso(
+      "Não foi possível imprimir na impressora etiquetas-senha: o serviço de impressão (CUPS) "
+      "pediu uma senha que não foi dada.");
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
 }  // namespace
