@@ -1,10 +1,11 @@
 // The web address lookup against a small service of our own that the test starts on loopback
 // and stops by its pid: a good reply, "not found", a reply missing a node, a server that never
-// answers, a reply that is not XML, an error status, refused addresses, replies that an HTTP
-// client reads however the service writes them, a request through a proxy of the
-// environment, TLS with certificates made here, a name server that never answers and what is
-// written on standard error. The proxy variables of the test's own environment are cleared
-// first, so that only the rows that name a proxy go through one.
+// answers, a reply that is not XML, an error status, refused addresses, a reply of exactly the
+// size cap and one a byte longer, replies that an HTTP client reads however the service writes
+// them, a request through a proxy of the environment, TLS with certificates made here, a name
+// server that never answers and what is written on standard error. The proxy variables of the
+// test's own environment are cleared first, so that only the rows that name a proxy go through
+// one.
 
 #include "superseded/pega_url.h"
 
@@ -117,7 +118,7 @@ class PegaUrl : public ::testing::Test {
     setMessageService(nullptr);
   }
 
-  QString url(const char* caminho) const {
+  QString url(const QByteArray& caminho) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(porta_).arg(QString::fromLatin1(caminho));
   }
   QStringList escritos() const {
@@ -261,6 +262,67 @@ TEST_F(PegaUrl, NaoLocalizado) {
     EXPECT_EQ(escritos(), QStringList(3, QStringLiteral("antes")));
     EXPECT_FALSE(foco_na_rua());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}
+
+// What is written through qWarning (the lookup's reasons, on standard error) while it lives;
+// it still reaches standard error.
+class Avisos {
+ public:
+  Avisos() {
+    textos_.clear();
+    anterior_ = qInstallMessageHandler(anota);
+  }
+  ~Avisos() { qInstallMessageHandler(anterior_); }
+  Avisos(const Avisos&) = delete;
+  Avisos& operator=(const Avisos&) = delete;
+  QString texto() const { return textos_.join(u'\n'); }
+
+ private:
+  static void anota(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    textos_ << texto;
+    if (anterior_) anterior_(tipo, contexto, texto);
+  }
+  static inline QtMessageHandler anterior_ = nullptr;
+  static inline QStringList textos_;
+};
+
+// The cap holds head and body together, to the byte. The service pads the good reply to the
+// size asked for, counting its head as the lookup does (the status line, each header line and
+// the blank line, CR LF included, as curl hands them to the header callback); the body's
+// announced length stays under the cap, so the lookup's own count decides, not curl's limit on
+// a body's length.
+TEST_F(PegaUrl, RespostaDeExatamenteOLimite) {
+  const struct {
+    qsizetype bytes;  // head and body together
+    bool aceita;
+    const char* origem;
+  } casos[] = {
+      {kMaximoResposta, true, "exactly 1 MiB: read whole, shown and used like any reply"},
+      {kMaximoResposta + 1, false, "one byte more: no reply, like any reply past the cap"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.origem);
+    recomeca();
+    const Avisos avisos;
+    pega_URL(url("/total?bytes=" + QByteArray::number(c.bytes)), campos_);
+    const QStringList textos = mensagens_.texts();
+    if (c.aceita) {
+      ASSERT_EQ(textos.size(), 1) << textos.join(u'|').left(300).toStdString();
+      EXPECT_TRUE(textos.first().startsWith(QStringLiteral("<?xml")));
+      EXPECT_TRUE(textos.first().endsWith(QStringLiteral("-->\n"))) << "not the whole body";
+      EXPECT_EQ(escritos(), (QStringList{"SP", "SÃO PAULO", "RUA DAS FLORES"}));
+      EXPECT_TRUE(foco_na_rua());
+      EXPECT_FALSE(avisos.texto().contains(QStringLiteral("não trouxe resposta")))
+          << avisos.texto().toStdString();
+    } else {
+      EXPECT_EQ(textos, QStringList{kNaoLocalizado});
+      EXPECT_EQ(escritos(), QStringList(3, QStringLiteral("antes")));
+      EXPECT_TRUE(avisos.texto().contains(
+          QStringLiteral("não trouxe resposta: a resposta passou de %1 bytes")
+              .arg(kMaximoResposta)))
+          << avisos.texto().toStdString();
+    }
   }
 }
 

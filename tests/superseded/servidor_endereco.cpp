@@ -37,11 +37,37 @@ QByteArray resultados(const char* resultado, const char* quantidade) {
          "</webservice>\n";
 }
 
+// The head of a reply with a body of `tamanho` bytes: its status line, its header lines and the
+// blank line, each ended by CR LF.
+QByteArray cabeca_de(const QByteArray& estado, const QByteArray& tipo, qsizetype tamanho) {
+  return "HTTP/1.1 " + estado + "\r\nContent-Type: " + tipo +
+         "\r\nContent-Length: " + QByteArray::number(tamanho) + "\r\nConnection: close\r\n\r\n";
+}
+
 void responde(QTcpSocket* s, const QByteArray& estado, const QByteArray& tipo,
               const QByteArray& corpo) {
-  s->write("HTTP/1.1 " + estado + "\r\nContent-Type: " + tipo + "\r\nContent-Length: " +
-           QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+  s->write(cabeca_de(estado, tipo, corpo.size()) + corpo);
   s->disconnectFromHost();
+}
+
+// The good reply, padded by a comment after its root element so that its head and body come to
+// `total` bytes together. An HTTP client hands the head to its header callback line by line as
+// it came (the status line, each header line and the blank line, with their CR LF), so the
+// lookup counts exactly these bytes.
+void responde_com_total(QTcpSocket* s, qsizetype total) {
+  const QByteArray xml = resultados("1", "3");
+  const QByteArray tipo = "text/xml";
+  const QByteArray abre = "<!--";
+  const QByteArray fecha = "-->\n";
+  // The length's digits are part of the head: a few rounds settle it.
+  qsizetype corpo = total - cabeca_de("200 OK", tipo, 0).size();
+  for (int i = 0; i < 3; ++i) corpo = total - cabeca_de("200 OK", tipo, corpo).size();
+  const qsizetype enchimento = corpo - xml.size() - abre.size() - fecha.size();
+  if (enchimento < 0 || cabeca_de("200 OK", tipo, corpo).size() + corpo != total) {
+    responde(s, "500 Internal Server Error", "text/plain", "no reply of that size");
+    return;
+  }
+  responde(s, "200 OK", tipo, xml + abre + QByteArray(enchimento, 'a') + fecha);
 }
 
 // Writes what `proximo` gives after `cabeca`, as fast as the client takes it, until it gives
@@ -140,6 +166,8 @@ void atende(QTcpSocket* s, const QByteArray& pedido) {
     responde(s, "200 OK", "text/xml", corpo);
   } else if (caminho == "/grande") {
     responde(s, "200 OK", xml, "<webservice>" + QByteArray(2 * 1024 * 1024, 'a') + "</webservice>");
+  } else if (caminho.startsWith("/total?bytes=")) {
+    responde_com_total(s, caminho.mid(qstrlen("/total?bytes=")).toLongLong());
   } else if (caminho == "/sem-fim") {
     despeja(s, -1, true);
   } else if (caminho == "/trailer-sem-fim") {
