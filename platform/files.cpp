@@ -30,6 +30,7 @@ QString& programFolderOverride() {
 std::chrono::milliseconds lockWait = kLockWait;
 void (*writeStepHook)(const char*) = nullptr;
 int (*syncCall)(int) = ::fsync;
+int (*linkCall)(const char*, const char*) = ::link;
 
 void step(const char* name) {
   if (writeStepHook) writeStepHook(name);
@@ -207,7 +208,7 @@ class FileLock {
       return -1;
     }
     step("lock file made");
-    const bool linked = ::link(temporary.constData(), path_.constData()) == 0;
+    const bool linked = linkCall(temporary.constData(), path_.constData()) == 0;
     const int error = errno;
     ::unlink(temporary.constData());
     if (linked) return fd;
@@ -419,6 +420,7 @@ void tidyShared(const QString& path) {
 void setLockWait(std::chrono::milliseconds wait) { lockWait = wait; }
 void setWriteStepHook(void (*hook)(const char*)) { writeStepHook = hook; }
 void setSyncCall(int (*sync)(int fd)) { syncCall = sync ? sync : ::fsync; }
+void setLinkCall(int (*link)(const char* from, const char* to)) { linkCall = link ? link : ::link; }
 
 bool writeLines(const QString& path, const QStringList& lines) {
   QByteArray bytes;

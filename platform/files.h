@@ -84,9 +84,11 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 // and a call at each step of a write (the step's name), so that a test can stop it there.
 // "waiting for the lock" is called before each pause of a wait for another program's lock.
 // The call that puts a file or a folder on the disk (`fsync` unless told; null restores it),
-// so that a test can see what reached the disk.
+// so that a test can see what reached the disk. The call that gives a new lock file its name
+// (`link` unless told; null restores it), so that a test can have the file system refuse it.
 void setLockWait(std::chrono::milliseconds wait);
 void setWriteStepHook(void (*hook)(const char* step));
 void setSyncCall(int (*sync)(int fd));
+void setLinkCall(int (*link)(const char* from, const char* to));
 
 }  // namespace files

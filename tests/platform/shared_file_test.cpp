@@ -25,25 +25,29 @@
 
 namespace {
 
+// In octal, as "ls -l" and chmod have it; "none" when there is no such file.
+std::string modeOf(const QString& path) {
+  struct stat s {};
+  if (::stat(QFile::encodeName(path).constData(), &s) != 0) return "none";
+  return QString::number(s.st_mode & 07777, 8).rightJustified(4, u'0').toStdString();
+}
+
+// What is in `folder` beside the settings file (lock files, temporary files), by name.
+std::string besideIn(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  names.removeAll(QStringLiteral("Bravona.ini"));
+  return names.join(u' ').toStdString();
+}
+
 class SharedFileTest : public ::testing::Test {
  protected:
   void TearDown() override {
     files::setWriteStepHook(nullptr);
     files::setSyncCall(nullptr);
+    files::setLinkCall(nullptr);
   }
   QByteArray lockPath() const { return QFile::encodeName(ini + QStringLiteral(".lock")); }
-  // In octal, as "ls -l" and chmod have it; "none" when there is no such file.
-  std::string modeOf(const QString& path) const {
-    struct stat s {};
-    if (::stat(QFile::encodeName(path).constData(), &s) != 0) return "none";
-    return QString::number(s.st_mode & 07777, 8).rightJustified(4, u'0').toStdString();
-  }
-  // What is beside the settings file (lock files, temporary files), by name.
-  std::string beside() const {
-    QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.removeAll(QStringLiteral("Bravona.ini"));
-    return names.join(u' ').toStdString();
-  }
+  std::string beside() const { return besideIn(folder.path()); }
   std::string key(const char* name) const {
     return profile::readString(ini, "Config", name).toStdString();
   }
@@ -147,7 +151,7 @@ TEST_F(SharedFileTest, ASaveThatLockedARemovedLockFileWaitsForTheNewOne) {
 
 // A lock file made under the umask 077 is still open to every user: it is made under a
 // temporary name, given its mode there, and only then named, so nobody finds it under its
-// name closed to them.
+// name closed to them. Once named it has that name only: the temporary one is gone.
 TEST_F(SharedFileTest, ALockFileIsOpenToEveryUserWhateverTheUmask) {
   folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\n");
   OutroPrograma other([&] {
@@ -162,9 +166,74 @@ TEST_F(SharedFileTest, ALockFileIsOpenToEveryUserWhateverTheUmask) {
   other.continua();
   upTo(other, "lock file opened");
   EXPECT_EQ(modeOf(QFile::decodeName(lockPath())), "0666");
+  EXPECT_EQ(beside(), "Bravona.ini.lock");
   EXPECT_EQ(other.termina(), 0);
   EXPECT_EQ(key("Chave"), "1");
   EXPECT_EQ(beside(), "");
+}
+
+// A link call that refuses with `linkError`, counting its calls; and what was beside the
+// settings file in `savedFolder`, and the lock file's mode, when the save opened its lock file.
+int linkError = 0;
+int linkCalls = 0;
+QString savedFolder;
+std::string besideWhenOpened;
+std::string lockModeWhenOpened;
+int refusingLink(const char*, const char*) {
+  ++linkCalls;
+  errno = linkError;
+  return -1;
+}
+void noteOpened(const char* step) {
+  if (std::string(step) != "lock file opened") return;
+  besideWhenOpened = besideIn(savedFolder);
+  lockModeWhenOpened = modeOf(savedFolder + QStringLiteral("/Bravona.ini.lock"));
+}
+
+// A new lock file that the file system will not give its name. One without second names for a
+// file (a FAT disk, some shares: EPERM, EOPNOTSUPP, ENOSYS) gets it made under its own name,
+// open to every user all the same, and the save goes on. Any other refusal is a lock not had:
+// the save fails at once (a refusal that is no race is not tried again), the file as it was and
+// nothing left beside it, the temporary name included.
+TEST_F(SharedFileTest, ALockFileTheFileSystemWillNotName) {
+  const struct {
+    int error;
+    bool saved;
+    const char* origin;  // link(2)
+  } cases[] = {
+      {EPERM, true, "EPERM: the file system does not support hard links"},
+      {EOPNOTSUPP, true, "EOPNOTSUPP: no hard links on this share"},
+      {ENOSYS, true, "ENOSYS: no link call at all"},
+      {EIO, false, "EIO: an I/O error"},
+      {ENOSPC, false, "ENOSPC: no room for the new name"},
+      {EDQUOT, false, "EDQUOT: the user's quota used up"},
+      {EMLINK, false, "EMLINK: too many links"},
+  };
+  const mode_t oldUmask = ::umask(077);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin);
+    folder.writeBytes(QStringLiteral("Bravona.ini"), "[Config]\r\narquivo=1\r\n");
+    linkError = c.error;
+    linkCalls = 0;
+    savedFolder = folder.path();
+    besideWhenOpened = lockModeWhenOpened = "not opened";
+    files::setLinkCall(refusingLink);
+    files::setWriteStepHook(noteOpened);
+    const bool saved = profile::writeString("Config", "arquivo", "2", ini);
+    files::setWriteStepHook(nullptr);
+    files::setLinkCall(nullptr);
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(linkCalls, 1);
+    EXPECT_EQ(key("arquivo"), c.saved ? "2" : "1");
+    if (c.saved) {
+      EXPECT_EQ(besideWhenOpened, "Bravona.ini.lock");
+      EXPECT_EQ(lockModeWhenOpened, "0666");
+    } else {
+      EXPECT_EQ(besideWhenOpened, "not opened");
+    }
+    EXPECT_EQ(beside(), "");
+  }
+  ::umask(oldUmask);
 }
 
 // In a child process: becomes the user "nobody", who may write the test's folder and its
