@@ -60,6 +60,17 @@ stop() {
   return 0
 }
 
+# CUPS 2.4 warns of a queue made with a PPD ("lpadmin: Printer drivers are deprecated and will
+# stop working in a future version of CUPS.", and some versions likewise of a raw queue).
+# Those are the queues the tests print on, so that one line is left out; any other complaint
+# of lpadmin still shows, and a failure still stops the script.
+lpadmin_sem_aviso() {
+  local saida status=0
+  saida=$(/usr/sbin/lpadmin "$@" 2>&1) || status=$?
+  grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
+    sed '/^$/d' >&2 || true
+  return "$status"
+}
 # Starts the scheduler on the configuration in DIR and waits for its socket.
 launch() {
   /usr/sbin/cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" &
@@ -91,7 +102,7 @@ case $cmd in
     launch
     exit 0 ;;
   queue)
-    action=${3:?delete, reject, disable or add}
+    action=${3:?delete, reject, disable, add, add-password or add-zpl}
     name=${4:?queue name}
     reason=(${5+-r "$5"})
     export CUPS_SERVER=$sock
@@ -99,25 +110,15 @@ case $cmd in
       delete) /usr/sbin/lpadmin -x "$name" ;;
       reject) /usr/sbin/cupsreject "${reason[@]}" "$name" ;;
       disable) /usr/sbin/cupsdisable "${reason[@]}" "$name" ;;
-      add)
-        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw 2>&1) || { echo "$saida" >&2; exit 1; }
-        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
-          sed '/^$/d' >&2 || true ;;
-      add-zpl)
-        # A ZPL label printer at 203 dpi on the scheduler's own sample driver (rastertolabel):
-        # the job's ZPL is filed as the raw queue files its jobs.
-        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw -m drv:///sample.drv/zebra.ppd 2>&1) ||
-          { echo "$saida" >&2; exit 1; }
-        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
-          sed '/^$/d' >&2 || true ;;
+      add) lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw ;;
+      # A ZPL label printer at 203 dpi on the scheduler's own sample driver (rastertolabel):
+      # the job's ZPL is filed as the raw queue files its jobs.
+      add-zpl) lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -m drv:///sample.drv/zebra.ppd ;;
+      # A raw queue whose jobs need a user and password (the policy "senha" below); the peer
+      # credentials of the local socket are not taken for one.
       add-password)
-        # A raw queue whose jobs need a user and password (the policy "senha" below); the
-        # peer credentials of the local socket are not taken for one.
-        saida=$(/usr/sbin/lpadmin -p "$name" -E -v etiquetas-teste:/raw -o printer-op-policy=senha 2>&1) ||
-          { echo "$saida" >&2; exit 1; }
-        grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
-          sed '/^$/d' >&2 || true ;;
-      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password NAME [REASON]" >&2; exit 2 ;;
+        lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -o printer-op-policy=senha ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
   instance)
@@ -245,17 +246,6 @@ CONF
 launch
 
 export CUPS_SERVER=$sock
-# CUPS 2.4 warns of a queue made with a PPD ("lpadmin: Printer drivers are deprecated and will
-# stop working in a future version of CUPS.", and some versions likewise of a raw queue).
-# Those are the queues the tests print on, so that one line is left out; any other complaint
-# of lpadmin still shows, and a failure still stops the script.
-lpadmin_sem_aviso() {
-  local saida status=0
-  saida=$(/usr/sbin/lpadmin "$@" 2>&1) || status=$?
-  grep -v 'are deprecated and will stop working in a future version of CUPS' <<<"$saida" |
-    sed '/^$/d' >&2 || true
-  return "$status"
-}
 lpadmin_sem_aviso -p "$queue" -E -v etiquetas-teste:/pdf -P "$ppd"
 lpadmin_sem_aviso -p "$raw_queue" -E -v etiquetas-teste:/raw
 {

@@ -38,6 +38,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// Names in a failure message as text, not as UTF-16 units.
+void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
 namespace {
 
 const QString kPdf = QStringLiteral("etiquetas-pdf");
@@ -810,14 +813,16 @@ TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
   ASSERT_TRUE(opcoes.open(QIODevice::WriteOnly | QIODevice::Truncate));
   opcoes.write("Dest etiquetas-pdf/grande page-ranges=1-2\n");
   opcoes.close();
-  por_proxy().hold(kCupsGetDefault);
+  // libcups's own question for the user's default, inside the list read, is answered; the
+  // program's own, which follows it, is not.
+  por_proxy().hold(kCupsGetDefault, 1, 1);
   printers::installBackend(std::make_unique<SystemPrinterBackend>());
   QElapsedTimer relogio;
   relogio.start();
   abre();
   EXPECT_LT(relogio.elapsed(), kGuardaMs);
   const QString vistos = pedidos_vistos();
-  EXPECT_TRUE(vistos.contains(QString::number(kCupsGetDefault, 16) + u'!')) << vistos.toStdString();
+  EXPECT_TRUE(vistos.startsWith(QStringLiteral("4001 4002 4001!"))) << vistos.toStdString();
   EXPECT_NE(c().CMBPRINTER->currentText(), QStringLiteral("etiquetas-z"));
   carrega(kPedido, kTipoFrenteCaixa);
   c().txtnumero[0]->setText("1");

@@ -75,10 +75,11 @@ IppProxy::~IppProxy() {
   }
 }
 
-void IppProxy::hold(int operation, int count) {
+void IppProxy::hold(int operation, int count, int skip) {
   const std::lock_guard lock(mutex_);
   holdOperation_ = operation;
   holdCount_ = count;
+  holdSkip_ = skip;
 }
 
 void IppProxy::holdAfter(int count) {
@@ -90,6 +91,7 @@ void IppProxy::passAll() {
   const std::lock_guard lock(mutex_);
   holdOperation_ = -1;
   holdCount_ = 0;
+  holdSkip_ = 0;
   passBeforeHoldingAll_ = -1;
   delayMs_ = 0;
 }
@@ -106,7 +108,9 @@ bool IppProxy::decide(int operation) {
     held = passBeforeHoldingAll_ == 0;
     if (!held) --passBeforeHoldingAll_;
   }
-  if (operation == holdOperation_ && holdCount_ > 0) {
+  if (operation == holdOperation_ && holdSkip_ > 0) {
+    --holdSkip_;
+  } else if (operation == holdOperation_ && holdCount_ > 0) {
     held = true;
     --holdCount_;
   }
@@ -198,14 +202,25 @@ void IppProxy::relay(int client) {
       const ssize_t n = ::read(server, buffer, sizeof buffer);
       if (n <= 0) break;
       if (holding) continue;
-      const bool interim = std::strncmp(buffer, "HTTP/1.1 100", std::min<size_t>(n, 12)) == 0;
-      if (!answering && !interim) {
+      const char* from = buffer;
+      const char* end = buffer + n;
+      if (!answering && n >= 12 && std::strncmp(buffer, "HTTP/1.1 100", 12) == 0) {
+        // The interim 100 Continue goes on at once; what follows it in the same read is the
+        // answer itself.
+        const QByteArray bytes = QByteArray::fromRawData(buffer, n);
+        const qsizetype interimEnd = bytes.indexOf("\r\n\r\n");
+        const char* split = interimEnd < 0 ? end : buffer + interimEnd + 4;
+        if (!sendAll(client, buffer, split - buffer)) break;
+        from = split;
+      }
+      if (from == end) continue;
+      if (!answering) {
         // The start of an answer: held back as a slow scheduler would.
         for (long long waited = 0; waited < delayMs_ && !stop_; waited += 20)
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       answering = true;
-      if (!sendAll(client, buffer, n)) break;
+      if (!sendAll(client, from, end - from)) break;
     }
   }
   ::close(server);

@@ -33,8 +33,9 @@ class IppProxy {
 
   // Every answer that starts after this is held back this long first.
   void delayAnswers(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
-  // The next `count` requests of this IPP operation are held; later ones pass.
-  void hold(int operation, int count = 1);
+  // The next `count` requests of this IPP operation after the next `skip` ones are held;
+  // the others pass.
+  void hold(int operation, int count = 1, int skip = 0);
   // Every request after the next `count` ones is held.
   void holdAfter(int count);
   // Nothing more is held or delayed (requests held already stay held).
@@ -61,6 +62,7 @@ class IppProxy {
   mutable std::mutex mutex_;
   int holdOperation_ = -1;
   int holdCount_ = 0;
+  int holdSkip_ = 0;
   int passBeforeHoldingAll_ = -1;
   std::vector<Request> seen_;
   std::thread acceptor_;
