@@ -11,12 +11,14 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 namespace scheduler {
 
 namespace {
 
 std::atomic<long long> answerMs{8000};
+std::atomic<long long> roundMs{0};  // none: kCeilingTimes the bound
 std::function<void(HandoverStep, int)> handoverHook;
 
 // A wait for the scheduler is cut into slices this long, so that giving up is prompt.
@@ -26,8 +28,13 @@ constexpr qint64 kSliceMs = 250;
 // this much more had a new wait between them, begun after something came (or after the
 // program was busy outside any wait, such as asking for a password).
 constexpr qint64 kNewWaitMs = 40;
-// A question's waits together may take this many times the bound of silence.
+// The questions of one round together may take this many times the bound of silence.
 constexpr int kCeilingTimes = 8;
+
+// The time the questions of this round have spent on the scheduler, outside times the program
+// was busy elsewhere. A round runs from one read of the printers to the next: the start, a
+// list opened, a click that prints (its read, its hand-over, its cancels).
+qint64 roundSpentMs = 0;
 
 const QString kUnreadable = QStringLiteral("o arquivo de impressão não pôde ser lido");
 
@@ -38,6 +45,14 @@ struct LeftJob {
 };
 // Kept for the program's life, emptied as the scheduler confirms each cancel.
 std::vector<LeftJob> leftJobs;
+
+// A Create-Job sent whose answer never came: the scheduler may have made the job, which then
+// waits without a document under that title.
+struct LeftCreate {
+  QByteArray queue;
+  QByteArray title;
+};
+std::vector<LeftCreate> leftCreates;
 
 QByteArray printerUri(const QByteArray& queue) {
   char uri[HTTP_MAX_URI];
@@ -59,13 +74,18 @@ std::optional<ipp_status_t> answered(ipp_t* response) {
 // of the question uses: libcups is never left to fall back on its default connection, whose
 // waits are a minute long. Connecting ends at the bound of silence; after that, libcups calls
 // keepWaiting() after each slice of a wait with nothing to read or write, and the question
-// gives up once nothing has come for the bound, or once its waits together reach the ceiling.
+// gives up once nothing has come for the bound, or once the round's questions together have
+// reached the ceiling.
 // Given up, it stays given up: every later wait (libcups may connect again and retry) ends
 // after one slice, and no further request is sent.
 class Question {
  public:
-  explicit Question(std::chrono::milliseconds silence = answerTime())
-      : silenceMs_(std::max<qint64>(1, silence.count())), ceilingMs_(silenceMs_ * kCeilingTimes) {
+  // A question outside the ceiling (a cancel, which must get its chance even when the round
+  // has run out) is bound by its silence alone.
+  explicit Question(std::chrono::milliseconds silence = answerTime(), bool underCeiling = true)
+      : silenceMs_(std::max<qint64>(1, silence.count())),
+        ceilingMs_(underCeiling ? roundTime().count() - roundSpentMs
+                                : std::numeric_limits<qint64>::max()) {
     clock_.start();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
       gui->setOverrideCursor(Qt::WaitCursor);
@@ -78,6 +98,7 @@ class Question {
     cancelLeftJobs();
   }
   ~Question() {
+    roundSpentMs += clock_.elapsed() - outsideMs_;
     if (http_) httpClose(http_);
     if (cursor_) QGuiApplication::restoreOverrideCursor();
   }
@@ -117,6 +138,7 @@ class Question {
   void cancelLeftJobs();
 
   qint64 silenceMs_;
+  // What is left of the round's ceiling for this question.
   qint64 ceilingMs_;
   QElapsedTimer clock_;
   qint64 quietSinceMs_ = 0;
@@ -187,7 +209,58 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
 // The jobs left by hand-overs cut short are cancelled first, on this question's connection.
 // Any answer settles a job (cancelled, or already ended, or not ours to cancel); one with no
 // answer stays for the next question.
+// The jobs of ours on a queue still waiting for a document under that title: what a create
+// left whose answer never came. None when the scheduler did not answer.
+std::optional<std::vector<int>> documentlessJobs(Question& question, const LeftCreate& left) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               printerUri(left.queue).constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+  static const char* const wanted[] = {"job-id", "job-name", "number-of-documents"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                wanted);
+  ipp_t* response = question.ask(request, "/");
+  if (!response) return std::nullopt;
+  std::vector<int> jobs;
+  int id = 0;
+  bool named = false;
+  int documents = -1;
+  // Each job's attributes end at a separator (an attribute without a name), the last at the end.
+  const auto endOfJob = [&] {
+    if (id > 0 && named && documents == 0) jobs.push_back(id);
+    id = 0;
+    named = false;
+    documents = -1;
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    const char* name = ippGetName(a);
+    if (!name) {
+      endOfJob();
+    } else if (!std::strcmp(name, "job-id")) {
+      id = ippGetInteger(a, 0);
+    } else if (!std::strcmp(name, "job-name")) {
+      const char* text = ippGetString(a, 0, nullptr);
+      named = text && left.title == text;
+    } else if (!std::strcmp(name, "number-of-documents")) {
+      documents = ippGetInteger(a, 0);
+    }
+  }
+  endOfJob();
+  ippDelete(response);
+  return jobs;
+}
+
 void Question::cancelLeftJobs() {
+  std::vector<LeftCreate> unknown;
+  for (const LeftCreate& left : leftCreates) {
+    const auto jobs = documentlessJobs(*this, left);
+    if (!jobs) unknown.push_back(left);
+    for (const int job : jobs.value_or(std::vector<int>())) leftJobs.push_back({left.queue, job});
+  }
+  leftCreates = std::move(unknown);
   std::vector<LeftJob> still;
   for (const LeftJob& left : leftJobs) {
     if (!answered(ask(cancelRequest(left.queue, left.job), "/jobs/"))) still.push_back(left);
@@ -255,7 +328,7 @@ Options savedBeyond(const cups_dest_t& own, const cups_dest_t* base) {
 // quarter of the bound: the operator has waited for the hand-over already. A cancel not
 // answered is sent again at the next question when `again`.
 bool cancelJob(const QByteArray& queue, int job, bool again) {
-  Question question(std::max(answerTime() / 4, std::chrono::milliseconds(500)));
+  Question question(std::max(answerTime() / 4, std::chrono::milliseconds(500)), false);
   const auto status =
       question.http() ? answered(question.ask(cancelRequest(queue, job), "/jobs/")) : std::nullopt;
   if (!status && again) leftJobs.push_back({queue, job});
@@ -340,6 +413,13 @@ std::chrono::milliseconds answerTime() { return std::chrono::milliseconds(answer
 
 void setAnswerTime(std::chrono::milliseconds time) { answerMs = time.count(); }
 
+std::chrono::milliseconds roundTime() {
+  const long long set = roundMs.load();
+  return set > 0 ? std::chrono::milliseconds(set) : answerTime() * kCeilingTimes;
+}
+
+void setRoundTime(std::chrono::milliseconds time) { roundMs = time.count(); }
+
 void setHandoverHook(std::function<void(HandoverStep, int job)> hook) {
   handoverHook = std::move(hook);
 }
@@ -353,6 +433,7 @@ QString withReason(QString sentence, const QString& reason) {
 }
 
 PrinterList destinations() {
+  roundSpentMs = 0;
   PrinterList list;
   Question question;
   if (!question.http()) {
@@ -427,10 +508,12 @@ Handover submit(const QString& destination, const QString& path, const QString& 
       handover.refused = kNoAnswer;
       return handover;
     }
-    job = createdJob(question.ask(createJobRequest(queue, title, all), "/printers/" + queue));
+    ipp_t* created = question.ask(createJobRequest(queue, title, all), "/printers/" + queue);
+    // A create the scheduler never answered may have left a job waiting for a document: it is
+    // looked for and cancelled at the next question.
+    if (!created) leftCreates.push_back({queue, title.toUtf8()});
+    job = createdJob(created);
     if (job <= 0) {
-      // A create the scheduler never answered leaves at most a job without a document,
-      // which has nothing to print.
       QString refused = question.failure();
       // A queue that rejects jobs may carry the administrator's reason for it.
       if (!question.gaveUp() && cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {

@@ -6,7 +6,7 @@
 // after a bound of silence: a scheduler that takes the connection and never answers (stuck, or
 // on another machine behind a network that drops packets) costs seconds, while a slow one that
 // answers each request within the bound still gets its job, however many requests the job
-// takes. A ceiling on the whole question's waiting keeps one that trickles answers from
+// takes. A ceiling on a click's questions together keeps one that trickles answers from
 // holding the window for ever. No question leaves that connection for libcups's default one.
 // The wait cursor shows meanwhile.
 
@@ -30,10 +30,15 @@ inline const QString kNoPassword =
     QStringLiteral("o serviço de impressão (CUPS) pediu uma senha que não foi dada");
 
 // How long a wait for the scheduler may go with nothing from it, connecting included: 8 s, so
-// that what libcups adds after giving up still ends a question within about 10 s. A question's
-// waits together may take eight times as long. Tests shorten it.
+// that what libcups adds after giving up still ends a question within about 10 s. The
+// questions from one read of the printers to the next (a click: its read, its hand-over)
+// together may take eight times as long. Tests shorten it.
 std::chrono::milliseconds answerTime();
 void setAnswerTime(std::chrono::milliseconds time);
+// How long the questions of one round may take together: eight times the bound unless set;
+// zero goes back to that.
+std::chrono::milliseconds roundTime();
+void setRoundTime(std::chrono::milliseconds time);
 
 // A sentence followed by the reason an administrator gave a queue: "<sentence>. Motivo:
 // <reason>." (the sentence's own closing full stop is not doubled); the sentence alone, with

@@ -93,6 +93,7 @@ class FalhaNaFila : public ImpressaoTeste {
       qputenv("CUPS_SERVERROOT", raizAntes_);
       qputenv("HOME", homeAntes_);
       scheduler::setAnswerTime(std::chrono::milliseconds(8000));
+      scheduler::setRoundTime(std::chrono::milliseconds(0));
       scheduler::setHandoverHook({});
     }
     ImpressaoTeste::TearDown();
@@ -702,7 +703,7 @@ TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
   // The same click first on the scheduler as it is, for the document's pages.
   imprime();
   nenhuma_mensagem();
-  scheduler::setAnswerTime(std::chrono::milliseconds(5000));
+  scheduler::setAnswerTime(std::chrono::milliseconds(6000));
   por_proxy().delayAnswers(std::chrono::milliseconds(3000));
   QElapsedTimer relogio;
   relogio.start();
@@ -725,6 +726,35 @@ TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
   cupsFreeJobs(n, jobs);
   EXPECT_GT(paginas[0], 0u);
   EXPECT_EQ(paginas[0], paginas[1]);
+}
+
+// A scheduler that answers every request a little under the bound: never silent for long, but
+// a click of many requests meets the ceiling on its questions together, ends with the message
+// and prints nothing. The ceiling is shortened here to a few answers' time.
+TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setRoundTime(std::chrono::milliseconds(3000));
+  por_proxy().delayAnswers(std::chrono::milliseconds(800));
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  um_aviso(kSemResposta);
+  const QString vistos = pedidos_vistos();
+  // Answering at once again: the next click prints, and a job the first one made is cancelled
+  // by then.
+  sem_proxy();
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  cups_job_t* jobs = nullptr;
+  const int n =
+      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+  int canceladas = 0;
+  for (int i = 0; i < n; ++i) canceladas += jobs[i].state == IPP_JSTATE_CANCELED;
+  cupsFreeJobs(n, jobs);
+  EXPECT_EQ(n - canceladas, 1) << vistos.toStdString();
+  EXPECT_EQ(trabalhos()[kRaw], 0);
 }
 
 // A scheduler that answers part of a click and then nothing: the click ends within the bound
