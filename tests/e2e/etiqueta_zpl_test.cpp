@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <ostream>
@@ -87,12 +86,8 @@ class EtiquetaZpl : public ImpressaoTeste {
 
   // The test command's scheduler script with these arguments; true when it succeeded.
   static bool agenda(const QStringList& argumentos) {
-    QProcess p;
-    // The scheduler it starts keeps its output: the script's goes to a file, not a pipe.
-    p.setStandardOutputFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
-    p.setStandardErrorFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
-    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(CUPS_SCRIPT)} + argumentos);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return testtools::queueScript(QStringLiteral(CUPS_SCRIPT), argumentos,
+                                  pasta() + QStringLiteral(".log"));
   }
 
   // Loads the order, chooses the ZPL queue in the printer list and names the job's document.

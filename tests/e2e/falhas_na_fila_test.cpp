@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTest>
@@ -103,12 +102,8 @@ class FalhaNaFila : public ImpressaoTeste {
 
   // The test command's scheduler script with these arguments; true when it succeeded.
   static bool agenda(const QStringList& argumentos) {
-    QProcess p;
-    // The scheduler it starts keeps its output: the script's goes to a file, not a pipe.
-    p.setStandardOutputFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
-    p.setStandardErrorFile(pasta() + QStringLiteral(".log"), QIODevice::Append);
-    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(CUPS_SCRIPT)} + argumentos);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return testtools::queueScript(QStringLiteral(CUPS_SCRIPT), argumentos,
+                                  pasta() + QStringLiteral(".log"));
   }
   static void fila(const char* acao, const QString& nome, const QString& motivo = QString()) {
     QStringList argumentos{"queue", pasta(), QString::fromLatin1(acao), nome};
@@ -202,6 +197,25 @@ constexpr int kCupsGetDefault = 0x4001;
 constexpr int kCupsGetPrinters = 0x4002;
 
 using Jobs = std::map<QString, int>;
+
+// A job as the scheduler lists it.
+struct Trabalho {
+  int id = 0;
+  ipp_jstate_t estado = IPP_JSTATE_PENDING;
+  int prioridade = 0;
+};
+// The jobs of a queue (of every queue when none is named), every state included, read straight
+// from the scheduler.
+std::vector<Trabalho> trabalhos_de(const QString& fila = QString()) {
+  cups_job_t* jobs = nullptr;
+  const QByteArray nome = fila.toLocal8Bit();
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, fila.isEmpty() ? nullptr : nome.constData(),
+                             0, CUPS_WHICHJOBS_ALL);
+  std::vector<Trabalho> lista;
+  for (int i = 0; i < n; ++i) lista.push_back({jobs[i].id, jobs[i].state, jobs[i].priority});
+  cupsFreeJobs(n, jobs);
+  return lista;
+}
 
 TEST_F(FalhaNaFila, FilaEscolhidaApagadaAntesDoCliqueNaoImprimeEmOutra) {
   abre_na_fila(kTipoFrenteCaixa);
@@ -377,12 +391,9 @@ TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   const QString vistos = pedidos_vistos();
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 2}})) << vistos.toStdString();
-  cups_job_t* jobs = nullptr;
-  const int n =
-      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kRaw.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-  ASSERT_EQ(n, 2);
-  for (int i = 0; i < n; ++i) EXPECT_EQ(jobs[i].priority, 77) << i;
-  cupsFreeJobs(n, jobs);
+  const auto jobs = trabalhos_de(kRaw);
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const Trabalho& job : jobs) EXPECT_EQ(job.prioridade, 77) << job.id;
 }
 
 TEST_F(FalhaNaFila, ImpressaoDeTesteSemImpressoraAvisa) {
@@ -571,12 +582,9 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
   mensagens_.clear();
   imprime();
   nenhuma_mensagem();
-  cups_job_t* jobs = nullptr;
-  const int n =
-      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-  ASSERT_EQ(n, 1);
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 1u);
   const int id = jobs[0].id;
-  cupsFreeJobs(n, jobs);
   ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8().constData());
@@ -611,14 +619,10 @@ TEST_F(FalhaNaFila, PrimeiraImpressoraEscolhidaContinuaEscolhida) {
 
 // The state the scheduler gives a job now.
 ipp_jstate_t estado_do_trabalho(int id) {
-  cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-  ipp_jstate_t estado = IPP_JSTATE_PENDING;
-  for (int i = 0; i < n; ++i) {
-    if (jobs[i].id == id) estado = jobs[i].state;
+  for (const Trabalho& job : trabalhos_de()) {
+    if (job.id == id) return job.estado;
   }
-  cupsFreeJobs(n, jobs);
-  return estado;
+  return IPP_JSTATE_PENDING;
 }
 
 // A job held on the raw queue, made with lp: its number.
@@ -713,17 +717,14 @@ TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
   EXPECT_GE(proxy_->requests().size(), 4u) << pedidos_vistos().toStdString();
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 2}, {kRaw, 0}}));
-  cups_job_t* jobs = nullptr;
-  const int n =
-      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-  ASSERT_EQ(n, 2);
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 2u);
   std::vector<size_t> paginas;
-  for (int i = 0; i < n; ++i) {
+  for (const Trabalho& job : jobs) {
     const QString documento = QDir(pasta()).filePath(
-        QStringLiteral("spool/d%1-001").arg(jobs[i].id, 5, 10, QLatin1Char('0')));
+        QStringLiteral("spool/d%1-001").arg(job.id, 5, 10, QLatin1Char('0')));
     paginas.push_back(testtools::pdfPageSizesPt(documento).size());
   }
-  cupsFreeJobs(n, jobs);
   EXPECT_GT(paginas[0], 0u);
   EXPECT_EQ(paginas[0], paginas[1]);
 }
@@ -747,13 +748,9 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   mensagens_.clear();
   imprime();
   nenhuma_mensagem();
-  cups_job_t* jobs = nullptr;
-  const int n =
-      cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kPdf.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-  int canceladas = 0;
-  for (int i = 0; i < n; ++i) canceladas += jobs[i].state == IPP_JSTATE_CANCELED;
-  cupsFreeJobs(n, jobs);
-  EXPECT_EQ(n - canceladas, 1) << vistos.toStdString();
+  int vivos = 0;
+  for (const Trabalho& job : trabalhos_de(kPdf)) vivos += job.estado != IPP_JSTATE_CANCELED;
+  EXPECT_EQ(vivos, 1) << vistos.toStdString();
   EXPECT_EQ(trabalhos()[kRaw], 0);
 }
 

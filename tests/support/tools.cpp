@@ -36,6 +36,14 @@ std::optional<QByteArray> run(const QString& program, const QStringList& args, i
   return p.readAllStandardOutput();
 }
 
+bool queueScript(const QString& script, const QStringList& arguments, const QString& log) {
+  QProcess p;
+  p.setStandardOutputFile(log, QIODevice::Append);
+  p.setStandardErrorFile(log, QIODevice::Append);
+  p.start(QStringLiteral("bash"), QStringList{script} + arguments);
+  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool processStopped(qint64 pid) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return true;

@@ -22,6 +22,11 @@ bool requireTool(const QString& name);
 // process is gone, so this needs no wait for it to die).
 bool processStopped(qint64 pid);
 
+// Runs the test command's scheduler script (scripts/cups-test-queue.sh at `script`) with these
+// arguments, its output appended to `log` (a file, not a pipe: the scheduler it starts keeps
+// its output); true when it succeeded.
+bool queueScript(const QString& script, const QStringList& arguments, const QString& log);
+
 // Runs a program and returns its standard output; empty when it failed to run.
 std::optional<QByteArray> run(const QString& program, const QStringList& args,
                               int timeoutMs = 60000);
