@@ -206,9 +206,6 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
   return request;
 }
 
-// The jobs left by hand-overs cut short are cancelled first, on this question's connection.
-// Any answer settles a job (cancelled, or already ended, or not ours to cancel); one with no
-// answer stays for the next question.
 // The jobs of ours on a queue still waiting for a document under that title: what a create
 // left whose answer never came. None when the scheduler did not answer.
 std::optional<std::vector<int>> documentlessJobs(Question& question, const LeftCreate& left) {
@@ -253,6 +250,9 @@ std::optional<std::vector<int>> documentlessJobs(Question& question, const LeftC
   return jobs;
 }
 
+// The jobs left by hand-overs cut short are cancelled first, on this question's connection,
+// those of creates never answered found first. Any answer settles a job (cancelled, or already
+// ended, or not ours to cancel); one with no answer stays for the next question.
 void Question::cancelLeftJobs() {
   std::vector<LeftCreate> unknown;
   for (const LeftCreate& left : leftCreates) {
@@ -280,6 +280,13 @@ struct QueueState {
   bool paused = false;
   QString reason;
 };
+
+// Whether a call of `question` that gave nothing got no answer, rather than the scheduler's
+// "none" ("not found": no queues, no default), which is an answer.
+bool unanswered(const Question& question) {
+  return question.gaveUp() || (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+                               cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND);
+}
 
 // What the scheduler says of a queue's state now; none when it does not say.
 std::optional<QueueState> queueState(const QByteArray& queue) {
@@ -443,10 +450,8 @@ PrinterList destinations() {
   cups_dest_t* dests = nullptr;
   question.sending();
   const int count = cupsGetDests2(question.http(), &dests);
-  // A scheduler that stopped answering in the middle gave no whole list; one without queues
-  // says there are none ("not found"), which is an answer.
-  if (question.gaveUp() || (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-                            cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+  // A scheduler that stopped answering in the middle gave no whole list.
+  if (question.gaveUp() || (count == 0 && unanswered(question))) {
     cupsFreeDests(count, dests);
     list.unreachable = question.failure();
     return list;
@@ -472,12 +477,11 @@ PrinterList destinations() {
     if (const char* name = cupsGetDefault2(question.http())) {
       const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
       if (list.names.contains(queue)) list.defaultName = queue;
-    } else if (question.gaveUp() || (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-                                     cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+    } else if (unanswered(question)) {
       // Not "no default": no answer. Nothing may be chosen on this read.
-      PrinterList unanswered;
-      unanswered.unreachable = question.failure();
-      return unanswered;
+      PrinterList none;
+      none.unreachable = question.failure();
+      return none;
     }
   }
   return list;
