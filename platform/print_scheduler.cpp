@@ -1,17 +1,22 @@
 #include "print_scheduler.h"
 
-#include <QCursor>
-#include <QElapsedTimer>
+#include "scheduler_wait.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <cups/cups.h>
 
 #include <atomic>
 #include <cstring>
-#include <limits>
+#include <memory>
+#include <mutex>
+
+#include <sys/ioctl.h>
 
 namespace scheduler {
 
@@ -19,40 +24,71 @@ namespace {
 
 std::atomic<long long> answerMs{8000};
 std::atomic<long long> roundMs{0};  // none: kCeilingTimes the bound
+// Set and read on the window's thread only.
 std::function<void(HandoverStep, int)> handoverHook;
 
-// A wait for the scheduler is cut into slices this long, so that giving up is prompt.
-constexpr double kSliceSeconds = 0.25;
-constexpr qint64 kSliceMs = 250;
-// libcups calls back once per slice of silence: two calls further apart than a slice and
-// this much more had a new wait between them, begun after something came (or after the
-// program was busy outside any wait, such as asking for a password).
-constexpr qint64 kNewWaitMs = 40;
 // The questions of one round together may take this many times the bound of silence.
 constexpr int kCeilingTimes = 8;
-
-// The time the questions of this round have spent on the scheduler, outside times the program
-// was busy elsewhere. A round runs from one read of the printers to the next: the start, a
-// list opened, a click that prints (its read, its hand-over, its cancels).
-qint64 roundSpentMs = 0;
+// What a document is sent in: small enough that a Cancelar is seen soon on a slow link.
+constexpr qint64 kPieceBytes = 16 * 1024;
 
 const QString kUnreadable = QStringLiteral("o arquivo de impressão não pôde ser lido");
+
+// libcups keeps its server, port, encryption and user per thread: a conversation's thread
+// takes those the window's thread has (a test points them elsewhere there).
+struct Settings {
+  QByteArray server;
+  int port = 0;
+  http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+  QByteArray user;
+};
+
+Settings windowSettings() { return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()}; }
+
+const char* askPassword(const char* prompt, http_t*, const char*, const char*, void* watch);
+
+// Called first on a conversation's thread.
+void take(const Settings& settings, Watch& watch) {
+  cupsSetServer(settings.server.constData());
+  ippSetPort(settings.port);
+  cupsSetEncryption(settings.encryption);
+  cupsSetUser(settings.user.constData());
+  // A password is asked in the program's own window, never on a terminal.
+  cupsSetPasswordCB2(&askPassword, &watch);
+}
+
+// The password the operator typed, for libcups to use once.
+thread_local QByteArray typedPassword;
+
+const char* askPassword(const char*, http_t*, const char*, const char*, void* data) {
+  auto& watch = *static_cast<Watch*>(data);
+  if (watch.abandoned || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  std::optional<QString> typed;
+  const QString user = QString::fromUtf8(cupsUser());
+  onWindowThread(watch, [&] {
+    // A question the window stopped waiting for asks nothing any more.
+    if (watch.abandoned) return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        QApplication::activeModalWidget(), QStringLiteral("Serviço de impressão"),
+        QStringLiteral("O serviço de impressão (CUPS) pede a senha de %1:").arg(user),
+        QLineEdit::Password, QString(), &ok);
+    if (ok) typed = text;
+  });
+  if (!typed || watch.abandoned) return nullptr;
+  typedPassword = typed->toUtf8();
+  return typedPassword.constData();
+}
 
 // A job made for a hand-over that was cut short, whose cancel the scheduler has not confirmed.
 struct LeftJob {
   QByteArray queue;
   int job = 0;
 };
-// Kept for the program's life, emptied as the scheduler confirms each cancel.
+// Kept for the program's life, emptied as the scheduler confirms each cancel; conversations
+// on several threads reach it.
+std::mutex leftMutex;
 std::vector<LeftJob> leftJobs;
-
-// A Create-Job sent whose answer never came: the scheduler may have made the job, which then
-// waits without a document under that title.
-struct LeftCreate {
-  QByteArray queue;
-  QByteArray title;
-};
-std::vector<LeftCreate> leftCreates;
 
 QByteArray printerUri(const QByteArray& queue) {
   char uri[HTTP_MAX_URI];
@@ -61,114 +97,113 @@ QByteArray printerUri(const QByteArray& queue) {
   return uri;
 }
 
-// The status of a response that came (deleted here); none when none came. libcups leaves the
-// last status as it was when a question gets no answer at all, so only the response tells.
-std::optional<ipp_status_t> answered(ipp_t* response) {
-  if (!response) return std::nullopt;
-  const ipp_status_t status = ippGetStatusCode(response);
-  ippDelete(response);
-  return status;
+ipp_t* cancelRequest(const QByteArray& queue, int job) {
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               printerUri(queue).constData());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
 }
 
-// One question to the scheduler, on a connection of the program's own, which every request
-// of the question uses: libcups is never left to fall back on its default connection, whose
-// waits are a minute long. Connecting ends at the bound of silence; after that, libcups calls
-// keepWaiting() after each slice of a wait with nothing to read or write, and the question
-// gives up once nothing has come for the bound, or once the round's questions together have
-// reached the ceiling.
-// Given up, it stays given up: every later wait (libcups may connect again and retry) ends
-// after one slice, and no further request is sent.
+// One question to the scheduler, on a connection of the program's own, which every request of
+// the question uses: libcups is never left to fall back on its default connection. Every wait
+// on it is libcups's own, bounded by the question's silence; libcups calls keepWaiting() once a
+// wait has had nothing for that long, and the question gives up then, unless a document was
+// still draining from the connection meanwhile.
+// Given up (or abandoned by the window), it stays so: no further request is sent.
 class Question {
  public:
-  // A question outside the ceiling (a cancel, which must get its chance even when the round
-  // has run out) is bound by its silence alone.
-  explicit Question(std::chrono::milliseconds silence = answerTime(), bool underCeiling = true)
-      : silenceMs_(std::max<qint64>(1, silence.count())),
-        ceilingMs_(underCeiling ? roundTime().count() - roundSpentMs
-                                : std::numeric_limits<qint64>::max()) {
-    clock_.start();
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      gui->setOverrideCursor(Qt::WaitCursor);
-      cursor_ = true;
-    }
+  explicit Question(Watch& watch, std::chrono::milliseconds silence = answerTime())
+      : watch_(watch) {
+    if (watch_.abandoned) return;
+    const auto ms = std::max<long long>(1, silence.count());
+    watch_.connectingSince = watch_.now();
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         static_cast<int>(silenceMs_), nullptr);
+                         static_cast<int>(ms), nullptr);
+    watch_.connectingSince = -1;
     if (!http_) return;
-    httpSetTimeout(http_, kSliceSeconds, &Question::keepWaiting, this);
+    httpSetTimeout(http_, static_cast<double>(ms) / 1000.0, &Question::keepWaiting, this);
+    watch_.socket = httpGetFd(http_);
     cancelLeftJobs();
   }
   ~Question() {
-    roundSpentMs += clock_.elapsed() - outsideMs_;
+    watch_.socket = -1;
     if (http_) httpClose(http_);
-    if (cursor_) QGuiApplication::restoreOverrideCursor();
   }
   Question(const Question&) = delete;
   Question& operator=(const Question&) = delete;
 
   // None when the scheduler could not be connected to in time.
   http_t* http() const { return http_; }
-  // Whether a wait of this question ended for silence or at the ceiling.
-  bool gaveUp() const { return gaveUp_; }
+  // Whether a wait of this question went silent, or the window stopped waiting for it.
+  bool gaveUp() const { return watch_.silent || watch_.abandoned; }
 
-  // The silence is counted from now: a request is about to be sent.
-  void sending() {
-    quietSinceMs_ = clock_.elapsed();
-    lastCallMs_ = -1;
-  }
   // One request on this connection; its response, none when none came or the question has
   // given up already.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
-    if (gaveUp_) {
+    if (!http_ || gaveUp()) {
       ippDelete(request);
+      note(nullptr);
       return nullptr;
     }
-    sending();
-    return cupsDoRequest(http_, request, resource.constData());
+    ipp_t* response = cupsDoRequest(http_, request, resource.constData());
+    // libcups may have connected again inside the request.
+    watch_.socket = httpGetFd(http_);
+    note(response);
+    return response;
   }
+  // Notes what came back for the last request: its status and the scheduler's own words.
+  void note(ipp_t* response) {
+    status_.reset();
+    message_.clear();
+    if (!response) return;
+    status_ = ippGetStatusCode(response);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "status-message", IPP_TAG_TEXT)) {
+      const char* text = ippGetString(a, 0, nullptr);
+      message_ = QString::fromUtf8(text ? text : "").trimmed();
+    }
+  }
+  std::optional<ipp_status_t> status() const { return status_; }
+
+  // The bytes the connection still has to get across; -1 when it cannot say.
+  int queued() const {
+    int bytes = -1;
+    if (http_ && ::ioctl(httpGetFd(http_), TIOCOUTQ, &bytes) != 0) return -1;
+    return bytes;
+  }
+  // What is queued now is what a later wait's progress is measured against.
+  void noteQueued() { queued_ = queued(); }
 
   // Why the last request of this question failed: ours when no answer came or a password was
-  // not given, the scheduler's own words when it refused.
+  // not given, the scheduler's own words whenever it sent some.
   QString failure() const;
 
  private:
   static int keepWaiting(http_t*, void* question) {
     return static_cast<Question*>(question)->keepWaiting();
   }
-  int keepWaiting();
+  int keepWaiting() {
+    if (watch_.abandoned) return 0;
+    // Bytes of a document still going out towards a slow reader are no silence.
+    const int now = queued();
+    if (now >= 0 && queued_ >= 0 && now < queued_) {
+      queued_ = now;
+      return 1;
+    }
+    queued_ = now;
+    watch_.silent = true;
+    return 0;
+  }
   void cancelLeftJobs();
 
-  qint64 silenceMs_;
-  // What is left of the round's ceiling for this question.
-  qint64 ceilingMs_;
-  QElapsedTimer clock_;
-  qint64 quietSinceMs_ = 0;
-  qint64 lastCallMs_ = -1;
-  // Time spent outside any wait (a password asked, say), which the ceiling does not count.
-  qint64 outsideMs_ = 0;
-  time_t activity_ = 0;
-  bool gaveUp_ = false;
+  Watch& watch_;
   http_t* http_ = nullptr;
-  bool cursor_ = false;
+  int queued_ = -1;
+  std::optional<ipp_status_t> status_;
+  QString message_;
 };
-
-int Question::keepWaiting() {
-  if (gaveUp_) return 0;
-  const qint64 now = clock_.elapsed();
-  if (lastCallMs_ >= 0 && now - lastCallMs_ > kSliceMs + kNewWaitMs) {
-    quietSinceMs_ = std::max(quietSinceMs_, now - kSliceMs);
-    if (now - lastCallMs_ > 4 * kSliceMs) outsideMs_ += now - lastCallMs_ - kSliceMs;
-  }
-  // libcups notes the second of each line it reads (and of each write): a new second means
-  // something came since the last call, however short the gap.
-  const time_t activity = httpGetActivity(http_);
-  if (activity != activity_) {
-    if (activity_ != 0) quietSinceMs_ = std::max(quietSinceMs_, now - kSliceMs);
-    activity_ = activity;
-  }
-  lastCallMs_ = now;
-  if (now - quietSinceMs_ >= silenceMs_ || now - outsideMs_ >= ceilingMs_) gaveUp_ = true;
-  return gaveUp_ ? 0 : 1;
-}
 
 // Whether the last call on this thread ended in a refusal by the scheduler itself: an IPP
 // status it sent. libcups reports its own failures (a connection closed, timed out or never
@@ -181,7 +216,13 @@ bool schedulerRefused() {
 }
 
 QString Question::failure() const {
-  if (gaveUp_ || !http_) return kNoAnswer;
+  if (gaveUp() || !http_) return kNoAnswer;
+  if (status_) {
+    // An answer came: its own words, an internal error of the scheduler's included.
+    if (*status_ == IPP_STATUS_ERROR_NOT_AUTHENTICATED) return kNoPassword;
+    if (!message_.isEmpty()) return message_;
+    return QString::fromUtf8(ippErrorString(*status_));
+  }
   // A password asked for and not given (the operator cancelled the prompt, or there was none
   // to ask with) is said as such: the scheduler did answer.
   const http_status_t status = httpGetStatus(http_);
@@ -196,76 +237,23 @@ QString Question::failure() const {
   return QString::fromUtf8(ippErrorString(ipp));
 }
 
-ipp_t* cancelRequest(const QByteArray& queue, int job) {
-  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(queue).constData());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  return request;
-}
-
-// The jobs of ours on a queue still waiting for a document under that title: what a create
-// left whose answer never came. None when the scheduler did not answer.
-std::optional<std::vector<int>> documentlessJobs(Question& question, const LeftCreate& left) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(left.queue).constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-  static const char* const wanted[] = {"job-id", "job-name", "number-of-documents"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                wanted);
-  ipp_t* response = question.ask(request, "/");
-  if (!response) return std::nullopt;
-  std::vector<int> jobs;
-  int id = 0;
-  bool named = false;
-  int documents = -1;
-  // Each job's attributes end at a separator (an attribute without a name), the last at the end.
-  const auto endOfJob = [&] {
-    if (id > 0 && named && documents == 0) jobs.push_back(id);
-    id = 0;
-    named = false;
-    documents = -1;
-  };
-  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-    const char* name = ippGetName(a);
-    if (!name) {
-      endOfJob();
-    } else if (!std::strcmp(name, "job-id")) {
-      id = ippGetInteger(a, 0);
-    } else if (!std::strcmp(name, "job-name")) {
-      const char* text = ippGetString(a, 0, nullptr);
-      named = text && left.title == text;
-    } else if (!std::strcmp(name, "number-of-documents")) {
-      documents = ippGetInteger(a, 0);
-    }
-  }
-  endOfJob();
-  ippDelete(response);
-  return jobs;
-}
-
-// The jobs left by hand-overs cut short are cancelled first, on this question's connection,
-// those of creates never answered found first. Any answer settles a job (cancelled, or already
-// ended, or not ours to cancel); one with no answer stays for the next question.
+// The jobs left by hand-overs cut short are cancelled first, on this question's connection.
+// Any answer settles a job (cancelled, or already ended, or not ours to cancel); one with no
+// answer stays for the next question.
 void Question::cancelLeftJobs() {
-  std::vector<LeftCreate> unknown;
-  for (const LeftCreate& left : leftCreates) {
-    const auto jobs = documentlessJobs(*this, left);
-    if (!jobs) unknown.push_back(left);
-    for (const int job : jobs.value_or(std::vector<int>())) leftJobs.push_back({left.queue, job});
+  std::vector<LeftJob> jobs;
+  {
+    const std::lock_guard lock(leftMutex);
+    jobs.swap(leftJobs);
   }
-  leftCreates = std::move(unknown);
   std::vector<LeftJob> still;
-  for (const LeftJob& left : leftJobs) {
-    if (!answered(ask(cancelRequest(left.queue, left.job), "/jobs/"))) still.push_back(left);
+  for (const LeftJob& left : jobs) {
+    ipp_t* response = ask(cancelRequest(left.queue, left.job), "/jobs/");
+    if (!response) still.push_back(left);
+    ippDelete(response);
   }
-  leftJobs = std::move(still);
+  const std::lock_guard lock(leftMutex);
+  leftJobs.insert(leftJobs.end(), still.begin(), still.end());
 }
 
 // A destination's name as the scheduler's list gives it.
@@ -289,9 +277,7 @@ bool unanswered(const Question& question) {
 }
 
 // What the scheduler says of a queue's state now; none when it does not say.
-std::optional<QueueState> queueState(const QByteArray& queue) {
-  Question question;
-  if (!question.http()) return std::nullopt;
+std::optional<QueueState> queueState(Question& question, const QByteArray& queue) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                printerUri(queue).constData());
@@ -331,19 +317,96 @@ Options savedBeyond(const cups_dest_t& own, const cups_dest_t* base) {
   return options;
 }
 
-// Cancels a job whose hand-over was cut short; whether the scheduler confirmed it. It gets a
-// quarter of the bound: the operator has waited for the hand-over already. A cancel not
-// answered is sent again at the next question when `again`.
-bool cancelJob(const QByteArray& queue, int job, bool again) {
-  Question question(std::max(answerTime() / 4, std::chrono::milliseconds(500)), false);
-  const auto status =
-      question.http() ? answered(question.ask(cancelRequest(queue, job), "/jobs/")) : std::nullopt;
-  if (!status && again) leftJobs.push_back({queue, job});
+// What a destination takes, from the options the list gives it: its printer type's colour
+// bit, and its sides (the queue's default, or the instance's own).
+DestinationTraits traitsOf(const cups_dest_t& dest) {
+  DestinationTraits traits;
+  if (const char* type = cupsGetOption("printer-type", dest.num_options, dest.options))
+    traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
+  if (const char* sides = cupsGetOption("sides", dest.num_options, dest.options); sides && *sides)
+    traits.sides = sides;
+  return traits;
+}
+
+// The list read, on a conversation's thread.
+PrinterList readDestinations(Watch& watch) {
+  PrinterList list;
+  Question question(watch);
+  if (!question.http()) {
+    list.unreachable = kNoAnswer;
+    return list;
+  }
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(question.http(), &dests);
+  // A scheduler that stopped answering in the middle gave no whole list.
+  if (question.gaveUp() || (count == 0 && unanswered(question))) {
+    cupsFreeDests(count, dests);
+    list.unreachable = question.failure();
+    return list;
+  }
+  QHash<QByteArray, const cups_dest_t*> queues;
+  for (int i = 0; i < count; ++i) {
+    if (!dests[i].instance) queues.insert(dests[i].name, &dests[i]);
+  }
+  for (int i = 0; i < count; ++i) {
+    const QString name = destinationName(dests[i]);
+    list.names.append(name);
+    if (dests[i].is_default) list.defaultName = name;
+    if (dests[i].instance)
+      list.savedOptions[name] = savedBeyond(dests[i], queues.value(dests[i].name, nullptr));
+    list.traits[name] = traitsOf(dests[i]);
+  }
+  cupsFreeDests(count, dests);
+  if (!list.defaultName && !list.names.isEmpty()) {
+    // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
+    // line) or the scheduler's. An instance there is the user's own default, which the list
+    // would have marked; its queue is what is chosen.
+    if (const char* name = cupsGetDefault2(question.http())) {
+      const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
+      if (list.names.contains(queue)) list.defaultName = queue;
+    } else if (unanswered(question)) {
+      // Not "no default": no answer. Nothing may be chosen on this read.
+      PrinterList none;
+      none.unreachable = question.failure();
+      return none;
+    }
+  }
+  return list;
+}
+
+// Cancels a job by its number, on a conversation's thread; whether the scheduler confirmed
+// it. It gets a quarter of the bound: the operator has waited for the hand-over already.
+// A cancel not answered is sent again at the next question when `again`.
+bool cancelOn(Watch& watch, const QByteArray& queue, int job, bool again) {
+  Question question(watch, std::max(answerTime() / 4, std::chrono::milliseconds(500)));
+  ipp_t* response = question.ask(cancelRequest(queue, job), "/jobs/");
+  const auto status = question.status();
+  ippDelete(response);
+  if (!status && again) {
+    const std::lock_guard lock(leftMutex);
+    leftJobs.push_back({queue, job});
+  }
   return status && *status <= IPP_STATUS_OK_CONFLICTING;
 }
 
-void step(HandoverStep s, int job) {
-  if (handoverHook) handoverHook(s, job);
+// The same from the window's thread, watched as any question: outside the round's ceiling,
+// which a cancel must not be refused for.
+bool cancelJob(const QByteArray& queue, int job, bool again) {
+  auto watch = std::make_shared<Watch>();
+  watch->flowing = true;
+  auto confirmed = std::make_shared<std::atomic<bool>>(false);
+  const Settings settings = windowSettings();
+  const bool done = runWatched(watch,
+                               [watch, confirmed, settings, queue, job, again] {
+                                 take(settings, *watch);
+                                 *confirmed = cancelOn(*watch, queue, job, again);
+                               },
+                               {QStringLiteral("Cancelando o trabalho %1…").arg(job), false});
+  if (!done && again) {
+    const std::lock_guard lock(leftMutex);
+    leftJobs.push_back({queue, job});
+  }
+  return done && *confirmed;
 }
 
 // How the sending of a document ended.
@@ -355,27 +418,61 @@ enum class Sent {
   Unanswered,  // the whole document went, and no answer came: it may still be taken
 };
 
+// Marks a document as flowing while it lives.
+struct Flowing {
+  explicit Flowing(Watch& watch) : watch_(watch) { watch_.flowing = true; }
+  ~Flowing() { watch_.flowing = false; }
+  Flowing(const Flowing&) = delete;
+  Flowing& operator=(const Flowing&) = delete;
+  Watch& watch_;
+};
+
+// A hand-over's inputs, copied for its conversation.
+struct HandoverJob {
+  QByteArray queue;
+  QString path;
+  QString title;
+  Options options;
+  Settings settings;
+  std::function<void(HandoverStep, int)> hook;
+};
+
+struct HandoverResult {
+  Handover handover;
+};
+
+void step(Watch& watch, const HandoverJob& in, HandoverStep s, int job) {
+  if (in.hook) onWindowThread(watch, [&] { in.hook(s, job); });
+}
+
 // Sends the document of a job made on `question`.
-Sent sendDocument(Question& question, const QByteArray& queue, int job, QFile& file) {
+Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int job, QFile& file) {
   const QByteArray name = QFileInfo(file.fileName()).fileName().toLocal8Bit();
-  question.sending();
+  watch.bytesTotal = file.size();
   http_status_t status =
-      cupsStartDocument(question.http(), queue.constData(), job, name.constData(), nullptr, 1);
-  QByteArray buffer(64 * 1024, Qt::Uninitialized);
+      cupsStartDocument(question.http(), in.queue.constData(), job, name.constData(), nullptr, 1);
+  const Flowing flowing(watch);
+  QByteArray buffer(kPieceBytes, Qt::Uninitialized);
   while (status == HTTP_STATUS_CONTINUE) {
+    if (watch.abandoned) return Sent::Stopped;
     const qint64 n = file.read(buffer.data(), buffer.size());
     if (n < 0) return Sent::Unreadable;
     if (n == 0) break;
     status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
+    watch.bytesSent += n;
+    question.noteQueued();
   }
-  if (status != HTTP_STATUS_CONTINUE) return Sent::Stopped;
-  step(HandoverStep::DocumentWritten, job);
+  if (status != HTTP_STATUS_CONTINUE || watch.abandoned) return Sent::Stopped;
+  step(watch, in, HandoverStep::DocumentWritten, job);
   // What cupsFinishDocument() does, keeping the response: its status alone would be the
-  // create's when no answer came.
-  question.sending();
-  httpWrite2(question.http(), "", 0);
-  const auto answer =
-      answered(cupsGetResponse(question.http(), ("/printers/" + queue).constData()));
+  // create's when no answer came. The empty piece ends the document.
+  if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
+  question.noteQueued();
+  watch.documentWritten = true;
+  ipp_t* response = cupsGetResponse(question.http(), ("/printers/" + in.queue).constData());
+  question.note(response);
+  ippDelete(response);
+  const auto answer = question.status();
   if (!answer) return Sent::Unanswered;
   return *answer <= IPP_STATUS_OK_CONFLICTING ? Sent::Taken : Sent::Refused;
 }
@@ -404,14 +501,78 @@ ipp_t* createJobRequest(const QByteArray& queue, const QString& title, const Opt
 
 // The number of the job a Create-Job response made; 0 when it made none.
 int createdJob(ipp_t* response) {
-  if (!response) return 0;
-  int job = 0;
-  if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
-    if (ipp_attribute_t* a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
-      job = ippGetInteger(a, 0);
+  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) return 0;
+  ipp_attribute_t* a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+  return a ? ippGetInteger(a, 0) : 0;
+}
+
+// The hand-over, on a conversation's thread.
+void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
+  Handover& handover = out.handover;
+  QFile file(in.path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    handover.refused = kUnreadable;
+    return;
   }
-  ippDelete(response);
-  return job;
+  int job = 0;
+  Sent sent = Sent::Stopped;
+  {
+    Question question(watch);
+    if (!question.http()) {
+      handover.refused = kNoAnswer;
+      return;
+    }
+    ipp_t* created =
+        question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
+    job = createdJob(created);
+    ippDelete(created);
+    if (job <= 0) {
+      QString refused = question.failure();
+      // A queue that rejects jobs may carry the administrator's reason for it.
+      if (question.status() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        if (const auto state = queueState(question, in.queue))
+          refused = withReason(refused, state->reason);
+      }
+      handover.refused = refused;
+      return;
+    }
+    bool known = false;
+    {
+      const std::lock_guard lock(watch.jobMutex);
+      known = !watch.abandoned;
+      if (known) watch.job = job;
+    }
+    if (!known) {
+      // The window stopped waiting before the job's number came: the job must not print
+      // later. The window is gone, so the cancel is watched by its own bounds alone.
+      Watch alone;
+      cancelOn(alone, in.queue, job, true);
+      return;
+    }
+    step(watch, in, HandoverStep::JobCreated, job);
+    sent = sendDocument(question, watch, in, job, file);
+    // The window stopped waiting, knowing the job's number: it cancels the job itself.
+    if (watch.abandoned) return;
+    if (sent == Sent::Taken) {
+      // A paused queue takes the job and holds it: the operator must hear of it.
+      if (const auto state = queueState(question, in.queue); state && state->paused)
+        handover.held = state->reason;
+      return;
+    }
+    handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
+  }
+  // Cut short: the job must not print later unseen. A document not wholly sent is never
+  // printed, and its job is cancelled as soon as the scheduler answers again; one that was may
+  // print, unless the cancel is confirmed, and the operator is told so.
+  const bool mayPrint = sent == Sent::Unanswered;
+  // The cancel is not under the round's ceiling: it must get its chance.
+  watch.flowing = true;
+  if (!cancelOn(watch, in.queue, job, !mayPrint) && mayPrint) {
+    handover.refused = kNoAnswer + QStringLiteral(
+                                       "; o trabalho %1 ainda pode ser impresso "
+                                       "quando ele voltar a responder")
+                                       .arg(job);
+  }
 }
 
 }  // namespace
@@ -440,107 +601,62 @@ QString withReason(QString sentence, const QString& reason) {
 }
 
 PrinterList destinations() {
-  roundSpentMs = 0;
-  PrinterList list;
-  Question question;
-  if (!question.http()) {
-    list.unreachable = kNoAnswer;
-    return list;
-  }
-  cups_dest_t* dests = nullptr;
-  question.sending();
-  const int count = cupsGetDests2(question.http(), &dests);
-  // A scheduler that stopped answering in the middle gave no whole list.
-  if (question.gaveUp() || (count == 0 && unanswered(question))) {
-    cupsFreeDests(count, dests);
-    list.unreachable = question.failure();
-    return list;
-  }
-  QHash<QByteArray, const cups_dest_t*> queues;
-  for (int i = 0; i < count; ++i) {
-    if (!dests[i].instance) queues.insert(dests[i].name, &dests[i]);
-  }
-  for (int i = 0; i < count; ++i) {
-    list.names.append(destinationName(dests[i]));
-    if (dests[i].is_default) list.defaultName = list.names.back();
-    if (dests[i].instance) {
-      list.savedOptions[list.names.back()] =
-          savedBeyond(dests[i], queues.value(dests[i].name, nullptr));
-    }
-  }
-  cupsFreeDests(count, dests);
-  if (!list.defaultName && !list.names.isEmpty()) {
-    // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
-    // line) or the scheduler's. An instance there is the user's own default, which the list
-    // would have marked; its queue is what is chosen.
-    question.sending();
-    if (const char* name = cupsGetDefault2(question.http())) {
-      const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
-      if (list.names.contains(queue)) list.defaultName = queue;
-    } else if (unanswered(question)) {
-      // Not "no default": no answer. Nothing may be chosen on this read.
-      PrinterList none;
-      none.unreachable = question.failure();
-      return none;
-    }
-  }
-  return list;
+  newRound();
+  auto watch = std::make_shared<Watch>();
+  auto list = std::make_shared<PrinterList>();
+  const Settings settings = windowSettings();
+  const bool done = runWatched(
+      watch,
+      [watch, list, settings] {
+        take(settings, *watch);
+        *list = readDestinations(*watch);
+      },
+      {QStringLiteral("Consultando as impressoras no serviço de impressão (CUPS)…"), false});
+  if (done) return std::move(*list);
+  PrinterList none;
+  none.unreachable = kNoAnswer;
+  return none;
 }
 
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved) {
-  Handover handover;
+  auto in = std::make_shared<HandoverJob>();
   // An instance ("queue/instance") names options saved for a queue: the job goes to the queue.
-  const QByteArray queue = destination.section(u'/', 0, 0).toLocal8Bit();
-  Options all = options;
+  in->queue = destination.section(u'/', 0, 0).toLocal8Bit();
+  in->path = path;
+  in->title = title;
+  in->options = options;
   for (const auto& [name, value] : saved) {
     bool given = false;
     for (const auto& o : options) given = given || o.first == name;
-    if (!given) all.emplace_back(name, value);
+    if (!given) in->options.emplace_back(name, value);
   }
+  in->settings = windowSettings();
+  in->hook = handoverHook;
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    handover.refused = kUnreadable;
-    return handover;
-  }
+  auto watch = std::make_shared<Watch>();
+  auto out = std::make_shared<HandoverResult>();
+  const bool done = runWatched(
+      watch,
+      [watch, in, out] {
+        take(in->settings, *watch);
+        handOver(*watch, *in, *out);
+      },
+      {QStringLiteral("Enviando as etiquetas para a impressora %1…").arg(destination), true});
+  if (done) return out->handover;
+
+  // The window stopped waiting: for silence, at the ceiling, or at the operator's Cancelar.
   int job = 0;
-  Sent sent = Sent::Stopped;
   {
-    Question question;
-    if (!question.http()) {
-      handover.refused = kNoAnswer;
-      return handover;
-    }
-    ipp_t* created = question.ask(createJobRequest(queue, title, all), "/printers/" + queue);
-    // A create the scheduler never answered may have left a job waiting for a document: it is
-    // looked for and cancelled at the next question.
-    if (!created) leftCreates.push_back({queue, title.toUtf8()});
-    job = createdJob(created);
-    if (job <= 0) {
-      QString refused = question.failure();
-      // A queue that rejects jobs may carry the administrator's reason for it.
-      if (!question.gaveUp() && cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        if (const auto state = queueState(queue)) refused = withReason(refused, state->reason);
-      }
-      handover.refused = refused;
-      return handover;
-    }
-    step(HandoverStep::JobCreated, job);
-    sent = sendDocument(question, queue, job, file);
-    if (sent == Sent::Taken) {
-      // A paused queue takes the job and holds it: the operator must hear of it.
-      if (const auto state = queueState(queue); state && state->paused)
-        handover.held = state->reason;
-      return handover;
-    }
-    handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
+    const std::lock_guard lock(watch->jobMutex);
+    job = watch->job;
   }
-  // Cut short: the job must not print later unseen. A document not wholly sent is never
-  // printed, and its job is cancelled as soon as the scheduler answers again; one that was may
-  // print, unless the cancel is confirmed, and the operator is told so.
-  const bool mayPrint = sent == Sent::Unanswered;
-  if (!cancelJob(queue, job, !mayPrint) && mayPrint) {
+  const bool written = watch->documentWritten;
+  Handover handover;
+  handover.refused = watch->cancelled && !written ? kCancelled : kNoAnswer;
+  // A job whose number came is cancelled here; one whose number had not come yet is cancelled
+  // by its conversation when the number comes.
+  if (job > 0 && !cancelJob(in->queue, job, !written) && written) {
     handover.refused = kNoAnswer + QStringLiteral(
                                        "; o trabalho %1 ainda pode ser impresso "
                                        "quando ele voltar a responder")

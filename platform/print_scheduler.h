@@ -1,14 +1,16 @@
 #pragma once
-// The system's print scheduler (CUPS), asked directly where Qt does not pass its answer on:
-// which queues it has, whether it took a document, whether it answers at all.
+// The system's print scheduler (CUPS), asked directly: which queues it has, what each takes,
+// whether it took a document, whether it answers at all. Qt's own printing asks it nothing.
 //
-// Every question runs on a connection of its own, and every wait on it for the scheduler ends
-// after a bound of silence: a scheduler that takes the connection and never answers (stuck, or
-// on another machine behind a network that drops packets) costs seconds, while a slow one that
-// answers each request within the bound still gets its job, however many requests the job
-// takes. A ceiling on a click's questions together keeps one that trickles answers from
-// holding the window for ever. No question leaves that connection for libcups's default one.
-// The wait cursor shows meanwhile.
+// Each question runs on a connection of its own, on a thread of its own, while the window
+// keeps painting and says what is going on (scheduler_wait.h). Every wait on that connection
+// is bounded by libcups's own count of silence, set to the bound: a scheduler that answers
+// each request within the bound gets its job however its bytes are spaced, and a document
+// still draining from the connection towards a slow reader is no silence. A scheduler silent
+// for the bound is said within about a second, whatever libcups is doing then; a ceiling on a
+// click's questions together, which a flowing document does not spend, keeps one that
+// trickles answers from holding the window for ever. Only the program's own jobs are ever
+// cancelled: by the number the scheduler gave them.
 
 #include "printers.h"
 
@@ -28,6 +30,8 @@ inline const QString kNoAnswer = QStringLiteral("o serviço de impressão (CUPS)
 // The reason given when the scheduler wants a password the operator did not give.
 inline const QString kNoPassword =
     QStringLiteral("o serviço de impressão (CUPS) pediu uma senha que não foi dada");
+// The reason given when the operator stopped a hand-over with Cancelar.
+inline const QString kCancelled = QStringLiteral("a impressão foi cancelada; nada foi impresso");
 
 // How long a wait for the scheduler may go with nothing from it, connecting included: 8 s, so
 // that what libcups adds after giving up still ends a question within about 10 s. The
@@ -46,7 +50,8 @@ void setRoundTime(std::chrono::milliseconds time);
 QString withReason(QString sentence, const QString& reason);
 
 // The scheduler's queues and their instances ("queue/instance") in its order, its default and
-// the options each instance saves, from one question; why not when it does not answer. When no
+// the options each instance saves, with what each destination takes (colour or not, its sides),
+// from one question; why not when it does not answer. When no
 // listed entry is marked as the default (libcups marks none when the user's options file saves
 // an instance of it and names no default), the default is asked for by name, on the same
 // connection, and its queue is the default when it is listed. When that answer does not come,
@@ -68,17 +73,20 @@ struct Handover {
 
 // Hands a finished document to a destination ("queue", or "queue/instance": the queue, with
 // `saved`, the options the instance saves as the list read found them) as one job with that
-// title. Where the options given name an option of the instance, the given one counts. A
-// hand-over the scheduler stops answering in the middle of never prints later in silence: the
-// job made for it is cancelled; when the scheduler cannot confirm that, and the whole document
-// may have gone, the reason says the job may still print; when no document went, the cancel
-// is sent again at the next question that reaches the scheduler, until it is confirmed.
+// title. Where the options given name an option of the instance, the given one goes, once. A
+// hand-over the scheduler stops answering in the middle of, or that the operator stops with
+// Cancelar, never prints later in silence: the job made for it is cancelled, by its number,
+// once that is known; when the scheduler cannot confirm that, and the whole document may have
+// gone, the reason says the job may still print; when not all of it went, the cancel is sent
+// again at the next question that reaches the scheduler, until it is confirmed. A create whose
+// answer never came leaves at most a job without a document, which never prints and which the
+// scheduler ends itself; it is not looked for, as it cannot be told from another's.
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 
 // The steps of a hand-over, for a test to act between them (stop the scheduler, say).
 enum class HandoverStep { JobCreated, DocumentWritten };
-// Called at each step with the job's number; none by default.
+// Called at each step with the job's number, on the window's thread; none by default.
 void setHandoverHook(std::function<void(HandoverStep, int job)> hook);
 
 }  // namespace scheduler

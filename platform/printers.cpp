@@ -72,7 +72,9 @@ int sameEntry(const QStringList& from, int index, const QStringList& to) {
 }  // namespace
 
 PrinterList PrinterBackend::read() const {
-  PrinterList list{printerNames(), defaultPrinterName(), std::nullopt, {}};
+  PrinterList list;
+  list.names = printerNames();
+  list.defaultName = defaultPrinterName();
   // A scheduler that does not answer lists no printer: only then is it asked why.
   if (list.names.isEmpty()) list.unreachable = unreachable();
   return list;

@@ -15,6 +15,13 @@
 // Job options by name and value, as the print scheduler takes them.
 using PrinterOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 
+// What a destination takes, as the scheduler's list says it: Qt's own printing drew in grey
+// for a queue that prints no colour, and sent the destination's own sides.
+struct DestinationTraits {
+  bool color = true;
+  QByteArray sides = "one-sided";
+};
+
 // What one read of the system's printers found.
 struct PrinterList {
   // The printers' device names, in the fixed order the program lists them.
@@ -27,6 +34,8 @@ struct PrinterList {
   // The options each listed queue instance ("queue/instance") saves beyond its queue's own,
   // as this read found them: a job on an instance carries them.
   std::map<QString, PrinterOptions> savedOptions;
+  // What each listed destination takes, by its name; the defaults for one not listed here.
+  std::map<QString, DestinationTraits> traits;
 };
 
 // Where the installed printers come from: the system's queues, or a list a test controls.

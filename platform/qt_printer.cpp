@@ -18,18 +18,14 @@ QtPrinter::QtPrinter(const QString& deviceName, const QString& queueName, const 
     : PrinterDevice(deviceName), queueName_(queueName), pdfPath_(pdfPath) {}
 
 QPrinter& QtPrinter::qprinter() const {
-  // Made at its first use, not with the device: Qt asks the scheduler about the queue (on a
-  // connection of its own, without our time-out), so that happens at a job or a measure,
-  // after the click's read found the scheduler answering, never when a printer is merely
-  // made current (at start, or again after a job).
+  // Always Qt's PDF engine: for a queue it draws into the spool file and asks the scheduler
+  // nothing (Qt's own queue support asks it on connections of its own, with waits of minutes,
+  // and keeps a queue it once failed to ask about unusable). What a queue takes comes from the
+  // click's read of the printers instead.
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (pdfPath_.isEmpty()) {
-      printer_->setPrinterName(queueName_);
-    } else {
-      printer_->setOutputFormat(QPrinter::PdfFormat);
-      printer_->setOutputFileName(pdfPath_);
-    }
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    if (!pdfPath_.isEmpty()) printer_->setOutputFileName(pdfPath_);
     printer_->setFullPage(true);
   }
   return *printer_;
@@ -63,11 +59,8 @@ void QtPrinter::applyPageSize(QSizeF pageTwips) {
 
 bool QtPrinter::beginDocument(QSizeF pageTwips) {
   if (pdfPath_.isEmpty()) {
-    // A name Qt did not know when the device was made would be set up as the default queue.
-    if (qprinter().printerName() != queueName_) {
-      setJobFault(QStringLiteral("a impressora não foi encontrada"));
-      return false;
-    }
+    // A queue that prints no colour had its documents drawn in grey by Qt's own queue support.
+    qprinter().setColorMode(traits().color ? QPrinter::Color : QPrinter::GrayScale);
     // Qt's engine writes the document into the spool file; finishDocument() hands it over.
     spool_ =
         std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("etiquetas-XXXXXX")));
@@ -202,13 +195,14 @@ void QtPrinter::drawPicture(const QRectF& targetTwips, const Picture& picture,
 
 void QtPrinter::drawFilledRect(const QRectF& twips) { painter_->fillRect(twips, Qt::black); }
 
-namespace {
+const DestinationTraits& QtPrinter::traits() const {
+  static const DestinationTraits none;
+  const auto& all = printers::lastRead().traits;
+  const auto it = all.find(queueName_);
+  return it == all.end() ? none : it->second;
+}
 
-// The page's `media` for the scheduler, named by the page Qt drew (whole points). CUPS reads a
-// custom size into hundredths of a millimetre and back into whole points, cutting off both
-// times: Qt's own key (Custom.6.25x1.84722in) and whole points (Custom.450x133) both come back
-// as 132 pt. Hundredths of a millimetre rounded up come back as the page drawn.
-QByteArray mediaOf(const QPageSize& page) {
+QByteArray schedulerMedia(const QPageSize& page) {
   const auto mm = [](int points) {
     // 2540 hundredths of a millimetre to 72 points, in whole numbers, rounded up.
     const int hundredths = (points * 2540 + 71) / 72;
@@ -218,8 +212,6 @@ QByteArray mediaOf(const QPageSize& page) {
   const QSize points = page.sizePoints();
   return "Custom." + mm(points.width()) + 'x' + mm(points.height()) + "mm";
 }
-
-}  // namespace
 
 bool QtPrinter::finishDocument() {
   const bool written = painter_ && painter_->end();
@@ -232,20 +224,10 @@ bool QtPrinter::finishDocument() {
   const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done
-  // The options Qt's own hand-over gives, the page size named as the scheduler keeps it.
-  scheduler::Options options{{"media", mediaOf(qprinter().pageLayout().pageSize())}};
-  switch (qprinter().duplex()) {
-    case QPrinter::DuplexNone:
-      options.emplace_back("sides", "one-sided");
-      break;
-    case QPrinter::DuplexShortSide:
-      options.emplace_back("sides", "two-sided-short-edge");
-      break;
-    case QPrinter::DuplexLongSide:
-    case QPrinter::DuplexAuto:
-      options.emplace_back("sides", "two-sided-long-edge");
-      break;
-  }
+  // The options Qt's own hand-over gave: the page size named as the scheduler keeps it, and
+  // the destination's own sides.
+  const scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())},
+                                   {"sides", traits().sides}};
   // An instance's saved options as the click's read of the printers found them: asking the
   // scheduler again here could only make a job without them.
   const auto& saved = printers::lastRead().savedOptions;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "printer_device.h"
+#include "printers.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
@@ -32,11 +34,11 @@
 // them there: the same glyphs of the same fonts at the same positions, still text a reader
 // can extract.
 //
-// A queue's document is written to a spool file and handed to the scheduler here, not by Qt,
-// which drops the scheduler's answer: a queue that rejects jobs or is gone, or a scheduler
-// that does not answer, fails the document with the scheduler's reason; a paused queue that
-// holds it is noted (jobHeld). A queue instance ("queue/instance") prints on its queue with
-// the instance's saved options.
+// A queue's document is drawn by Qt's PDF engine into a spool file, which asks the scheduler
+// nothing, and handed to the scheduler here, not by Qt, which drops the scheduler's answer: a queue
+// that rejects jobs or is gone, or a scheduler that does not answer, fails the document with the
+// scheduler's reason; a paused queue that holds it is noted (jobHeld). A queue instance
+// ("queue/instance") prints on its queue with the instance's saved options.
 class QtPrinter : public PrinterDevice {
  public:
   // A system queue.
@@ -64,6 +66,8 @@ class QtPrinter : public PrinterDevice {
   // Sets the printer's page to `pageTwips` unless it has that size already.
   void applyPageSize(QSizeF pageTwips);
   QFont qtFont(const FontState& font) const;
+  // What the queue takes, as the click's read of the printers found it.
+  const DestinationTraits& traits() const;
   struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
@@ -98,3 +102,9 @@ class QtPrinter : public PrinterDevice {
   mutable std::map<FontKey, FontEntry> fonts_;
   std::map<std::tuple<std::int64_t, int, int, int, int>, QImage> regions_;
 };
+
+// The page's `media` for the scheduler, named by the page Qt drew (whole points). CUPS reads a
+// custom size into hundredths of a millimetre and back into whole points, cutting off both
+// times: Qt's own key (Custom.6.25x1.84722in) and whole points (Custom.450x133) both come back
+// as 132 pt. Hundredths of a millimetre rounded up come back as the page drawn.
+QByteArray schedulerMedia(const QPageSize& page);

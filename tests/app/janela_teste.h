@@ -36,7 +36,7 @@ class ImpressorasTeste : public PrinterBackend {
   // One question to the system for the list and its default, as the system's backend asks.
   PrinterList read() const override {
     ++consultas_;
-    return {nomes_, padrao_, std::nullopt, {}};
+    return {nomes_, padrao_, std::nullopt, {}, {}};
   }
   // Questions put to the system so far.
   int consultas() const { return consultas_; }

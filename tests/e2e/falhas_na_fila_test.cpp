@@ -203,6 +203,7 @@ struct Trabalho {
   int id = 0;
   ipp_jstate_t estado = IPP_JSTATE_PENDING;
   int prioridade = 0;
+  int kbytes = 0;  // 0 while it has no document
 };
 // The jobs of a queue (of every queue when none is named), every state included, read straight
 // from the scheduler.
@@ -212,7 +213,8 @@ std::vector<Trabalho> trabalhos_de(const QString& fila = QString()) {
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, fila.isEmpty() ? nullptr : nome.constData(),
                              0, CUPS_WHICHJOBS_ALL);
   std::vector<Trabalho> lista;
-  for (int i = 0; i < n; ++i) lista.push_back({jobs[i].id, jobs[i].state, jobs[i].priority});
+  for (int i = 0; i < n; ++i)
+    lista.push_back({jobs[i].id, jobs[i].state, jobs[i].priority, jobs[i].size});
   cupsFreeJobs(n, jobs);
   return lista;
 }
@@ -743,13 +745,15 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   um_aviso(kSemResposta);
   const QString vistos = pedidos_vistos();
   // Answering at once again: the next click prints, and a job the first one made is cancelled
-  // by then.
+  // by then. A create whose answer never came may have left a job without a document, which
+  // never prints: the scheduler ends it itself, as nobody can tell it from another's.
   sem_proxy();
   mensagens_.clear();
   imprime();
   nenhuma_mensagem();
   int vivos = 0;
-  for (const Trabalho& job : trabalhos_de(kPdf)) vivos += job.estado != IPP_JSTATE_CANCELED;
+  for (const Trabalho& job : trabalhos_de(kPdf))
+    vivos += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
   EXPECT_EQ(vivos, 1) << vistos.toStdString();
   EXPECT_EQ(trabalhos()[kRaw], 0);
 }

@@ -464,10 +464,32 @@ TEST_F(PdfPrinterTest, APictureAndARegionOfAPicturePaintedOnEveryPageAreHeldOnce
   EXPECT_EQ(pdfPictureObjects(pdf).size(), 2u);
 }
 
-TEST(QtPrinterQueue, AQueueThatIsNotThereFailsWithThePrinterError) {
-  // Qt would spool the job on the default queue instead.
+TEST(QtPrinterQueue, AQueueThatIsNotThereTakesNoDocumentAndSaysWhy) {
+  // Drawn without asking anyone; the scheduler (or its silence) refuses the hand-over, and the
+  // job goes to no other queue.
   QtPrinter printer(QStringLiteral("etiquetas-no-such-queue"));
-  expectPrinterError(printer);
+  printer.print(QStringLiteral("x"));
+  EXPECT_FALSE(printer.endDoc());
+  EXPECT_FALSE(printer.jobFault().isEmpty());
+}
+
+// The page named for the scheduler in hundredths of a millimetre, rounded up, which it brings
+// back to the whole points drawn (CUPS 2.4 cuts off on the way in and on the way out).
+TEST(QtPrinterQueue, ThePageGoesToTheSchedulerInHundredthsOfAMillimetre) {
+  const struct {
+    QSize points;
+    const char* media;
+  } rows[] = {
+      {{450, 133}, "Custom.158.75x46.92mm"},   // box front: 15875.0 x 4691.9 hundredths
+      {{450, 60}, "Custom.158.75x21.17mm"},    // hidden and accessory: 2116.7
+      {{71, 72}, "Custom.25.05x25.40mm"},      // 2504.7: the hundredths keep their zero
+      {{600, 400}, "Custom.211.67x141.12mm"},  // tag: 21166.7 x 14111.1
+      {{1, 2}, "Custom.0.36x0.71mm"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.media);
+    EXPECT_EQ(schedulerMedia(QPageSize(row.points, QString(), QPageSize::ExactMatch)), row.media);
+  }
 }
 
 }  // namespace
