@@ -42,8 +42,13 @@ std::vector<Par>& pares() {
   static std::vector<Par> p;
   return p;
 }
-std::vector<std::pair<std::string, std::string>>& notas() {
-  static std::vector<std::pair<std::string, std::string>> n;
+struct Nota {
+  std::string assunto;
+  std::string linha;
+  std::string limite;
+};
+std::vector<Nota>& notas() {
+  static std::vector<Nota> n;
   return n;
 }
 
@@ -67,8 +72,16 @@ class Relatorio : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-52s %12s %12s %8s %8s\n", "figure", "program ms", "anchor ms", "ratio",
-                "at most");
+    // A tiny run only shows the benchmarks still work: its ratios are not held to the limits.
+    if (g_pequeno) {
+      std::printf(
+          "\ntiny run: each figure ran once at a tiny size, so its ratio is held to no limit "
+          "(scripts/bench.sh measures them at full size)\n");
+      std::printf("%-52s %12s %12s %8s\n", "figure", "program ms", "anchor ms", "ratio");
+    } else {
+      std::printf("\n%-52s %12s %12s %8s %8s\n", "figure", "program ms", "anchor ms", "ratio",
+                  "at most");
+    }
     for (const Par& p : pares()) {
       const auto programa = tempos_.find(p.figura + "/programa");
       const auto ancora = tempos_.find(p.figura + "/ancora");
@@ -79,11 +92,21 @@ class Relatorio : public benchmark::ConsoleReporter {
         continue;
       }
       const double razao = programa->second / ancora->second;
+      if (g_pequeno) {
+        std::printf("%-52s %12.1f %12.1f %7.2fx\n", p.figura.c_str(), programa->second,
+                    ancora->second, razao);
+        continue;
+      }
       std::printf("%-52s %12.1f %12.1f %7.2fx %7.1fx %s\n", p.figura.c_str(), programa->second,
                   ancora->second, razao, p.limite, razao <= p.limite ? "ok" : "OVER");
     }
-    for (const auto& [assunto, linha] : notas())
-      std::printf("%s: %s\n", assunto.c_str(), linha.c_str());
+    for (const Nota& n : notas()) {
+      if (g_pequeno || n.limite.empty()) {
+        std::printf("%s: %s\n", n.assunto.c_str(), n.linha.c_str());
+      } else {
+        std::printf("%s: %s (%s)\n", n.assunto.c_str(), n.linha.c_str(), n.limite.c_str());
+      }
+    }
     std::fflush(stdout);
   }
 
@@ -142,14 +165,15 @@ void registra_par(const std::string& figura, double limite, int repeticoes,
   }
 }
 
-void anota(const std::string& assunto, const std::string& linha) {
-  for (auto& nota : notas()) {
-    if (nota.first == assunto) {
-      nota.second = linha;
+void anota(const std::string& assunto, const std::string& linha, const std::string& limite) {
+  for (Nota& nota : notas()) {
+    if (nota.assunto == assunto) {
+      nota.linha = linha;
+      nota.limite = limite;
       return;
     }
   }
-  notas().emplace_back(assunto, linha);
+  notas().push_back({assunto, linha, limite});
 }
 
 int processo_do_programa(int argc, char** argv, const std::function<int()>& corpo) {

@@ -6,8 +6,8 @@
 //
 // Each figure is a pair of benchmarks, "<figure>/programa" and "<figure>/ancora", measured in
 // the same run; the ratio is program time over anchor time, real (wall) time, each the median
-// of its repetitions. With
-// --etiquetas_tiny every benchmark runs once at a tiny size: the test command does that.
+// of its repetitions. With --etiquetas_tiny every benchmark runs once at a tiny size and the
+// figures are printed without their limits: the test command does that.
 
 #include "app/frm_padrao.h"
 #include "platform/messages.h"
@@ -46,8 +46,8 @@ void registra_par(const std::string& figura, double limite, int repeticoes,
                   std::function<void(benchmark::State&)> programa,
                   std::function<void(benchmark::State&)> ancora, bool manual = false);
 // A line printed with the figures (peak memory, QR program runs); a later one on the same
-// subject replaces it.
-void anota(const std::string& assunto, const std::string& linha);
+// subject replaces it. `limite` ("at most 2x") follows the line in a full run only.
+void anota(const std::string& assunto, const std::string& linha, const std::string& limite = {});
 
 // A program's main: `prepara` makes what the benchmarks work on (kept until they have run)
 // and registers them; then they run and the figures are printed.

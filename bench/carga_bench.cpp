@@ -183,17 +183,16 @@ void par_primeira(Carga& k, const QString& numero) {
       if (programa) {
         char linha[200];
         std::snprintf(linha, sizeof linha,
-                      "%.1f MB in use after Enter, %.2fx its decoded text of %.1f MB (at most "
-                      "about 2x)",
-                      r["held_mb"], r["held_mb"] / r["text_mb"], r["text_mb"]);
-        bancada::anota("memory the loaded order holds, " + figura, linha);
+                      "%.1f MB in use after Enter, %.2fx its decoded text of %.1f MB", r["held_mb"],
+                      r["held_mb"] / r["text_mb"], r["text_mb"]);
+        bancada::anota("memory the loaded order holds, " + figura, linha, "at most about 2x");
       }
     });
     if (picos->first > 0 && picos->second > 0) {
       char linha[200];
-      std::snprintf(linha, sizeof linha, "program %.1f MB, bare read %.1f MB: %.2fx (at most 2x)",
-                    picos->first, picos->second, picos->first / picos->second);
-      bancada::anota("peak memory, " + figura, linha);
+      std::snprintf(linha, sizeof linha, "program %.1f MB, bare read %.1f MB: %.2fx", picos->first,
+                    picos->second, picos->first / picos->second);
+      bancada::anota("peak memory, " + figura, linha, "at most 2x");
     }
   };
   QStringList programa{QStringLiteral("--etiquetas_primeira=") + numero,

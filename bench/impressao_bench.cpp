@@ -298,11 +298,13 @@ void memoria() {
   const double pico1 = pico_em_processo(base);
   const double pico2 = pico_em_processo(base * 2);
   char linha[200];
-  std::snprintf(linha, sizeof linha, "%.1f MB (at most 200 MB)", pico1);
-  bancada::anota("peak memory, hidden job of " + std::to_string(base) + " labels", linha);
-  std::snprintf(linha, sizeof linha, "%.1f MB, %.1f%% of the %d-label job's (at most 110%%)", pico2,
+  std::snprintf(linha, sizeof linha, "%.1f MB", pico1);
+  bancada::anota("peak memory, hidden job of " + std::to_string(base) + " labels", linha,
+                 "at most 200 MB");
+  std::snprintf(linha, sizeof linha, "%.1f MB, %.1f%% of the %d-label job's", pico2,
                 pico1 > 0 ? 100 * pico2 / pico1 : 0.0, base);
-  bancada::anota("peak memory, hidden job of " + std::to_string(base * 2) + " labels", linha);
+  bancada::anota("peak memory, hidden job of " + std::to_string(base * 2) + " labels", linha,
+                 "at most 110%");
 }
 
 std::shared_ptr<void> prepara() {

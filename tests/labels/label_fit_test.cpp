@@ -209,7 +209,7 @@ TEST_F(LabelFitTest, EveryTextStaysOnItsLabelSaveThoseTheLayoutsPlacePastIt) {
         const auto palavras = imprime(tipo, coluna, d);
         ASSERT_FALSE(palavras.empty());
         for (const testtools::PdfWord& w : palavras) {
-          SCOPED_TRACE("\"" + w.text.toStdString() + "\" from " + std::to_string(w.mm.left()) +
+          SCOPED_TRACE('"' + w.text.toStdString() + "\" from " + std::to_string(w.mm.left()) +
                        " to " + std::to_string(w.mm.right()) + " mm");
           // A header word belongs to the column it starts in.
           const int suaColuna = cabecalho && w.mm.left() >= margem(tipo, 2) ? 2 : coluna;

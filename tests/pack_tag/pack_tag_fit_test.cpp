@@ -70,7 +70,7 @@ TEST_F(PackTagFitTest, HangTagTextsStayOnTheirTag) {
       ASSERT_FALSE(palavras.empty());
       const double esquerda = coluna == 1 ? trabalho.margem_tag_col1 : trabalho.margem_tag_col2;
       for (const testtools::PdfWord& w : palavras) {
-        SCOPED_TRACE("\"" + w.text.toStdString() + "\" to " + std::to_string(w.mm.right()));
+        SCOPED_TRACE('"' + w.text.toStdString() + "\" to " + std::to_string(w.mm.right()));
         const bool dentro = w.mm.right() <= esquerda + kLarguraTag + kFolgaMm;
         EXPECT_TRUE(dentro);
         EXPECT_GE(w.mm.left(), esquerda - kFolgaMm);
@@ -125,7 +125,7 @@ TEST_F(PackTagFitTest, CartonTextsStayOnTheLabelSaveTheDestination) {
     const double direita = esquerda + kLarguraCaixa;
     bool destinoFora = false;
     for (const testtools::PdfWord& w : palavras) {
-      SCOPED_TRACE("\"" + w.text.toStdString() + "\" from " + std::to_string(w.mm.left()) + " to " +
+      SCOPED_TRACE('"' + w.text.toStdString() + "\" from " + std::to_string(w.mm.left()) + " to " +
                    std::to_string(w.mm.right()));
       const bool dentro = w.mm.left() >= esquerda - kFolgaMm && w.mm.right() <= direita + kFolgaMm;
       // The destination's row, 2 mm below the text origin; a word cut at the page's edge
