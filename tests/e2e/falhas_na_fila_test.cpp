@@ -29,6 +29,7 @@
 
 #include <cups/cups.h>
 
+#include <cstring>
 #include <map>
 
 #include <arpa/inet.h>
@@ -374,9 +375,32 @@ TEST_F(FalhaNaFila, FilaPausadaGuardaOTrabalhoEAvisaUmaVez) {
 // A queue instance ("queue/instance") names options saved for a queue: the job goes to the
 // queue, with the instance's options, as the click's read of the list found them. A scheduler
 // that answers nothing about the queue after that read still gets no job without them.
+// The values of one attribute of a job as the scheduler keeps it, one entry per attribute of
+// that name: an option sent twice shows twice.
+QStringList atributo_do_trabalho(int id, const char* nome) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/jobs/%d", id);
+  ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, nome);
+  ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+  QStringList valores;
+  for (ipp_attribute_t* a = ippFirstAttribute(resposta); a; a = ippNextAttribute(resposta)) {
+    if (!ippGetName(a) || std::strcmp(ippGetName(a), nome) != 0) continue;
+    char texto[512];
+    ippAttributeString(a, texto, sizeof texto);
+    valores << QString::fromUtf8(texto);
+  }
+  ippDelete(resposta);
+  return valores;
+}
+
 TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   const QString instancia = kRaw + QStringLiteral("/prioritaria");
-  ASSERT_TRUE(agenda({"instance", pasta(), instancia, "job-priority=77"}));
+  // Its saved page and sides give way to the program's own, which go once.
+  ASSERT_TRUE(agenda({"instance", pasta(), instancia, "job-priority=77", "media=na_letter_8.5x11in",
+                      "sides=two-sided-short-edge"}));
   abre_na_fila(kTipoFrenteCaixa);
   c().CMBPRINTER->setCurrentText(instancia);
   ASSERT_EQ(c().CMBPRINTER->currentText(), instancia);
@@ -395,7 +419,11 @@ TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 2}})) << vistos.toStdString();
   const auto jobs = trabalhos_de(kRaw);
   ASSERT_EQ(jobs.size(), 2u);
-  for (const Trabalho& job : jobs) EXPECT_EQ(job.prioridade, 77) << job.id;
+  for (const Trabalho& job : jobs) {
+    EXPECT_EQ(job.prioridade, 77) << job.id;
+    EXPECT_EQ(atributo_do_trabalho(job.id, "media"), QStringList{"Custom.158.75x46.92mm"});
+    EXPECT_EQ(atributo_do_trabalho(job.id, "sides").size(), 1);
+  }
 }
 
 TEST_F(FalhaNaFila, ImpressaoDeTesteSemImpressoraAvisa) {
@@ -695,6 +723,9 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
     // document that never comes.
     if (!caso.aviso.contains(u"%1")) {
       EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+    } else {
+      // One the operator was told may still print is not cancelled behind his back.
+      EXPECT_NE(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
     }
     EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
     testtools::run(QStringLiteral("cancel"), {QString::number(outro)});
@@ -908,6 +939,55 @@ TEST_F(FalhaNaFila, FilaQuePedeSenhaAvisaSemImprimir) {
       "Não foi possível imprimir na impressora etiquetas-senha: o serviço de impressão (CUPS) "
       "pediu uma senha que não foi dada.");
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// Two copies of the program under one user on one queue: one's create goes unanswered while
+// the other is still sending its job, which has no document until its last byte arrives. The
+// first copy's next click cancels nothing of the other's: its labels print.
+TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
+  abre_na_fila(kTipoFrenteCaixa);
+  imprime();
+  nenhuma_mensagem();
+  const auto feitos = trabalhos_de(kPdf);
+  ASSERT_EQ(feitos.size(), 1u);
+  QFile documento(QDir(pasta()).filePath(
+      QStringLiteral("spool/d%1-001").arg(feitos.front().id, 5, 10, QLatin1Char('0'))));
+  ASSERT_TRUE(documento.open(QIODevice::ReadOnly));
+  const QByteArray pdf = documento.readAll();
+  ASSERT_GT(pdf.size(), 2);
+
+  // The other copy, straight to the scheduler: its job made, half its document sent.
+  http_t* outra = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                               30000, nullptr);
+  ASSERT_NE(outra, nullptr);
+  const int dela = cupsCreateJob(outra, kPdf.toUtf8().constData(), "Etiquetas", 0, nullptr);
+  ASSERT_GT(dela, 0);
+  ASSERT_EQ(
+      cupsStartDocument(outra, kPdf.toUtf8().constData(), dela, "etiquetas", CUPS_FORMAT_PDF, 1),
+      HTTP_STATUS_CONTINUE);
+  const qsizetype metade = pdf.size() / 2;
+  ASSERT_EQ(cupsWriteRequestData(outra, pdf.constData(), static_cast<size_t>(metade)),
+            HTTP_STATUS_CONTINUE);
+
+  por_proxy().hold(kCreateJob);
+  mensagens_.clear();
+  imprime();
+  um_aviso(kSemResposta);
+  sem_proxy();
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+
+  ASSERT_EQ(cupsWriteRequestData(outra, pdf.constData() + metade,
+                                 static_cast<size_t>(pdf.size() - metade)),
+            HTTP_STATUS_CONTINUE);
+  EXPECT_EQ(cupsFinishDocument(outra, kPdf.toUtf8().constData()), IPP_STATUS_OK)
+      << cupsLastErrorString();
+  httpClose(outra);
+  EXPECT_NE(estado_do_trabalho(dela), IPP_JSTATE_CANCELED);
+  int vivos = 0;
+  for (const Trabalho& job : trabalhos_de(kPdf)) vivos += job.estado != IPP_JSTATE_CANCELED;
+  EXPECT_EQ(vivos, 3);
 }
 
 }  // namespace
