@@ -3,9 +3,13 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,6 +19,13 @@ namespace testtools {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The proxy's receive buffer for a client while its bytes are read slowly.
+constexpr int kSlowReceiveBuffer = 4096;
+// The largest TCP segment announced to clients then.
+constexpr int kSlowSegment = 1024;
+
 bool address(const QString& path, sockaddr_un& where) {
   const QByteArray bytes = QFile::encodeName(path);
   if (bytes.size() >= static_cast<qsizetype>(sizeof where.sun_path)) return false;
@@ -22,6 +33,22 @@ bool address(const QString& path, sockaddr_un& where) {
   where.sun_family = AF_UNIX;
   std::memcpy(where.sun_path, bytes.constData(), static_cast<size_t>(bytes.size()));
   return true;
+}
+
+sockaddr_in loopback(int port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  return where;
+}
+
+int portOf(int fd, bool peer) {
+  sockaddr_in where{};
+  socklen_t size = sizeof where;
+  const int got = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&where), &size)
+                       : ::getsockname(fd, reinterpret_cast<sockaddr*>(&where), &size);
+  return got == 0 && where.sin_family == AF_INET ? ntohs(where.sin_port) : -1;
 }
 
 bool sendAll(int fd, const char* data, qsizetype size) {
@@ -43,12 +70,150 @@ qsizetype ippStart(const QByteArray& bytes, qsizetype headEnd, bool chunked) {
   return line < 0 ? -1 : line + 2;
 }
 
+// Where each of the scheduler's answers ends its head and its body in the bytes it sends, so
+// that pauses fall at the same place in every answer and a connection can be closed right
+// after one. It reads the status, Content-Length and chunked framing and nothing else.
+class AnswerFraming {
+ public:
+  // Takes bytes of the head; returns how many of them belong to it.
+  qsizetype takeHead(const char* data, qsizetype size) {
+    const qsizetype before = head_.size();
+    head_.append(data, size);
+    const qsizetype end = head_.indexOf("\r\n\r\n", std::max<qsizetype>(0, before - 3));
+    if (end < 0 && head_.size() > 64 * 1024) {
+      // No HTTP head: whatever comes passes on as it is.
+      headDone_ = true;
+      body_ = Body::UntilClose;
+      return size;
+    }
+    if (end < 0) return size;
+    head_.truncate(end + 4);
+    headDone_ = true;
+    readHead();
+    return head_.size() - before;
+  }
+  bool headDone() const { return headDone_; }
+  const QByteArray& head() const { return head_; }
+  bool interim() const { return status_ >= 100 && status_ < 200; }
+
+  // Takes up to `size` bytes of the body; returns how many belong to it, fewer only when the
+  // answer ends.
+  qsizetype takeBody(const char* data, qsizetype size) {
+    qsizetype used = 0;
+    while (used < size && !ended_) {
+      if (body_ == Body::UntilClose) return size;
+      if (body_ == Body::Length || chunk_ == Chunk::Data) {
+        const qsizetype take = static_cast<qsizetype>(std::min<long long>(left_, size - used));
+        used += take;
+        left_ -= take;
+        if (left_ > 0) continue;
+        if (body_ == Body::Length) ended_ = true;
+        chunk_ = Chunk::DataEnd;
+        continue;
+      }
+      line_ += data[used++];
+      if (!line_.endsWith("\r\n")) continue;
+      if (chunk_ == Chunk::DataEnd) {
+        chunk_ = Chunk::SizeLine;
+      } else if (chunk_ == Chunk::SizeLine) {
+        const qsizetype semicolon = line_.indexOf(';');
+        bool ok = false;
+        left_ =
+            line_.left(semicolon < 0 ? line_.size() - 2 : semicolon).trimmed().toLongLong(&ok, 16);
+        chunk_ = !ok || left_ <= 0 ? Chunk::Trailer : Chunk::Data;
+      } else if (line_ == "\r\n") {
+        ended_ = true;
+      }
+      line_.clear();
+    }
+    return used;
+  }
+  bool ended() const { return ended_; }
+
+  // The next answer starts.
+  void next() { *this = AnswerFraming(); }
+
+ private:
+  enum class Body { None, Length, Chunked, UntilClose };
+  enum class Chunk { SizeLine, Data, DataEnd, Trailer };
+
+  void readHead() {
+    status_ = head_.mid(9, 3).toInt();
+    const QByteArray lower = head_.toLower();
+    const qsizetype length = lower.indexOf("\r\ncontent-length:");
+    const qsizetype encoding = lower.indexOf("\r\ntransfer-encoding:");
+    if (interim() || status_ == 204 || status_ == 304) {
+      body_ = Body::None;
+    } else if (encoding >= 0 && lower.indexOf("chunked", encoding) >= 0 &&
+               lower.indexOf("chunked", encoding) < lower.indexOf("\r\n", encoding + 2)) {
+      body_ = Body::Chunked;
+    } else if (length >= 0) {
+      body_ = Body::Length;
+      const qsizetype from = length + 17;
+      left_ = lower.mid(from, lower.indexOf("\r\n", from) - from).trimmed().toLongLong();
+    } else {
+      body_ = Body::UntilClose;
+    }
+    ended_ = body_ == Body::None || (body_ == Body::Length && left_ <= 0);
+  }
+
+  QByteArray head_;
+  bool headDone_ = false;
+  int status_ = 0;
+  Body body_ = Body::None;
+  Chunk chunk_ = Chunk::SizeLine;
+  long long left_ = 0;
+  QByteArray line_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
+// One client's connection and its own to the scheduler, relayed on a thread of its own.
+class IppProxy::Connection {
+ public:
+  Connection(IppProxy& proxy, int client, int server)
+      : proxy_(proxy), client_(client), server_(server) {}
+  void run();
+
+ private:
+  // False once the connection is to end.
+  bool fromClient(const char* data, qsizetype size);
+  bool fromServer(const char* data, qsizetype size);
+  // Sends answer bytes to the client, in pieces when trickling.
+  bool toClient(const char* data, qsizetype size);
+  // Sends body bytes, pausing at the set point of the body.
+  bool bodyToClient(const char* data, qsizetype size);
+
+  IppProxy& proxy_;
+  const int client_;
+  const int server_;
+  // The client's bytes of a request whose operation is not known yet, from its first byte.
+  QByteArray request_;
+  bool reading_ = false;           // a request's start is being read
+  bool headSent_ = false;          // its head went on already (it waits for 100 Continue)
+  bool answering_ = false;         // the last bytes that moved were the scheduler's
+  bool holding_ = false;           // a request was held: nothing more moves either way
+  bool withholding_ = false;       // answers are read from the scheduler and dropped
+  bool closeAfterAnswer_ = false;  // the connection ends with the answer on its way
+  int requests_ = 0;               // requests of this connection passed on
+  AnswerFraming answer_;
+  Pacing pacing_;
+  bool firstPiece_ = true;  // nothing of this answer went to the client yet
+  qsizetype bodySent_ = 0;
+  bool pausedInBody_ = false;
+};
+
+IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
+  if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+  if (::pipe2(nudge_, O_CLOEXEC | O_NONBLOCK) != 0) nudge_[0] = nudge_[1] = -1;
+}
+
 IppProxy::IppProxy(const QString& listenPath, const QString& upstreamPath)
-    : upstream_(upstreamPath) {
+    : IppProxy(upstreamPath) {
+  listenPath_ = listenPath;
   sockaddr_un where{};
-  if (::pipe(wake_) != 0 || !address(listenPath, where)) return;
+  if (wake_[0] < 0 || nudge_[0] < 0 || !address(listenPath, where)) return;
   ::unlink(where.sun_path);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
@@ -57,6 +222,32 @@ IppProxy::IppProxy(const QString& listenPath, const QString& upstreamPath)
     return;
   }
   listen_ = fd;
+  start();
+}
+
+std::unique_ptr<IppProxy> IppProxy::onLoopback(const QString& upstreamPath) {
+  std::unique_ptr<IppProxy> proxy(new IppProxy(upstreamPath));
+  if (proxy->wake_[0] < 0 || proxy->nudge_[0] < 0) return proxy;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return proxy;
+  const sockaddr_in where = loopback(0);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      ::listen(fd, 64) != 0 || portOf(fd, false) < 0) {
+    ::close(fd);
+    return proxy;
+  }
+  // What the kernel reports is twice what was set; setting this gives the same buffer again.
+  int size = 0;
+  socklen_t sizeSize = sizeof size;
+  if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, &sizeSize) == 0)
+    proxy->defaultReceiveBuffer_ = size / 2;
+  proxy->listen_ = fd;
+  proxy->port_ = portOf(fd, false);
+  proxy->start();
+  return proxy;
+}
+
+void IppProxy::start() {
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -69,10 +260,51 @@ IppProxy::~IppProxy() {
   }
   if (acceptor_.joinable()) acceptor_.join();
   for (std::thread& relay : relays_) relay.join();
+  closeFillers();
   if (listen_ >= 0) ::close(listen_);
-  for (const int fd : wake_) {
+  for (const int fd : {wake_[0], wake_[1], nudge_[0], nudge_[1]}) {
     if (fd >= 0) ::close(fd);
   }
+}
+
+QString IppProxy::serverName() const {
+  return port_ >= 0 ? QStringLiteral("127.0.0.1:%1").arg(port_) : listenPath_;
+}
+
+void IppProxy::delayAnswers(std::chrono::milliseconds delay) {
+  const std::lock_guard lock(mutex_);
+  pacing_.delayMs = delay.count();
+}
+
+void IppProxy::pauseAfterHead(std::chrono::milliseconds pause) {
+  const std::lock_guard lock(mutex_);
+  pacing_.afterHeadMs = pause.count();
+}
+
+void IppProxy::pauseInBody(qsizetype afterBytes, std::chrono::milliseconds pause) {
+  const std::lock_guard lock(mutex_);
+  pacing_.inBodyAfter = afterBytes;
+  pacing_.inBodyMs = pause.count();
+}
+
+void IppProxy::trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step) {
+  const std::lock_guard lock(mutex_);
+  pacing_.trickleBytes = bytesPerStep;
+  pacing_.trickleMs = step.count();
+}
+
+void IppProxy::readRequestsAt(qsizetype bytesPerSecond) {
+  readRate_ = std::max<qsizetype>(bytesPerSecond, 0);
+  if (port_ < 0) return;
+  // Over TCP the window a connection starts with comes from the listener's buffer: set later,
+  // the client would have sent megabytes before the first slow read.
+  const int size = readRate_ > 0 ? kSlowReceiveBuffer : defaultReceiveBuffer_;
+  ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+  // The client's kernel sizes its send buffer for ten segments of the largest size the proxy
+  // announces: about 3 MiB with loopback's 64 KiB segments, some 50 KiB with these (0 is the
+  // kernel's own size again).
+  const int segment = readRate_ > 0 ? kSlowSegment : 0;
+  ::setsockopt(listen_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
 }
 
 void IppProxy::hold(int operation, int count, int skip) {
@@ -87,13 +319,43 @@ void IppProxy::holdAfter(int count) {
   passBeforeHoldingAll_ = count;
 }
 
-void IppProxy::passAll() {
+void IppProxy::withholdAnswer(int operation, int count) {
   const std::lock_guard lock(mutex_);
-  holdOperation_ = -1;
-  holdCount_ = 0;
-  holdSkip_ = 0;
-  passBeforeHoldingAll_ = -1;
-  delayMs_ = 0;
+  withholdOperation_ = operation;
+  withholdCount_ = count;
+}
+
+void IppProxy::closeAfterRequests(int n) {
+  const std::lock_guard lock(mutex_);
+  closeAfter_ = std::max(n, 0);
+}
+
+void IppProxy::closeEveryConnectionAfter(int n) {
+  const std::lock_guard lock(mutex_);
+  closeEachAfter_ = std::max(n, 0);
+}
+
+void IppProxy::dropNewRequests(bool drop) {
+  const std::lock_guard lock(mutex_);
+  dropping_ = drop;
+}
+
+void IppProxy::passAll() {
+  {
+    const std::lock_guard lock(mutex_);
+    holdOperation_ = -1;
+    holdCount_ = 0;
+    holdSkip_ = 0;
+    passBeforeHoldingAll_ = -1;
+    withholdOperation_ = -1;
+    withholdCount_ = 0;
+    closeAfter_ = 0;
+    closeEachAfter_ = 0;
+    dropping_ = false;
+    pacing_ = Pacing();
+  }
+  readRequestsAt(0);
+  resumeAccepting();
 }
 
 std::vector<IppProxy::Request> IppProxy::requests() const {
@@ -101,32 +363,154 @@ std::vector<IppProxy::Request> IppProxy::requests() const {
   return seen_;
 }
 
-bool IppProxy::decide(int operation) {
+IppProxy::Pacing IppProxy::pacing() const {
   const std::lock_guard lock(mutex_);
-  bool held = false;
+  return pacing_;
+}
+
+bool IppProxy::rest(long long ms) const {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+  while (!stop_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return true;
+    pollfd wake{wake_[0], POLLIN, 0};
+    if (::poll(&wake, 1, static_cast<int>(std::min<long long>(left, 60'000))) > 0) return false;
+  }
+  return false;
+}
+
+IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
+  const std::lock_guard lock(mutex_);
+  Request seen{operation};
+  Decision decision;
+  if (dropping_) {
+    seen.dropped = true;
+    seen_.push_back(seen);
+    return {Verdict::Drop, false};
+  }
   if (passBeforeHoldingAll_ >= 0) {
-    held = passBeforeHoldingAll_ == 0;
-    if (!held) --passBeforeHoldingAll_;
+    seen.held = passBeforeHoldingAll_ == 0;
+    if (!seen.held) --passBeforeHoldingAll_;
   }
   if (operation == holdOperation_ && holdSkip_ > 0) {
     --holdSkip_;
   } else if (operation == holdOperation_ && holdCount_ > 0) {
-    held = true;
+    seen.held = true;
     --holdCount_;
   }
-  seen_.push_back({operation, held});
-  return held;
+  if (seen.held) {
+    decision.verdict = Verdict::Hold;
+  } else if (operation == withholdOperation_ && withholdCount_ > 0) {
+    --withholdCount_;
+    seen.withheld = true;
+    decision.verdict = Verdict::Withhold;
+  }
+  if (decision.verdict == Verdict::Pass) {
+    if (closeAfter_ > 0 && --closeAfter_ == 0) decision.closeAfterAnswer = true;
+    if (closeEachAfter_ > 0 && onConnection >= closeEachAfter_) decision.closeAfterAnswer = true;
+  }
+  seen_.push_back(seen);
+  return decision;
+}
+
+void IppProxy::nudgeAcceptor() {
+  const char byte = 0;
+  while (::write(nudge_[1], &byte, 1) < 0 && errno == EINTR) {
+  }
+}
+
+void IppProxy::stopAccepting() {
+  std::unique_lock lock(mutex_);
+  if (!accepting_ || listen_ < 0) return;
+  accepting_ = false;
+  acceptorParked_ = false;
+  lock.unlock();
+  nudgeAcceptor();
+  lock.lock();
+  // Nothing may be accepted once the queue is being filled, or a filler would be taken.
+  acceptorChanged_.wait_for(lock, std::chrono::seconds(10),
+                            [this] { return acceptorParked_ || stop_; });
+  lock.unlock();
+  if (port_ >= 0) fillListenQueue();
+}
+
+void IppProxy::resumeAccepting() {
+  std::unique_lock lock(mutex_);
+  if (accepting_ || listen_ < 0) return;
+  lock.unlock();
+  // The fillers go first, or the larger queue would take the one still connecting.
+  closeFillers();
+  if (port_ >= 0) ::listen(listen_, 64);
+  lock.lock();
+  accepting_ = true;
+  lock.unlock();
+  nudgeAcceptor();
+}
+
+void IppProxy::fillListenQueue() {
+  // With a queue of one, the kernel takes one connection more and then drops every SYN, so a
+  // connect() waits for an answer that never comes (the client's SYN is sent again, for about
+  // two minutes) rather than being refused. Fillers are added until one of them hangs so.
+  ::listen(listen_, 0);
+  const sockaddr_in where = loopback(port_);
+  for (int i = 0; i < 8; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 &&
+        errno != EINPROGRESS) {
+      ::close(fd);
+      return;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      fillers_.push_back(fd);
+      fillerPorts_.push_back(portOf(fd, false));
+    }
+    pollfd connected{fd, POLLOUT, 0};
+    if (::poll(&connected, 1, 300) == 0) return;
+  }
+}
+
+void IppProxy::closeFillers() {
+  const std::lock_guard lock(mutex_);
+  for (const int fd : fillers_) ::close(fd);
+  fillers_.clear();
 }
 
 void IppProxy::acceptLoop() {
   while (!stop_) {
-    pollfd fds[2] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+    bool accepting = false;
+    {
+      const std::lock_guard lock(mutex_);
+      accepting = accepting_;
+      acceptorParked_ = !accepting;
+    }
+    acceptorChanged_.notify_all();
+    pollfd fds[3] = {
+        {accepting ? listen_ : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}, {nudge_[0], POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0 && errno != EINTR) return;
     if (fds[1].revents) return;
+    if (fds[2].revents) {
+      char bytes[64];
+      while (::read(nudge_[0], bytes, sizeof bytes) > 0) {
+      }
+      continue;
+    }
     if (!(fds[0].revents & POLLIN)) continue;
     const int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     const std::lock_guard lock(mutex_);
+    if (port_ >= 0) {
+      // A filler of the queue, left there when connections were taken again.
+      const auto filler = std::find(fillerPorts_.begin(), fillerPorts_.end(), portOf(client, true));
+      if (filler != fillerPorts_.end()) {
+        fillerPorts_.erase(filler);
+        ::close(client);
+        continue;
+      }
+    }
+    if (readRate_ > 0)
+      ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer, sizeof kSlowReceiveBuffer);
     relays_.emplace_back([this, client] { relay(client); });
   }
 }
@@ -140,91 +524,179 @@ void IppProxy::relay(int client) {
     ::close(client);
     return;
   }
-  // The client's bytes of a request whose operation is not known yet, from its first byte.
-  QByteArray request;
-  bool reading = false;    // a request's start is being read
-  bool headSent = false;   // its head went on already (it waits for 100 Continue)
-  bool answering = false;  // the last bytes that moved were the scheduler's
-  bool holding = false;    // a request was held: nothing more moves either way
+  Connection(*this, client, server).run();
+  ::close(server);
+  ::close(client);
+}
+
+void IppProxy::Connection::run() {
+  bool smallBuffer = proxy_.readRate_ > 0;  // cut already when it was accepted
+  Clock::time_point readAgainAt = Clock::now();
   char buffer[64 * 1024];
-  while (!stop_) {
-    pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) {
+  while (!proxy_.stop_) {
+    const qsizetype rate = proxy_.readRate_;
+    bool readClient = true;
+    int timeout = -1;
+    if (rate > 0) {
+      if (!smallBuffer) {
+        // A connection that was open already: the rate shows once its buffered bytes are read.
+        ::setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer,
+                     sizeof kSlowReceiveBuffer);
+        smallBuffer = true;
+      }
+      const Clock::time_point now = Clock::now();
+      if (now < readAgainAt) {
+        // The client is not read until its rate allows; a timeout, not a loop, waits for it.
+        readClient = false;
+        timeout = static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(readAgainAt - now).count());
+      }
+    }
+    pollfd fds[3] = {
+        {readClient ? client_ : -1, POLLIN, 0}, {server_, POLLIN, 0}, {proxy_.wake_[0], POLLIN, 0}};
+    if (::poll(fds, 3, timeout) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[2].revents) break;
     if (fds[0].revents) {
-      const ssize_t n = ::read(client, buffer, sizeof buffer);
+      // At a set rate the client is read in pieces of a twentieth of a second's worth.
+      const qsizetype most = rate > 0 ? std::clamp<qsizetype>(rate / 20, 1, sizeof buffer)
+                                      : static_cast<qsizetype>(sizeof buffer);
+      const ssize_t n = ::read(client_, buffer, static_cast<size_t>(most));
       if (n <= 0) break;
-      if (holding) continue;
-      QByteArray bytes(buffer, n);
-      if (!reading && (answering || request.isEmpty())) {
-        // After an answer the client starts a request, or sends more of the one before (the
-        // document it was told to go on with).
-        reading = bytes.startsWith("POST ") || bytes.startsWith("GET ");
-        headSent = false;
-        request.clear();
-      }
-      answering = false;
-      if (!reading) {
-        if (!sendAll(server, bytes.constData(), bytes.size())) break;
-        continue;
-      }
-      request += bytes;
-      const qsizetype headEnd = request.indexOf("\r\n\r\n");
-      if (headEnd < 0) continue;
-      const QByteArray head = request.left(headEnd).toLower();
-      if (request.startsWith("GET ")) {
-        // Files (a PPD), not IPP: passed on as they are.
-        reading = false;
-        if (!sendAll(server, request.constData(), request.size())) break;
-        continue;
-      }
-      if (!headSent && head.contains("expect: 100-continue")) {
-        if (!sendAll(server, request.constData(), headEnd + 4)) break;
-        headSent = true;
-      }
-      const qsizetype at = ippStart(request, headEnd + 4, head.contains("chunked"));
-      if (at < 0 || request.size() < at + 4) continue;
-      const int operation = (static_cast<unsigned char>(request[at + 2]) << 8) |
-                            static_cast<unsigned char>(request[at + 3]);
-      reading = false;
-      if (decide(operation)) {
-        holding = true;
-        continue;
-      }
-      const qsizetype from = headSent ? headEnd + 4 : 0;
-      if (!sendAll(server, request.constData() + from, request.size() - from)) break;
-      request.clear();
+      if (rate > 0) readAgainAt = Clock::now() + std::chrono::microseconds(n * 1'000'000 / rate);
+      if (!fromClient(buffer, n)) break;
     }
     if (fds[1].revents) {
-      const ssize_t n = ::read(server, buffer, sizeof buffer);
+      const ssize_t n = ::read(server_, buffer, sizeof buffer);
       if (n <= 0) break;
-      if (holding) continue;
-      const char* from = buffer;
-      const char* end = buffer + n;
-      if (!answering && n >= 12 && std::strncmp(buffer, "HTTP/1.1 100", 12) == 0) {
-        // The interim 100 Continue goes on at once; what follows it in the same read is the
-        // answer itself.
-        const QByteArray bytes = QByteArray::fromRawData(buffer, n);
-        const qsizetype interimEnd = bytes.indexOf("\r\n\r\n");
-        const char* split = interimEnd < 0 ? end : buffer + interimEnd + 4;
-        if (!sendAll(client, buffer, split - buffer)) break;
-        from = split;
-      }
-      if (from == end) continue;
-      if (!answering) {
-        // The start of an answer: held back as a slow scheduler would.
-        for (long long waited = 0; waited < delayMs_ && !stop_; waited += 20)
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      answering = true;
-      if (!sendAll(client, from, end - from)) break;
+      if (!fromServer(buffer, n)) break;
     }
   }
-  ::close(server);
-  ::close(client);
+}
+
+bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
+  if (holding_) return true;
+  QByteArray bytes(data, size);
+  if (!reading_ && (answering_ || request_.isEmpty())) {
+    // After an answer the client starts a request, or sends more of the one before (the
+    // document it was told to go on with).
+    reading_ = bytes.startsWith("POST ") || bytes.startsWith("GET ");
+    headSent_ = false;
+    request_.clear();
+  }
+  answering_ = false;
+  if (!reading_) return sendAll(server_, bytes.constData(), bytes.size());
+  request_ += bytes;
+  const qsizetype headEnd = request_.indexOf("\r\n\r\n");
+  if (headEnd < 0) return true;
+  const QByteArray head = request_.left(headEnd).toLower();
+  if (request_.startsWith("GET ")) {
+    // Files (a PPD), not IPP: passed on as they are.
+    reading_ = false;
+    return sendAll(server_, request_.constData(), request_.size());
+  }
+  if (!headSent_ && head.contains("expect: 100-continue")) {
+    if (!sendAll(server_, request_.constData(), headEnd + 4)) return false;
+    headSent_ = true;
+  }
+  const qsizetype at = ippStart(request_, headEnd + 4, head.contains("chunked"));
+  if (at < 0 || request_.size() < at + 4) return true;
+  const int operation = (static_cast<unsigned char>(request_[at + 2]) << 8) |
+                        static_cast<unsigned char>(request_[at + 3]);
+  reading_ = false;
+  const Decision decision = proxy_.decide(operation, requests_ + 1);
+  switch (decision.verdict) {
+    case Verdict::Drop:
+      return false;
+    case Verdict::Hold:
+      holding_ = true;
+      return true;
+    case Verdict::Withhold:
+      withholding_ = true;
+      break;
+    case Verdict::Pass:
+      break;
+  }
+  ++requests_;
+  closeAfterAnswer_ = closeAfterAnswer_ || decision.closeAfterAnswer;
+  const qsizetype from = headSent_ ? headEnd + 4 : 0;
+  const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
+  request_.clear();
+  return sent;
+}
+
+bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
+  if (holding_) return true;
+  const char* end = data + size;
+  while (data < end) {
+    if (!answer_.headDone()) {
+      data += answer_.takeHead(data, end - data);
+      if (!answer_.headDone()) return true;
+      if (answer_.interim()) {
+        // The interim 100 Continue goes on at once; what follows it is the answer itself.
+        if (!withholding_ && !sendAll(client_, answer_.head().constData(), answer_.head().size()))
+          return false;
+        answer_.next();
+        continue;
+      }
+      // The start of an answer: held back as a slow scheduler would.
+      pacing_ = proxy_.pacing();
+      firstPiece_ = true;
+      bodySent_ = 0;
+      pausedInBody_ = false;
+      answering_ = true;
+      if (!withholding_) {
+        if (!proxy_.rest(pacing_.delayMs)) return false;
+        if (!toClient(answer_.head().constData(), answer_.head().size())) return false;
+        if (pacing_.afterHeadMs > 0 && !proxy_.rest(pacing_.afterHeadMs)) return false;
+      }
+    } else {
+      const qsizetype body = answer_.takeBody(data, end - data);
+      if (!withholding_ && !bodyToClient(data, body)) return false;
+      data += body;
+    }
+    if (answer_.headDone() && answer_.ended()) {
+      answer_.next();
+      // A connection the scheduler is to drop right after answering.
+      if (closeAfterAnswer_) return false;
+    }
+  }
+  return true;
+}
+
+bool IppProxy::Connection::bodyToClient(const char* data, qsizetype size) {
+  while (size > 0) {
+    qsizetype piece = size;
+    const bool pauseDue = pacing_.inBodyAfter >= 0 && !pausedInBody_;
+    if (pauseDue) piece = std::min(piece, pacing_.inBodyAfter - bodySent_);
+    if (piece > 0 && !toClient(data, piece)) return false;
+    data += piece;
+    size -= piece;
+    bodySent_ += piece;
+    if (pauseDue && bodySent_ == pacing_.inBodyAfter && size > 0) {
+      pausedInBody_ = true;
+      if (!proxy_.rest(pacing_.inBodyMs)) return false;
+    }
+  }
+  return true;
+}
+
+bool IppProxy::Connection::toClient(const char* data, qsizetype size) {
+  if (pacing_.trickleBytes <= 0) {
+    firstPiece_ = false;
+    return sendAll(client_, data, size);
+  }
+  while (size > 0) {
+    if (!firstPiece_ && !proxy_.rest(pacing_.trickleMs)) return false;
+    firstPiece_ = false;
+    const qsizetype piece = std::min(size, pacing_.trickleBytes);
+    if (!sendAll(client_, data, piece)) return false;
+    data += piece;
+    size -= piece;
+  }
+  return true;
 }
 
 }  // namespace testtools

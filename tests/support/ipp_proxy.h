@@ -1,17 +1,22 @@
 #pragma once
-// A small proxy of the tests' own between the program and the test scheduler, on a local
-// socket: it passes requests and answers through untouched and, when told, makes the scheduler
-// look slow or stuck. It can delay every answer, or hold chosen requests: a held request is
-// never passed on and never answered, and its connection stays open until the client leaves
-// or the proxy stops.
+// A small proxy of the tests' own between the program and the test scheduler: it passes
+// requests and answers through untouched and, when told, makes the scheduler look slow, stuck
+// or broken. It can delay every answer, pause inside answers or trickle them, read the
+// client's bytes slowly, hold chosen requests (never passed on, never answered), withhold the
+// answer of a request it passed on, drop connections, and stop taking new ones.
 //
-// Requests are told apart by their IPP operation, read from the first bytes of each request's
-// body; the 100 Continue interim answer is never delayed, as a slow scheduler sends it at once.
+// It listens on a local socket, or on TCP 127.0.0.1 at a port the kernel picks, and always
+// reaches the scheduler by its local socket. Requests are told apart by their IPP operation,
+// read from the first bytes of each request's body; files fetched with GET pass untouched and
+// uncounted. The 100 Continue interim answer is never delayed or paused, as a slow scheduler
+// sends it at once. Every setting may be changed from the test's thread while connections run;
+// an answer keeps the pacing it started with.
 
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,49 +26,141 @@ namespace testtools {
 
 class IppProxy {
  public:
-  // Listens on `listenPath` and passes every connection on to the scheduler's socket at
-  // `upstreamPath`. listening() says whether it could.
+  // Listens on the local socket `listenPath` and passes every connection on to the
+  // scheduler's socket at `upstreamPath`. listening() says whether it could.
   IppProxy(const QString& listenPath, const QString& upstreamPath);
+  // Listens on TCP 127.0.0.1 at a port the kernel picks (port()) and passes every connection
+  // on to the scheduler's socket at `upstreamPath`. Only this one can make connecting hang
+  // (stopAccepting()).
+  static std::unique_ptr<IppProxy> onLoopback(const QString& upstreamPath);
   // Stops: every connection is closed and every thread joined.
   ~IppProxy();
   IppProxy(const IppProxy&) = delete;
   IppProxy& operator=(const IppProxy&) = delete;
 
   bool listening() const { return listen_ >= 0; }
+  // The TCP port listened on; -1 on a local socket.
+  int port() const { return port_; }
+  // What libcups's cupsSetServer() takes to come here: "127.0.0.1:PORT" or the socket's path.
+  QString serverName() const;
 
   // Every answer that starts after this is held back this long first.
-  void delayAnswers(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
+  void delayAnswers(std::chrono::milliseconds delay);
+  // Every answer waits this long between its head (up to and with the blank line) and its body.
+  void pauseAfterHead(std::chrono::milliseconds pause);
+  // Every answer waits this long once `afterBytes` bytes of its body (as sent, chunk size lines
+  // included) have gone on; a shorter body passes without the pause.
+  void pauseInBody(qsizetype afterBytes, std::chrono::milliseconds pause);
+  // Every answer goes on `bytesPerStep` bytes at a time, `step` apart: each piece comes soon
+  // but the whole answer takes long. 0 bytes turns it off.
+  void trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step);
+  // The client's bytes (requests and documents) are read no faster than this; 0 is no limit.
+  // Meanwhile the proxy's receive buffer for each client is cut to 4 KiB, so that the client's
+  // writes block soon. Over TCP, for connections made after the call, the proxy also announces
+  // 1 KiB segments: the client's kernel sizes its send buffer for ten of the largest segments,
+  // about 3 MiB with loopback's 64 KiB ones; so the client blocks after about 100 KiB. Over a
+  // local socket the queued bytes count against the sender's send buffer, which the proxy
+  // cannot change: the client blocks only after about 200 KiB (net.core.wmem_default).
+  void readRequestsAt(qsizetype bytesPerSecond);
+
   // The next `count` requests of this IPP operation after the next `skip` ones are held;
   // the others pass.
   void hold(int operation, int count = 1, int skip = 0);
   // Every request after the next `count` ones is held.
   void holdAfter(int count);
-  // Nothing more is held or delayed (requests held already stay held).
+  // The next `count` requests of this IPP operation pass on to the scheduler (a Create-Job
+  // makes its job), but their answers never reach the client: the connection stays open, and
+  // answers nothing more, until the client leaves or the proxy stops.
+  void withholdAnswer(int operation, int count = 1);
+  // Once the `n`-th request passed on from now (counted over every connection; held, withheld
+  // and dropped ones do not count) has had its answer forwarded, its connection is closed on both
+  // sides, as by a scheduler that drops it right after answering. Later requests pass. 0 turns
+  // it off.
+  void closeAfterRequests(int n);
+  // Every connection is closed on both sides once `n` requests on it have had their answers
+  // forwarded (n = 1 is a scheduler that keeps no connection alive). 0 turns it off.
+  void closeEveryConnectionAfter(int n);
+  // From now on every request's connection is closed on both sides as soon as its operation is
+  // read, before it is passed on (a head sent with Expect: 100-continue went on already).
+  void dropNewRequests(bool drop);
+  // New connections are no longer taken. On TCP the listen queue is filled as well (with
+  // connections of the proxy's own that are never taken), so a further connect() hangs
+  // unanswered instead of being refused. On a local socket a full queue would make a connect
+  // fail at once, so there connections still queue and wait for their answers.
+  void stopAccepting();
+  // New connections are taken again.
+  void resumeAccepting();
+  // Nothing more is held, withheld, dropped, closed, paused, slowed or delayed, and new
+  // connections are taken (requests held or withheld already stay so).
   void passAll();
 
-  // The IPP operations of the requests seen so far, in order, and whether each was held.
+  // The IPP operations of the requests seen so far, in order, and what became of each.
   struct Request {
     int operation = 0;
-    bool held = false;
+    bool held = false;      // never passed on
+    bool withheld = false;  // passed on, its answer never forwarded
+    bool dropped = false;   // its connection was closed instead
   };
   std::vector<Request> requests() const;
 
  private:
+  class Connection;
+  // How answers go on, read once at the start of each.
+  struct Pacing {
+    long long delayMs = 0;
+    long long afterHeadMs = 0;
+    qsizetype inBodyAfter = -1;
+    long long inBodyMs = 0;
+    qsizetype trickleBytes = 0;
+    long long trickleMs = 0;
+  };
+  enum class Verdict { Pass, Hold, Withhold, Drop };
+  struct Decision {
+    Verdict verdict = Verdict::Pass;
+    bool closeAfterAnswer = false;
+  };
+
+  explicit IppProxy(const QString& upstreamPath);
+  void start();
   void acceptLoop();
   void relay(int client);
-  // Whether a request of this operation is to be held; notes it.
-  bool decide(int operation);
+  // What becomes of a request of this operation, the `onConnection`-th on its connection;
+  // notes it.
+  Decision decide(int operation, int onConnection);
+  Pacing pacing() const;
+  // Waits this long, or less if the proxy stops; false then.
+  bool rest(long long ms) const;
+  void nudgeAcceptor();
+  void fillListenQueue();
+  void closeFillers();
 
   int listen_ = -1;
+  int port_ = -1;
+  int defaultReceiveBuffer_ = 64 * 1024;
+  QString listenPath_;
   int wake_[2] = {-1, -1};
+  int nudge_[2] = {-1, -1};
   QString upstream_;
   std::atomic<bool> stop_{false};
-  std::atomic<long long> delayMs_{0};
+  std::atomic<qsizetype> readRate_{0};
   mutable std::mutex mutex_;
+  Pacing pacing_;
   int holdOperation_ = -1;
   int holdCount_ = 0;
   int holdSkip_ = 0;
   int passBeforeHoldingAll_ = -1;
+  int withholdOperation_ = -1;
+  int withholdCount_ = 0;
+  int closeAfter_ = 0;
+  int closeEachAfter_ = 0;
+  bool dropping_ = false;
+  bool accepting_ = true;
+  bool acceptorParked_ = false;
+  std::condition_variable acceptorChanged_;
+  // The proxy's own connections that fill the listen queue, and their local ports, by which
+  // the acceptor knows them once accepting again.
+  std::vector<int> fillers_;
+  std::vector<int> fillerPorts_;
   std::vector<Request> seen_;
   std::thread acceptor_;
   std::vector<std::thread> relays_;

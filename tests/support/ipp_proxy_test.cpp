@@ -1,0 +1,387 @@
+// The tests' IPP proxy against a small scheduler of the test's own on a local socket, so no
+// CUPS is needed. Time checks are minimums; the bounds above only stop a hang.
+
+#include "tests/support/ipp_proxy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGetPrinters = 0x4002;
+constexpr int kCreateJob = 0x0005;
+constexpr qsizetype kAnswerBody = 1000;
+
+// A scheduler that answers every request with 1000 bytes, with Content-Length or chunked, and
+// notes each request's operation and every byte it read.
+class FakeScheduler {
+ public:
+  explicit FakeScheduler(const QString& path, bool chunked = false) : chunked_(chunked) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(where.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    listen_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(listen_, 16) != 0) {
+      ADD_FAILURE() << "the fake scheduler cannot listen on " << path.toStdString();
+      return;
+    }
+    threads_.emplace_back([this] { acceptLoop(); });
+  }
+  ~FakeScheduler() {
+    stop_ = true;
+    for (std::thread& thread : threads_) thread.join();
+    ::close(listen_);
+  }
+
+  std::vector<int> operations() const {
+    const std::lock_guard lock(mutex_);
+    return operations_;
+  }
+  qsizetype bytesRead() const { return bytesRead_; }
+
+ private:
+  void acceptLoop() {
+    while (!stop_) {
+      pollfd listening{listen_, POLLIN, 0};
+      if (::poll(&listening, 1, 50) <= 0) continue;
+      const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      const std::lock_guard lock(mutex_);
+      threads_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+
+  void serve(int fd) {
+    QByteArray bytes;
+    char buffer[16 * 1024];
+    while (!stop_) {
+      pollfd readable{fd, POLLIN, 0};
+      if (::poll(&readable, 1, 50) <= 0) continue;
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytesRead_ += n;
+      bytes.append(buffer, n);
+      const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+      if (headEnd < 0) continue;
+      const qsizetype at = bytes.toLower().indexOf("content-length:");
+      const qsizetype length = bytes.mid(at + 15, bytes.indexOf("\r\n", at) - at - 15).toLongLong();
+      if (bytes.size() < headEnd + 4 + length) continue;
+      {
+        const std::lock_guard lock(mutex_);
+        operations_.push_back((static_cast<unsigned char>(bytes[headEnd + 6]) << 8) |
+                              static_cast<unsigned char>(bytes[headEnd + 7]));
+      }
+      bytes.remove(0, headEnd + 4 + length);
+      const QByteArray body(kAnswerBody, 'x');
+      const QByteArray answer =
+          chunked_ ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + body +
+                         "\r\n0\r\n\r\n"
+                   : "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body;
+      if (::send(fd, answer.constData(), answer.size(), MSG_NOSIGNAL) != answer.size()) break;
+    }
+    ::close(fd);
+  }
+
+  const bool chunked_;
+  int listen_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<qsizetype> bytesRead_{0};
+  mutable std::mutex mutex_;
+  std::vector<int> operations_;
+  std::vector<std::thread> threads_;
+};
+
+QByteArray ippRequest(int operation, qsizetype padding = 0) {
+  QByteArray ipp("\x02\x00", 2);
+  ipp += static_cast<char>(operation >> 8);
+  ipp += static_cast<char>(operation & 0xff);
+  ipp += QByteArray("\x00\x00\x00\x01\x03", 5);
+  ipp += QByteArray(padding, 'd');
+  return "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/ipp\r\nContent-Length: " +
+         QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
+}
+
+int connectTo(const testtools::IppProxy& proxy, const QString& path) {
+  if (proxy.port() >= 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    where.sin_port = htons(static_cast<uint16_t>(proxy.port()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
+    ::close(fd);
+    return -1;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  std::memcpy(where.sun_path, name.constData(), static_cast<size_t>(name.size()));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// One read of an answer: when it came and what it brought.
+struct Arrival {
+  Clock::time_point at;
+  QByteArray bytes;
+};
+
+// Reads until `size` bytes came, the connection ended or 20 s passed.
+std::vector<Arrival> readAnswer(int fd, qsizetype size) {
+  std::vector<Arrival> arrivals;
+  qsizetype got = 0;
+  const Clock::time_point giveUp = Clock::now() + 20s;
+  char buffer[64 * 1024];
+  while (got < size && Clock::now() < giveUp) {
+    pollfd readable{fd, POLLIN, 0};
+    if (::poll(&readable, 1, 100) <= 0) continue;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    arrivals.push_back({Clock::now(), QByteArray(buffer, n)});
+    got += n;
+  }
+  return arrivals;
+}
+
+QByteArray joined(const std::vector<Arrival>& arrivals) {
+  QByteArray all;
+  for (const Arrival& a : arrivals) all += a.bytes;
+  return all;
+}
+
+long long msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// Whether the connection stays silent (no byte, no end) for this long.
+bool silentFor(int fd, std::chrono::milliseconds time) {
+  pollfd readable{fd, POLLIN, 0};
+  return ::poll(&readable, 1, static_cast<int>(time.count())) == 0;
+}
+
+class IppProxyTest : public ::testing::Test {
+ protected:
+  QString path(const char* name) const { return QDir(folder_.path()).filePath(name); }
+  QTemporaryDir folder_;
+};
+
+TEST_F(IppProxyTest, PausesBetweenTheHeadAndTheBody) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.pauseAfterHead(600ms);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  const std::vector<Arrival> arrivals = readAnswer(fd, 41 + kAnswerBody);
+  ::close(fd);
+  ASSERT_GE(arrivals.size(), 2u);
+  // The first read ends with the head; the body comes only after the pause.
+  EXPECT_TRUE(arrivals[0].bytes.endsWith("\r\n\r\n")) << arrivals[0].bytes.toStdString();
+  EXPECT_GE(msBetween(arrivals[0].at, arrivals[1].at), 500);
+  EXPECT_EQ(joined(arrivals).size(), 41 + kAnswerBody);
+  EXPECT_EQ(scheduler.operations(), std::vector<int>{kGetPrinters});
+}
+
+TEST_F(IppProxyTest, PausesInsideAChunkedBody) {
+  FakeScheduler scheduler(path("cups.sock"), true);
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.pauseInBody(100, 600ms);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  // Two answers on one connection: the pause falls at the same place in each.
+  const qsizetype answerSize = 47 + 5 + kAnswerBody + 7;
+  for (int i = 0; i < 2; ++i) {
+    const QByteArray request = ippRequest(kGetPrinters);
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+    const std::vector<Arrival> arrivals = readAnswer(fd, answerSize);
+    const QByteArray all = joined(arrivals);
+    ASSERT_EQ(all.size(), answerSize);
+    const qsizetype headSize = all.indexOf("\r\n\r\n") + 4;
+    // Up to 100 bytes of the body come first, then the rest after the pause.
+    qsizetype got = 0;
+    size_t before = 0;
+    while (before < arrivals.size() && got + arrivals[before].bytes.size() <= headSize + 100)
+      got += arrivals[before++].bytes.size();
+    EXPECT_EQ(got, headSize + 100);
+    ASSERT_LT(before, arrivals.size());
+    ASSERT_GT(before, 0u);
+    EXPECT_GE(msBetween(arrivals[before - 1].at, arrivals[before].at), 500);
+  }
+  ::close(fd);
+}
+
+TEST_F(IppProxyTest, TricklesAnswers) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.trickleAnswers(100, 40ms);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  const Clock::time_point sent = Clock::now();
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  const std::vector<Arrival> arrivals = readAnswer(fd, 41 + kAnswerBody);
+  ::close(fd);
+  // 1041 bytes are 11 pieces, 10 steps apart; a busy reader may take two pieces at once.
+  EXPECT_EQ(joined(arrivals),
+            "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(kAnswerBody, 'x'));
+  ASSERT_FALSE(arrivals.empty());
+  EXPECT_GE(msBetween(sent, arrivals.back().at), 10 * 40 - 20);
+  EXPECT_GE(arrivals.size(), 5u);
+  EXPECT_LE(arrivals.front().bytes.size(), 200);
+}
+
+TEST_F(IppProxyTest, WithheldAnswerPassesTheRequestButNeverAnswers) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.withholdAnswer(kCreateJob);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  const Clock::time_point giveUp = Clock::now() + 10s;
+  while (scheduler.operations().empty() && Clock::now() < giveUp) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(scheduler.operations(), std::vector<int>{kCreateJob});
+  EXPECT_TRUE(silentFor(fd, 1000ms));
+  ::close(fd);
+  const std::vector<testtools::IppProxy::Request> seen = proxy.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].withheld);
+  EXPECT_FALSE(seen[0].held);
+}
+
+TEST_F(IppProxyTest, ClosesAfterTheNthRequestAndDropsNewOnes) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.closeAfterRequests(2);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+    EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  }
+  // The second answer came whole, and then the connection ended.
+  char byte = 0;
+  pollfd readable{fd, POLLIN, 0};
+  EXPECT_EQ(::poll(&readable, 1, 10000), 1);
+  EXPECT_EQ(::read(fd, &byte, 1), 0);
+  ::close(fd);
+
+  // A request on a new connection passes; then one is dropped unseen by the scheduler.
+  const int again = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(again, 0);
+  ASSERT_EQ(::send(again, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  proxy.dropNewRequests(true);
+  ASSERT_EQ(::send(again, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_TRUE(joined(readAnswer(again, 1)).isEmpty());
+  ::close(again);
+  EXPECT_EQ(scheduler.operations().size(), 3u);
+  ASSERT_EQ(proxy.requests().size(), 4u);
+  EXPECT_TRUE(proxy.requests()[3].dropped);
+}
+
+TEST_F(IppProxyTest, ConnectingHangsWhileNotAccepting) {
+  FakeScheduler scheduler(path("cups.sock"));
+  const std::unique_ptr<testtools::IppProxy> proxy =
+      testtools::IppProxy::onLoopback(path("cups.sock"));
+  ASSERT_TRUE(proxy->listening());
+  ASSERT_GT(proxy->port(), 0);
+  EXPECT_EQ(proxy->serverName(), QStringLiteral("127.0.0.1:%1").arg(proxy->port()));
+  proxy->stopAccepting();
+
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  where.sin_port = htons(static_cast<uint16_t>(proxy->port()));
+  const int connected = ::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  EXPECT_TRUE(connected != 0 && errno == EINPROGRESS) << std::strerror(errno);
+  // Not refused: still connecting after 2 s.
+  pollfd writable{fd, POLLOUT, 0};
+  EXPECT_EQ(::poll(&writable, 1, 2000), 0);
+  ::close(fd);
+
+  // Taken again, a request passes through TCP to the scheduler's local socket.
+  proxy->passAll();
+  const int again = connectTo(*proxy, {});
+  ASSERT_GE(again, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(again, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  ::close(again);
+  EXPECT_EQ(scheduler.operations(), std::vector<int>{kGetPrinters});
+}
+
+// What a client could write in a second, at most `most`, to a proxy that reads slowly; the
+// scheduler read only what the rate allows.
+void expectSlowReading(testtools::IppProxy& proxy, const QString& path,
+                       const FakeScheduler& scheduler, qsizetype most) {
+  proxy.readRequestsAt(4000);
+  const int fd = connectTo(proxy, path);
+  ASSERT_GE(fd, 0);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  const QByteArray request = ippRequest(kCreateJob, 4 * 1024 * 1024);
+  const Clock::time_point start = Clock::now();
+  qsizetype sent = 0;
+  while (Clock::now() < start + 1s && sent < request.size()) {
+    const ssize_t n = ::send(fd, request.constData() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n > 0)
+      sent += n;
+    else
+      std::this_thread::sleep_for(10ms);
+  }
+  const long long elapsed = msBetween(start, Clock::now());
+  ::close(fd);
+  EXPECT_LT(sent, most);
+  EXPECT_LE(scheduler.bytesRead(), 4000 * (elapsed + 1000) / 1000);
+}
+
+// The client's writes block soon: over TCP after about 100 KiB, over a local socket once its
+// own send buffer of about 200 KiB is full.
+TEST_F(IppProxyTest, ReadsRequestsAtTheSetRate) {
+  {
+    FakeScheduler scheduler(path("cups.sock"));
+    const std::unique_ptr<testtools::IppProxy> proxy =
+        testtools::IppProxy::onLoopback(path("cups.sock"));
+    ASSERT_TRUE(proxy->listening());
+    expectSlowReading(*proxy, {}, scheduler, 256 * 1024);
+  }
+  ::unlink(QFile::encodeName(path("cups.sock")).constData());
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  expectSlowReading(proxy, path("proxy.sock"), scheduler, 1024 * 1024);
+}
+
+}  // namespace
