@@ -125,11 +125,11 @@ class Question {
     watch_.connectingSince = -1;
     if (!http_) return;
     httpSetTimeout(http_, static_cast<double>(ms) / 1000.0, &Question::keepWaiting, this);
-    watch_.socket = httpGetFd(http_);
+    setSocket(httpGetFd(http_));
     cancelLeftJobs();
   }
   ~Question() {
-    watch_.socket = -1;
+    setSocket(-1);
     if (http_) httpClose(http_);
   }
   Question(const Question&) = delete;
@@ -150,7 +150,7 @@ class Question {
     }
     ipp_t* response = cupsDoRequest(http_, request, resource.constData());
     // libcups may have connected again inside the request.
-    watch_.socket = httpGetFd(http_);
+    setSocket(httpGetFd(http_));
     note(response);
     return response;
   }
@@ -167,14 +167,18 @@ class Question {
   }
   std::optional<ipp_status_t> status() const { return status_; }
 
-  // The bytes the connection still has to get across; -1 when it cannot say.
-  int queued() const {
-    int bytes = -1;
-    if (http_ && ::ioctl(httpGetFd(http_), TIOCOUTQ, &bytes) != 0) return -1;
-    return bytes;
+  // A document's bytes handed to libcups so far.
+  void handing(qint64 bytes) { handed_ += bytes; }
+  // What the peer has taken of them: what was handed over, less what libcups still buffers
+  // and what the socket still has to get across (libcups's chunk framing makes it a little
+  // less, never more).
+  qint64 consumed() const {
+    int queued = 0;
+    if (!http_ || ::ioctl(httpGetFd(http_), TIOCOUTQ, &queued) != 0) return consumed_;
+    return handed_ - httpGetPending(http_) - queued;
   }
-  // What is queued now is what a later wait's progress is measured against.
-  void noteQueued() { queued_ = queued(); }
+  // A later wait's progress is measured from here.
+  void noteProgress() { consumed_ = consumed(); }
 
   // Why the last request of this question failed: ours when no answer came or a password was
   // not given, the scheduler's own words whenever it sent some.
@@ -187,20 +191,24 @@ class Question {
   int keepWaiting() {
     if (watch_.abandoned) return 0;
     // Bytes of a document still going out towards a slow reader are no silence.
-    const int now = queued();
-    if (now >= 0 && queued_ >= 0 && now < queued_) {
-      queued_ = now;
+    const qint64 now = consumed();
+    if (now > consumed_) {
+      consumed_ = now;
       return 1;
     }
-    queued_ = now;
     watch_.silent = true;
     return 0;
   }
   void cancelLeftJobs();
+  void setSocket(int fd) {
+    const std::lock_guard lock(watch_.socketMutex);
+    watch_.socket = fd;
+  }
 
   Watch& watch_;
   http_t* http_ = nullptr;
-  int queued_ = -1;
+  qint64 handed_ = 0;
+  qint64 consumed_ = 0;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
@@ -452,22 +460,22 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
   http_status_t status =
       cupsStartDocument(question.http(), in.queue.constData(), job, name.constData(), nullptr, 1);
   const Flowing flowing(watch);
+  question.noteProgress();
   QByteArray buffer(kPieceBytes, Qt::Uninitialized);
   while (status == HTTP_STATUS_CONTINUE) {
     if (watch.abandoned) return Sent::Stopped;
     const qint64 n = file.read(buffer.data(), buffer.size());
     if (n < 0) return Sent::Unreadable;
     if (n == 0) break;
+    question.handing(n);
     status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
     watch.bytesSent += n;
-    question.noteQueued();
   }
   if (status != HTTP_STATUS_CONTINUE || watch.abandoned) return Sent::Stopped;
   step(watch, in, HandoverStep::DocumentWritten, job);
   // What cupsFinishDocument() does, keeping the response: its status alone would be the
   // create's when no answer came. The empty piece ends the document.
   if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
-  question.noteQueued();
   watch.documentWritten = true;
   ipp_t* response = cupsGetResponse(question.http(), ("/printers/" + in.queue).constData());
   question.note(response);

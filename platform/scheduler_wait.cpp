@@ -45,8 +45,19 @@ bool connected(int fd) {
 }
 
 void abandon(Watch& watch) {
-  const std::lock_guard lock(watch.jobMutex);
-  watch.abandoned = true;
+  {
+    const std::lock_guard lock(watch.jobMutex);
+    watch.abandoned = true;
+  }
+  // Nothing more is to come over the connection: libcups stops reading a trickle or writing
+  // to a slow reader now, not when the peer lets it.
+  const std::lock_guard lock(watch.socketMutex);
+  if (watch.socket >= 0) ::shutdown(watch.socket, SHUT_RDWR);
+}
+
+int socketOf(Watch& watch) {
+  const std::lock_guard lock(watch.socketMutex);
+  return watch.socket;
 }
 
 // Input to the program's windows is dropped, not held for later, while a conversation runs:
@@ -139,7 +150,7 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     // What libcups does not count itself: making a connection, at first or again.
     const qint64 connecting = watch->connectingSince;
     if (connecting >= 0 && now - connecting >= bound) giveUp = true;
-    const int fd = watch->socket;
+    const int fd = socketOf(*watch);
     if (connecting < 0 && fd >= 0 && !connected(fd)) {
       if (unconnectedSince < 0) unconnectedSince = now;
       if (now - unconnectedSince >= bound) giveUp = true;

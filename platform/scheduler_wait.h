@@ -36,8 +36,11 @@ struct Watch {
   // and whatever the conversation still learns is only for tidying up.
   std::atomic<bool> abandoned{false};
   std::atomic<bool> cancelled{false};
-  // The connection's socket while one is made; -1 otherwise.
-  std::atomic<int> socket{-1};
+  // The connection's socket while one is made; -1 otherwise. Changed, and shut down when the
+  // window stops waiting, under socketMutex: libcups is then woken from whatever wait it is
+  // in, and a socket it has closed is never touched.
+  std::mutex socketMutex;
+  int socket = -1;
   // Since when a new connection is being made (name lookup, connect, encryption); -1 when none.
   std::atomic<qint64> connectingSince{-1};
   // A document is flowing to the scheduler (or draining from the connection): the ceiling

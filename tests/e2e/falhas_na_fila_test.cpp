@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/print_scheduler.h"
 #include "platform/printers.h"
+#include "platform/scheduler_wait.h"
 
 #include "tests/support/ipp_proxy.h"
 #include "tests/support/tools.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTest>
@@ -30,7 +32,9 @@
 #include <cups/cups.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -82,6 +86,8 @@ class FalhaNaFila : public ImpressaoTeste {
   }
 
   void TearDown() override {
+    // Conversations the window stopped waiting for end before the next case starts.
+    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     janela_.reset();
     if (proxy_) {
       proxy_.reset();
@@ -169,6 +175,13 @@ class FalhaNaFila : public ImpressaoTeste {
     proxy_ = std::make_unique<testtools::IppProxy>(caminho, QDir(pasta()).filePath("cups.sock"));
     EXPECT_TRUE(proxy_->listening());
     cupsSetServer(QFile::encodeName(caminho).constData());
+    return *proxy_;
+  }
+  // The same, the proxy reached over the loopback network, as a print server elsewhere is.
+  testtools::IppProxy& por_proxy_na_rede() {
+    proxy_ = testtools::IppProxy::onLoopback(QDir(pasta()).filePath("cups.sock"));
+    EXPECT_TRUE(proxy_->listening());
+    cupsSetServer(proxy_->serverName().toUtf8().constData());
     return *proxy_;
   }
   // The program's questions go straight to the scheduler again.
@@ -988,6 +1001,196 @@ TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
   int vivos = 0;
   for (const Trabalho& job : trabalhos_de(kPdf)) vivos += job.estado != IPP_JSTATE_CANCELED;
   EXPECT_EQ(vivos, 3);
+}
+
+// A print server across a network that pauses inside every answer, after its head and inside
+// its body, for less than the bound: the click prints every page, with no message.
+TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
+  abre_na_fila(kTipoFrenteCaixa);
+  auto& proxy = por_proxy_na_rede();
+  proxy.pauseAfterHead(std::chrono::milliseconds(400));
+  proxy.pauseInBody(100, std::chrono::milliseconds(400));
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  nenhuma_mensagem();
+  const QString vistos = pedidos_vistos();
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}})) << vistos.toStdString();
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_GT(jobs.front().kbytes, 0);
+}
+
+// Watches the window while a click waits: the window's thread keeps running (the main window
+// repainted), the hand-over's progress as its dialog shows it, and, when asked, Cancelar
+// pressed once some of the document went.
+class Espia {
+ public:
+  Espia(QWidget& janela, bool cancela) : janela_(janela) {
+    janela_.installEventFilter(&pinturas_);
+    QObject::connect(&relogio_, &QTimer::timeout, [this, cancela] {
+      janela_.update();
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialogo = qobject_cast<QProgressDialog*>(w);
+        if (!dialogo || !dialogo->isVisible()) continue;
+        if (dialogo->value() > 0) progresso_.insert(dialogo->value());
+        if (cancela && !cancelado_ && dialogo->value() > 0) {
+          for (QPushButton* b : dialogo->findChildren<QPushButton*>()) {
+            if (b->text() != u"Cancelar") continue;
+            cancelado_ = true;
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+          }
+        }
+      }
+    });
+    relogio_.start(100);
+  }
+  ~Espia() { janela_.removeEventFilter(&pinturas_); }
+  int pinturas() const { return pinturas_.vezes; }
+  size_t passos() const { return progresso_.size(); }
+  bool cancelado() const { return cancelado_; }
+
+ private:
+  struct Pinturas : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++vezes;
+      return false;
+    }
+    int vezes = 0;
+  };
+  QWidget& janela_;
+  Pinturas pinturas_;
+  QTimer relogio_;
+  std::set<int> progresso_;
+  bool cancelado_ = false;
+};
+
+// A print server on a slow link reads the document far slower than the ceiling allows for a
+// click's questions: it still prints, the window painting and the progress moving meanwhile.
+// The same with Cancelar pressed halfway: nothing prints, and no job is left.
+TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
+  abre_na_fila(kTipoFrenteCaixa);
+  // 27 pages, about 150 KB: more than the connection holds in its buffers.
+  c().txtnumero[0]->setText("27");
+  c().txtnumero[1]->setText("27");
+  // The link stalls now and then for longer than the tests' usual bound: this one is closer
+  // to the program's. The ceiling is far shorter than the document's flow.
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  scheduler::setRoundTime(std::chrono::milliseconds(4000));
+  auto& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(5 * 1024);
+  {
+    const Espia espia(*janela_, false);
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    // Longer than the ceiling of a click's questions: the document's flow is not counted.
+    EXPECT_GT(relogio.elapsed(), scheduler::roundTime().count());
+    EXPECT_LT(relogio.elapsed(), 4 * kGuardaMs);
+    nenhuma_mensagem();
+    EXPECT_GT(espia.pinturas(), 5);
+    EXPECT_GE(espia.passos(), 3u);
+  }
+  const auto impresso = trabalhos_de(kPdf);
+  ASSERT_EQ(impresso.size(), 1u);
+  EXPECT_GT(impresso.front().kbytes, 120);
+
+  mensagens_.clear();
+  {
+    const Espia espia(*janela_, true);
+    imprime();
+    EXPECT_TRUE(espia.cancelado());
+  }
+  um_aviso(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
+                     "foi cancelada; nada foi impresso."));
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(estado_do_trabalho(jobs.back().id), IPP_JSTATE_CANCELED);
+}
+
+// Print servers that never answer in time, each said within a few times the bound, and the
+// next click, with the server back, prints once:
+TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
+  const struct {
+    const char* caso;
+    std::function<void(testtools::IppProxy&)> falha;
+  } casos[] = {
+      // every answer twice the bound late;
+      {"answers late", [](auto& p) { p.delayAnswers(2 * kResposta); }},
+      // the server leaves the network at the click: connections open get no answer, new ones
+      // are never taken;
+      {"gone from the network",
+       [](auto& p) {
+         p.holdAfter(0);
+         p.stopAccepting();
+       }},
+      // silence right after the click's list read;
+      {"silent after the list read", [](auto& p) { p.hold(kCreateJob); }},
+      // the connection dropped at the create, and every one after it.
+      {"connections dropped after the list read", [](auto& p) { p.dropNewRequests(true); }},
+  };
+  abre_na_fila(kTipoFrenteCaixa);
+  int impressos = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    auto& proxy = por_proxy_na_rede();
+    caso.falha(proxy);
+    mensagens_.clear();
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    EXPECT_LT(relogio.elapsed(), 5 * kResposta.count());
+    um_aviso(kSemResposta);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    proxy.passAll();
+    proxy.dropNewRequests(false);
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    ++impressos;
+    sem_proxy();
+    int vivos = 0;
+    for (const Trabalho& job : trabalhos_de(kPdf))
+      vivos += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
+    EXPECT_EQ(vivos, impressos);
+  }
+}
+
+// A server that trickles every answer, each piece well within the bound: the click's questions
+// meet the ceiling, the operator is told, and nothing prints.
+TEST_F(FalhaNaFila, RespostasAosPingosParamNoTeto) {
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setRoundTime(std::chrono::milliseconds(3000));
+  por_proxy_na_rede().trickleAnswers(64, std::chrono::milliseconds(100));
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  EXPECT_LT(relogio.elapsed(), 4 * scheduler::roundTime().count());
+  um_aviso(kSemResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  for (const Trabalho& job : trabalhos_de(kPdf))
+    EXPECT_FALSE(job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0) << job.id;
+}
+
+// The scheduler's own words for an error of its own, an internal one included (a spool folder
+// full, say), never "it did not answer".
+TEST_F(FalhaNaFila, ErroInternoDoServicoComASuaMensagem) {
+  abre_na_fila(kTipoFrenteCaixa);
+  por_proxy().answerWith(kCreateJob, IPP_STATUS_ERROR_INTERNAL,
+                         "Unable to rename job document file.");
+  imprime();
+  um_aviso(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: Unable to "
+                     "rename job document file."));
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ class IppProxy::Connection {
  private:
   // False once the connection is to end.
   bool fromClient(const char* data, qsizetype size);
+  // Answers the request whose IPP message starts at `at` of request_ as `decision` says.
+  bool answerItself(qsizetype at, const Decision& decision);
   bool fromServer(const char* data, qsizetype size);
   // Sends answer bytes to the client, in pieces when trickling.
   bool toClient(const char* data, qsizetype size);
@@ -379,6 +381,13 @@ bool IppProxy::rest(long long ms) const {
   return false;
 }
 
+void IppProxy::answerWith(int operation, int status, const QByteArray& message) {
+  const std::lock_guard lock(mutex_);
+  answerOperation_ = operation;
+  answerStatus_ = status;
+  answerMessage_ = message;
+}
+
 IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   const std::lock_guard lock(mutex_);
   Request seen{operation};
@@ -386,7 +395,7 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   if (dropping_) {
     seen.dropped = true;
     seen_.push_back(seen);
-    return {Verdict::Drop, false};
+    return {Verdict::Drop, false, 0, {}};
   }
   if (passBeforeHoldingAll_ >= 0) {
     seen.held = passBeforeHoldingAll_ == 0;
@@ -397,6 +406,11 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   } else if (operation == holdOperation_ && holdCount_ > 0) {
     seen.held = true;
     --holdCount_;
+  }
+  if (!seen.held && operation == answerOperation_) {
+    answerOperation_ = -1;
+    seen_.push_back(seen);
+    return {Verdict::Answer, false, answerStatus_, answerMessage_};
   }
   if (seen.held) {
     decision.verdict = Verdict::Hold;
@@ -616,6 +630,9 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     case Verdict::Withhold:
       withholding_ = true;
       break;
+    case Verdict::Answer:
+      holding_ = true;
+      return answerItself(at, decision);
     case Verdict::Pass:
       break;
   }
@@ -625,6 +642,33 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
   request_.clear();
   return sent;
+}
+
+bool IppProxy::Connection::answerItself(qsizetype at, const Decision& decision) {
+  const auto attribute = [](char tag, const QByteArray& name, const QByteArray& value) {
+    QByteArray bytes(1, tag);
+    for (const QByteArray& part : {name, value}) {
+      bytes += static_cast<char>(part.size() >> 8);
+      bytes += static_cast<char>(part.size() & 0xff);
+      bytes += part;
+    }
+    return bytes;
+  };
+  QByteArray ipp;
+  ipp += '\x02';
+  ipp += '\x00';
+  ipp += static_cast<char>(decision.status >> 8);
+  ipp += static_cast<char>(decision.status & 0xff);
+  ipp += request_.mid(at + 4, 4);  // the request's id
+  ipp += '\x01';                   // operation attributes
+  ipp += attribute('\x47', "attributes-charset", "utf-8");
+  ipp += attribute('\x48', "attributes-natural-language", "en");
+  ipp += attribute('\x41', "status-message", decision.message);
+  ipp += '\x03';
+  const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                            QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
+  request_.clear();
+  return sendAll(client_, answer.constData(), answer.size());
 }
 
 bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {

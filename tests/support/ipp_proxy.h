@@ -83,6 +83,10 @@ class IppProxy {
   // From now on every request's connection is closed on both sides as soon as its operation is
   // read, before it is passed on (a head sent with Expect: 100-continue went on already).
   void dropNewRequests(bool drop);
+  // The next request of this IPP operation is answered by the proxy itself, with this IPP
+  // status and status-message, as the scheduler answers an error of its own; the request does
+  // not reach the scheduler, and the connection takes nothing more from the client.
+  void answerWith(int operation, int status, const QByteArray& message);
   // New connections are no longer taken. On TCP the listen queue is filled as well (with
   // connections of the proxy's own that are never taken), so a further connect() hangs
   // unanswered instead of being refused. On a local socket a full queue would make a connect
@@ -114,10 +118,12 @@ class IppProxy {
     qsizetype trickleBytes = 0;
     long long trickleMs = 0;
   };
-  enum class Verdict { Pass, Hold, Withhold, Drop };
+  enum class Verdict { Pass, Hold, Withhold, Drop, Answer };
   struct Decision {
     Verdict verdict = Verdict::Pass;
     bool closeAfterAnswer = false;
+    int status = 0;
+    QByteArray message;
   };
 
   explicit IppProxy(const QString& upstreamPath);
@@ -134,6 +140,9 @@ class IppProxy {
   void fillListenQueue();
   void closeFillers();
 
+  int answerOperation_ = -1;
+  int answerStatus_ = 0;
+  QByteArray answerMessage_;
   int listen_ = -1;
   int port_ = -1;
   int defaultReceiveBuffer_ = 64 * 1024;
