@@ -1114,8 +1114,9 @@ TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
   EXPECT_EQ(estado_do_trabalho(jobs.back().id), IPP_JSTATE_CANCELED);
 }
 
-// Print servers that never answer in time, each said within a few times the bound, and the
-// next click, with the server back, prints once:
+// Print servers that never answer in time, each met at the first click since the start and
+// said within a few times the bound, whatever libcups is doing then; the next click, with the
+// server back, prints once:
 TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
   const struct {
     const char* caso;
@@ -1123,22 +1124,25 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
   } casos[] = {
       // every answer twice the bound late;
       {"answers late", [](auto& p) { p.delayAnswers(2 * kResposta); }},
-      // the server leaves the network at the click: connections open get no answer, new ones
-      // are never taken;
+      // the server leaves the network at the click: the list read's connection gets no answer,
+      // and the one libcups makes again inside that read (with its own half-minute bound) is
+      // never taken;
       {"gone from the network",
        [](auto& p) {
          p.holdAfter(0);
-         p.stopAccepting();
+         QTimer::singleShot(kResposta / 2, [&p] { p.stopAccepting(); });
        }},
-      // silence right after the click's list read;
-      {"silent after the list read", [](auto& p) { p.hold(kCreateJob); }},
-      // the connection dropped at the create, and every one after it.
-      {"connections dropped after the list read", [](auto& p) { p.dropNewRequests(true); }},
+      // silence right after the click's list read (its two requests): nothing about the queue
+      // is asked anywhere else meanwhile;
+      {"silent after the list read", [](auto& p) { p.holdAfter(2); }},
+      // every connection dropped at its request after the list read.
+      {"connections dropped after the list read", [](auto& p) { p.dropAfter(2); }},
   };
-  abre_na_fila(kTipoFrenteCaixa);
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    printers::installBackend(std::make_unique<SystemPrinterBackend>());
+    abre_na_fila(kTipoFrenteCaixa);
     auto& proxy = por_proxy_na_rede();
     caso.falha(proxy);
     mensagens_.clear();
@@ -1147,18 +1151,18 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
     imprime();
     EXPECT_LT(relogio.elapsed(), 5 * kResposta.count());
     um_aviso(kSemResposta);
-    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     proxy.passAll();
-    proxy.dropNewRequests(false);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
     ++impressos;
+    const QString vistos = pedidos_vistos();
     sem_proxy();
     int vivos = 0;
     for (const Trabalho& job : trabalhos_de(kPdf))
       vivos += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
-    EXPECT_EQ(vivos, impressos);
+    EXPECT_EQ(vivos, impressos) << vistos.toStdString();
   }
 }
 

@@ -354,6 +354,8 @@ void IppProxy::passAll() {
     closeAfter_ = 0;
     closeEachAfter_ = 0;
     dropping_ = false;
+    passBeforeDropping_ = -1;
+    answerOperation_ = -1;
     pacing_ = Pacing();
   }
   readRequestsAt(0);
@@ -381,6 +383,11 @@ bool IppProxy::rest(long long ms) const {
   return false;
 }
 
+void IppProxy::dropAfter(int count) {
+  const std::lock_guard lock(mutex_);
+  passBeforeDropping_ = count;
+}
+
 void IppProxy::answerWith(int operation, int status, const QByteArray& message) {
   const std::lock_guard lock(mutex_);
   answerOperation_ = operation;
@@ -392,6 +399,8 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   const std::lock_guard lock(mutex_);
   Request seen{operation};
   Decision decision;
+  if (passBeforeDropping_ == 0) dropping_ = true;
+  if (passBeforeDropping_ > 0) --passBeforeDropping_;
   if (dropping_) {
     seen.dropped = true;
     seen_.push_back(seen);

@@ -83,6 +83,8 @@ class IppProxy {
   // From now on every request's connection is closed on both sides as soon as its operation is
   // read, before it is passed on (a head sent with Expect: 100-continue went on already).
   void dropNewRequests(bool drop);
+  // The next `count` requests pass; every one after them is dropped as above.
+  void dropAfter(int count);
   // The next request of this IPP operation is answered by the proxy itself, with this IPP
   // status and status-message, as the scheduler answers an error of its own; the request does
   // not reach the scheduler, and the connection takes nothing more from the client.
@@ -140,6 +142,7 @@ class IppProxy {
   void fillListenQueue();
   void closeFillers();
 
+  int passBeforeDropping_ = -1;
   int answerOperation_ = -1;
   int answerStatus_ = 0;
   QByteArray answerMessage_;
