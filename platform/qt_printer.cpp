@@ -11,8 +11,11 @@
 #include <QPageSize>
 #include <QTextLayout>
 
+#include <cups/cups.h>
+
 #include <cmath>
 #include <optional>
+#include <thread>
 
 QtPrinter::QtPrinter(const QString& deviceName, const QString& queueName, const QString& pdfPath)
     : PrinterDevice(deviceName), queueName_(queueName), pdfPath_(pdfPath) {}
@@ -23,7 +26,14 @@ QPrinter& QtPrinter::qprinter() const {
   // and keeps a queue it once failed to ask about unusable). What a queue takes comes from the
   // click's read of the printers instead.
   if (!printer_) {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // A QPrinter looks for the system's default printer as it is made, through Qt's queue
+    // support, on libcups's default connection and without a bound. It is made on a thread of
+    // its own whose libcups (which keeps its server per thread) reaches no scheduler, so the
+    // look-up finds none at once and Qt's PDF engine is what it starts with anyway.
+    std::thread([this] {
+      cupsSetServer("/nonexistent/etiquetas/no-scheduler");
+      printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }).join();
     printer_->setOutputFormat(QPrinter::PdfFormat);
     if (!pdfPath_.isEmpty()) printer_->setOutputFileName(pdfPath_);
     printer_->setFullPage(true);

@@ -128,6 +128,20 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
       --running;
     }
     runningChanged.notify_all();
+    // The window goes on at once, not at its next look.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(
+          app,
+          [watch] {
+            std::function<void()> wake;
+            {
+              const std::lock_guard lock(watch->jobMutex);
+              wake = watch->wake;
+            }
+            if (wake) wake();
+          },
+          Qt::QueuedConnection);
+    }
   }).detach();
 
   const qint64 bound = answerTime().count();
@@ -177,24 +191,28 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
   } else {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InputBlocker blocker;
-    QProgressDialog dialog(text.label, text.cancellable ? QStringLiteral("Cancelar") : QString(), 0,
-                           0);
-    dialog.setWindowTitle(kDefaultMessageTitle);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    // Shown by the tick below, not by the dialog's own timer.
-    dialog.setMinimumDuration(std::numeric_limits<int>::max());
-    if (!text.cancellable) dialog.setCancelButton(nullptr);
-    blocker.allow(&dialog);
     QEventLoop loop;
     bool cancellable = text.cancellable;
-    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
-      if (!cancellable || watch->finished) return;
-      watch->cancelled = true;
-      abandon(*watch);
-      loop.quit();
-    });
+    // Made only once the wait has lasted: most answers come before anything would show.
+    std::unique_ptr<QProgressDialog> dialog;
+    const auto show = [&] {
+      dialog = std::make_unique<QProgressDialog>(text.label, QStringLiteral("Cancelar"), 0, 0);
+      dialog->setWindowTitle(kDefaultMessageTitle);
+      dialog->setWindowModality(Qt::ApplicationModal);
+      dialog->setAutoClose(false);
+      dialog->setAutoReset(false);
+      // Shown here, not by the dialog's own timer.
+      dialog->setMinimumDuration(std::numeric_limits<int>::max());
+      if (!cancellable) dialog->setCancelButton(nullptr);
+      blocker.allow(dialog.get());
+      QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
+        if (!cancellable || watch->finished) return;
+        watch->cancelled = true;
+        abandon(*watch);
+        loop.quit();
+      });
+      dialog->show();
+    };
     QTimer tick;
     tick.setInterval(kTick);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -202,22 +220,35 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
         loop.quit();
         return;
       }
+      if (!dialog) {
+        if (watch->now() < kShowAfterMs) return;
+        show();
+      }
       if (cancellable && watch->documentWritten) {
         // The whole document went: the job is the scheduler's now.
         cancellable = false;
-        dialog.setCancelButton(nullptr);
-        dialog.setLabelText(
+        dialog->setCancelButton(nullptr);
+        dialog->setLabelText(
             QStringLiteral("Aguardando a resposta do serviço de impressão (CUPS)…"));
       } else if (const qint64 total = watch->bytesTotal; total > 0 && !watch->documentWritten) {
-        dialog.setMaximum(100);
-        dialog.setValue(static_cast<int>(100 * watch->bytesSent / total));
-        dialog.setLabelText(text.label + QStringLiteral("\n%1 de %2 KB enviados")
-                                             .arg(kilobytes(watch->bytesSent), kilobytes(total)));
+        dialog->setMaximum(100);
+        dialog->setValue(static_cast<int>(100 * watch->bytesSent / total));
+        dialog->setLabelText(text.label + QStringLiteral("\n%1 de %2 KB enviados")
+                                              .arg(kilobytes(watch->bytesSent), kilobytes(total)));
       }
-      if (!dialog.isVisible() && watch->now() >= kShowAfterMs) dialog.show();
     });
     tick.start();
-    loop.exec();
+    {
+      const std::lock_guard lock(watch->jobMutex);
+      watch->wake = [&] {
+        if (done()) loop.quit();
+      };
+    }
+    if (!watch->finished) loop.exec();
+    {
+      const std::lock_guard lock(watch->jobMutex);
+      watch->wake = nullptr;
+    }
     QApplication::restoreOverrideCursor();
   }
   roundSpentMs += counted;

@@ -53,6 +53,10 @@ struct Watch {
   // The whole document went: from here on the job is the scheduler's, and Cancelar is gone.
   std::atomic<bool> documentWritten{false};
 
+  // Called on the window's thread once the conversation has finished, while the window
+  // waits for it; set and cleared there, under jobMutex.
+  std::function<void()> wake;
+
   // The job a conversation made. Whoever comes second, the window abandoning or the
   // conversation learning the number, knows the job must be cancelled.
   std::mutex jobMutex;

@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/print_scheduler.h"
 #include "platform/printers.h"
+#include "platform/qt_printer.h"
 #include "platform/scheduler_wait.h"
 
 #include "tests/support/ipp_proxy.h"
@@ -1112,6 +1113,64 @@ TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
   const auto jobs = trabalhos_de(kPdf);
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(estado_do_trabalho(jobs.back().id), IPP_JSTATE_CANCELED);
+}
+
+// Drawing and measuring on a queue's printer asks the scheduler nothing, even the first time:
+// only the hand-over does, on the program's own connection.
+TEST_F(FalhaNaFila, DesenharNumaFilaNaoPerguntaNadaAoServico) {
+  // The start's read of the printers, which is the program's own question.
+  printers::read();
+  auto& proxy = por_proxy();
+  proxy.holdAfter(0);
+  // Every thread's libcups, not only this one's, reaches the scheduler through the proxy.
+  qputenv("CUPS_SERVER", proxy.serverName().toLocal8Bit());
+  QElapsedTimer relogio;
+  relogio.start();
+  {
+    QtPrinter impressora(kPdf);
+    impressora.setScaleMode(ScaleMode::Millimeters);
+    EXPECT_GT(impressora.dotsPerInch(), 0);
+    EXPECT_GT(impressora.textWidth(QStringLiteral("Etiquetas")), 0);
+    impressora.print(QStringLiteral("Etiquetas"));
+    impressora.newPage();
+    impressora.print(QStringLiteral("Etiquetas"));
+  }
+  qputenv("CUPS_SERVER", QDir(pasta()).filePath("cups.sock").toLocal8Bit());
+  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_EQ(pedidos_vistos(), QString());
+}
+
+// The colour spaces of the pictures of a spooled document, as pdfimages lists them.
+QStringList cores_das_figuras(int trabalho) {
+  const QString documento =
+      QDir(QStringLiteral(CUPS_FALHAS_DIR))
+          .filePath(QStringLiteral("spool/d%1-001").arg(trabalho, 5, 10, QLatin1Char('0')));
+  const auto saida = testtools::run(QStringLiteral("pdfimages"), {"-list", documento});
+  EXPECT_TRUE(saida) << "pdfimages";
+  QStringList cores;
+  // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
+  for (const QByteArray& linha : saida.value_or(QByteArray()).split('\n').mid(2)) {
+    const QList<QByteArray> campos = linha.simplified().split(' ');
+    if (campos.size() > 5) cores << QString::fromLatin1(campos.at(5));
+  }
+  cores.removeDuplicates();
+  return cores;
+}
+
+// A queue that prints no colour gets its document drawn in grey, as Qt's own queue printing
+// drew it; one that prints colour, in colour.
+TEST_F(FalhaNaFila, FilaSemCorRecebeODocumentoEmCinza) {
+  abre_na_fila(kTipoFrenteCaixa);
+  imprime();
+  c().CMBPRINTER->setCurrentText(kRaw);
+  imprime();
+  nenhuma_mensagem();
+  const auto pdf = trabalhos_de(kPdf);
+  const auto raw = trabalhos_de(kRaw);
+  ASSERT_EQ(pdf.size(), 1u);
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_EQ(cores_das_figuras(pdf.front().id), QStringList{"rgb"});
+  EXPECT_EQ(cores_das_figuras(raw.front().id), QStringList{"gray"});
 }
 
 // Print servers that never answer in time, each met at the first click since the start and
