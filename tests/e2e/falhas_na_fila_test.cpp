@@ -185,6 +185,18 @@ class FalhaNaFila : public ImpressaoTeste {
     cupsSetServer(proxy_->serverName().toUtf8().constData());
     return *proxy_;
   }
+  // A click through the proxy that must print with no message, well within the guard: what
+  // the proxy saw; the program's questions go straight to the scheduler again after it.
+  QString imprime_pela_proxy_sem_aviso() {
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    nenhuma_mensagem();
+    const QString vistos = pedidos_vistos();
+    sem_proxy();
+    return vistos;
+  }
   // The program's questions go straight to the scheduler again.
   void sem_proxy() {
     cupsSetServer(nullptr);
@@ -423,13 +435,7 @@ TEST_F(FalhaNaFila, InstanciaDeFilaImprimeNaFilaComAsSuasOpcoes) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
   // The queue's attributes asked for after the list read go unanswered.
   por_proxy().hold(kGetPrinterAttributes, 100);
-  QElapsedTimer relogio;
-  relogio.start();
-  imprime();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
-  nenhuma_mensagem();
-  const QString vistos = pedidos_vistos();
-  sem_proxy();
+  const QString vistos = imprime_pela_proxy_sem_aviso();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 2}})) << vistos.toStdString();
   const auto jobs = trabalhos_de(kRaw);
   ASSERT_EQ(jobs.size(), 2u);
@@ -1011,13 +1017,7 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
   auto& proxy = por_proxy_na_rede();
   proxy.pauseAfterHead(std::chrono::milliseconds(400));
   proxy.pauseInBody(100, std::chrono::milliseconds(400));
-  QElapsedTimer relogio;
-  relogio.start();
-  imprime();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
-  nenhuma_mensagem();
-  const QString vistos = pedidos_vistos();
-  sem_proxy();
+  const QString vistos = imprime_pela_proxy_sem_aviso();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}})) << vistos.toStdString();
   const auto jobs = trabalhos_de(kPdf);
   ASSERT_EQ(jobs.size(), 1u);
