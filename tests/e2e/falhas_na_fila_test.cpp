@@ -18,6 +18,7 @@
 #include "tests/support/ipp_proxy.h"
 #include "tests/support/tools.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -1029,14 +1030,19 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
 // pressed once some of the document went.
 class Espia {
  public:
-  Espia(QWidget& janela, bool cancela) : janela_(janela) {
+  // `botao`, when given, is clicked once meanwhile, as an impatient operator would.
+  Espia(QWidget& janela, bool cancela, QAbstractButton* botao = nullptr) : janela_(janela) {
     janela_.installEventFilter(&pinturas_);
-    QObject::connect(&relogio_, &QTimer::timeout, [this, cancela] {
+    QObject::connect(&relogio_, &QTimer::timeout, [this, cancela, botao] {
       janela_.update();
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialogo = qobject_cast<QProgressDialog*>(w);
         if (!dialogo || !dialogo->isVisible()) continue;
         if (dialogo->value() > 0) progresso_.insert(dialogo->value());
+        if (botao && !clicou_) {
+          clicou_ = true;
+          QTest::mouseClick(botao, Qt::LeftButton);
+        }
         if (cancela && !cancelado_ && dialogo->value() > 0) {
           for (QPushButton* b : dialogo->findChildren<QPushButton*>()) {
             if (b->text() != u"Cancelar") continue;
@@ -1067,10 +1073,12 @@ class Espia {
   QTimer relogio_;
   std::set<int> progresso_;
   bool cancelado_ = false;
+  bool clicou_ = false;
 };
 
 // A print server on a slow link reads the document far slower than the ceiling allows for a
-// click's questions: it still prints, the window painting and the progress moving meanwhile.
+// click's questions: it still prints once, the window painting and the progress moving
+// meanwhile, and taking no click.
 // The same with Cancelar pressed halfway: nothing prints, and no job is left.
 TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
   abre_na_fila(kTipoFrenteCaixa);
@@ -1084,7 +1092,8 @@ TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
   auto& proxy = por_proxy_na_rede();
   proxy.readRequestsAt(5 * 1024);
   {
-    const Espia espia(*janela_, false);
+    // The print button clicked again during the wait prints nothing more.
+    const Espia espia(*janela_, false, c().cmd_printacessorio);
     QElapsedTimer relogio;
     relogio.start();
     imprime();
