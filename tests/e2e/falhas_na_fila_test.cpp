@@ -57,6 +57,8 @@ constexpr std::chrono::milliseconds kResposta{1000};
 // ...and a click, a list opened or a start that meets a scheduler answering nothing must end
 // well before this: a guard against a hang (libcups alone waits 60 s a try), not a measure.
 constexpr qint64 kGuardaMs = 60000;
+// A silence the operator must hear of within about the bound is guarded at a few times it.
+constexpr qint64 kDitoEmMs = 5 * kResposta.count();
 
 const QString kSemResposta = QStringLiteral(
     "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
@@ -518,7 +520,7 @@ TEST_F(FalhaNaFila, ServicoQueNaoRespondeCustaSegundosEAvisa) {
 
   relogio.start();
   imprime();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_LT(relogio.elapsed(), kDitoEmMs);
   um_aviso(kSemResposta);
 
   mensagens_.clear();
@@ -540,7 +542,7 @@ TEST_F(FalhaNaFila, ServicoQueNaoRespondeCustaSegundosEAvisa) {
   relogio.restart();
   calibragem->findChild<QPushButton*>("cmd_teste")->click();
   processa();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_LT(relogio.elapsed(), kDitoEmMs);
   um_aviso(kSemResposta);
   windows::close(QStringLiteral("FrmMargensCxZPL45"));
 
@@ -793,7 +795,7 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   QElapsedTimer relogio;
   relogio.start();
   imprime();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
+  EXPECT_LT(relogio.elapsed(), 4 * scheduler::roundTime().count());
   um_aviso(kSemResposta);
   const QString vistos = pedidos_vistos();
   // Answering at once again: the next click prints, and a job the first one made is cancelled
@@ -833,7 +835,7 @@ TEST_F(FalhaNaFila, ServicoQueParaDeResponderNoCliqueAvisa) {
     QElapsedTimer relogio;
     relogio.start();
     imprime();
-    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
     um_aviso(kSemResposta);
     EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
     EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
@@ -1217,7 +1219,7 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
     QElapsedTimer relogio;
     relogio.start();
     imprime();
-    EXPECT_LT(relogio.elapsed(), 5 * kResposta.count());
+    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
     um_aviso(kSemResposta);
     proxy.passAll();
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
