@@ -118,8 +118,10 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     try {
       conversation();
     } catch (const std::exception& e) {
+      watch->threw = true;
       std::fprintf(stderr, "etiquetas: print scheduler conversation: %s\n", e.what());
     } catch (...) {
+      watch->threw = true;
       std::fprintf(stderr, "etiquetas: print scheduler conversation: unknown failure\n");
     }
     {
@@ -252,7 +254,8 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     QApplication::restoreOverrideCursor();
   }
   roundSpentMs += counted;
-  return watch->finished && !watch->abandoned;
+  // A conversation that failed unexpectedly is never taken for one that went well.
+  return watch->finished && !watch->abandoned && !watch->threw;
 }
 
 void onWindowThread(Watch& watch, const std::function<void()>& call) {

@@ -36,6 +36,8 @@ struct Watch {
   // and whatever the conversation still learns is only for tidying up.
   std::atomic<bool> abandoned{false};
   std::atomic<bool> cancelled{false};
+  // The conversation ended in a failure nobody expected: its outcome is not known.
+  std::atomic<bool> threw{false};
   // The connection's socket while one is made; -1 otherwise. Changed, and shut down when the
   // window stops waiting, under socketMutex: libcups is then woken from whatever wait it is
   // in, and a socket it has closed is never touched.
@@ -71,9 +73,9 @@ struct WaitText {
 };
 
 // Runs `conversation` on a thread of its own and waits for it, the window painting meanwhile.
-// True when it finished; false when the window stopped waiting (watch.cancelled tells whether
-// the operator did): the conversation then goes on alone until libcups returns, and must not
-// touch anything but what it owns and `watch`.
+// True when it finished; false when it failed unexpectedly or the window stopped waiting
+// (watch.cancelled tells whether the operator did): the conversation then goes on alone until
+// libcups returns, and must not touch anything but what it owns and `watch`.
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
                 const WaitText& text);
 

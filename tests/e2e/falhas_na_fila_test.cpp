@@ -188,6 +188,16 @@ class FalhaNaFila : public ImpressaoTeste {
     cupsSetServer(proxy_->serverName().toUtf8().constData());
     return *proxy_;
   }
+  // A click that meets a scheduler not answering: the operator hears so within a few times the
+  // bound, once.
+  void imprime_sem_resposta() {
+    mensagens_.clear();
+    QElapsedTimer relogio;
+    relogio.start();
+    imprime();
+    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
+    um_aviso(kSemResposta);
+  }
   // A click through the proxy that must print with no message, well within the guard: what
   // the proxy saw; the program's questions go straight to the scheduler again after it.
   QString imprime_pela_proxy_sem_aviso() {
@@ -831,12 +841,7 @@ TEST_F(FalhaNaFila, ServicoQueParaDeResponderNoCliqueAvisa) {
     auto& proxy = por_proxy();
     if (caso.segura >= 0) proxy.hold(caso.segura);
     if (caso.passam >= 0) proxy.holdAfter(caso.passam);
-    mensagens_.clear();
-    QElapsedTimer relogio;
-    relogio.start();
-    imprime();
-    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
-    um_aviso(kSemResposta);
+    imprime_sem_resposta();
     EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
     EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
     const QString vistos = pedidos_vistos();
@@ -1215,12 +1220,7 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
     abre_na_fila(kTipoFrenteCaixa);
     auto& proxy = por_proxy_na_rede();
     caso.falha(proxy);
-    mensagens_.clear();
-    QElapsedTimer relogio;
-    relogio.start();
-    imprime();
-    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
-    um_aviso(kSemResposta);
+    imprime_sem_resposta();
     proxy.passAll();
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     mensagens_.clear();

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/scheduler_wait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -122,6 +123,27 @@ TEST(Handlers, AFailureNobodyExpectedReachesTheOperatorOnceAndTheWindowGoesOn) {
       EXPECT_TRUE(j.lista->view()->isVisible());
       j.lista->hidePopup();
     }
+  }
+}
+
+// A conversation with the print scheduler that fails in a way nobody expected is said on
+// standard error and never taken for one that went well (a job reported as handed over).
+TEST(SchedulerConversation, OneThatThrowsIsNoSuccess) {
+  const struct {
+    const char* caso;
+    std::function<void()> conversa;
+    bool correu;
+  } casos[] = {
+      {"ends", [] {}, true},
+      {"throws", [] { throw std::runtime_error("unexpected"); }, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    auto watch = std::make_shared<scheduler::Watch>();
+    EXPECT_EQ(scheduler::runWatched(watch, caso.conversa, {QStringLiteral("..."), false}),
+              caso.correu);
+    EXPECT_FALSE(watch->cancelled);
+    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
   }
 }
 
