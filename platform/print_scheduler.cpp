@@ -410,11 +410,17 @@ bool cancelJob(const QByteArray& queue, int job, bool again) {
                                  *confirmed = cancelOn(*watch, queue, job, again);
                                },
                                {QStringLiteral("Cancelando o trabalho %1…").arg(job), false});
-  if (!done && again) {
-    const std::lock_guard lock(leftMutex);
-    leftJobs.push_back({queue, job});
-  }
+  // One the window stopped waiting for notes the job for the next question itself, when its
+  // cancel goes unanswered.
   return done && *confirmed;
+}
+
+// Why a hand-over failed whose whole document may have reached the scheduler, whose cancel it
+// did not confirm.
+QString mayStillPrint(int job) {
+  return kNoAnswer +
+         QStringLiteral("; o trabalho %1 ainda pode ser impresso quando ele voltar a responder")
+             .arg(job);
 }
 
 // How the sending of a document ended.
@@ -576,10 +582,7 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
   // The cancel is not under the round's ceiling: it must get its chance.
   watch.flowing = true;
   if (!cancelOn(watch, in.queue, job, !mayPrint) && mayPrint) {
-    handover.refused = kNoAnswer + QStringLiteral(
-                                       "; o trabalho %1 ainda pode ser impresso "
-                                       "quando ele voltar a responder")
-                                       .arg(job);
+    handover.refused = mayStillPrint(job);
   }
 }
 
@@ -665,10 +668,7 @@ Handover submit(const QString& destination, const QString& path, const QString& 
   // A job whose number came is cancelled here; one whose number had not come yet is cancelled
   // by its conversation when the number comes.
   if (job > 0 && !cancelJob(in->queue, job, !written) && written) {
-    handover.refused = kNoAnswer + QStringLiteral(
-                                       "; o trabalho %1 ainda pode ser impresso "
-                                       "quando ele voltar a responder")
-                                       .arg(job);
+    handover.refused = mayStillPrint(job);
   }
   return handover;
 }

@@ -45,8 +45,8 @@ struct Watch {
   int socket = -1;
   // Since when a new connection is being made (name lookup, connect, encryption); -1 when none.
   std::atomic<qint64> connectingSince{-1};
-  // A document is flowing to the scheduler (or draining from the connection): the ceiling
-  // does not count it, its silence does.
+  // A document is flowing to the scheduler (or draining from the connection), or a job is
+  // being cancelled: the ceiling does not count it, its silence does.
   std::atomic<bool> flowing{false};
   // The operator is being asked something (a password): nothing is counted.
   std::atomic<bool> asking{false};
