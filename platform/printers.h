@@ -19,7 +19,9 @@ using PrinterOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 // for a queue that prints no colour, and sent the destination's own sides.
 struct DestinationTraits {
   bool color = true;
-  QByteArray sides = "one-sided";
+  // Empty when the list names none: the queue's own default applies (a driver's two-sided
+  // default is not in the list, so naming one-sided here would override it).
+  QByteArray sides;
 };
 
 // What one read of the system's printers found.

@@ -235,9 +235,10 @@ bool QtPrinter::finishDocument() {
   if (!written) return false;
   if (!spool) return true;  // a PDF file: written is done
   // The options Qt's own hand-over gave: the page size named as the scheduler keeps it, and
-  // the destination's own sides.
-  const scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())},
-                                   {"sides", traits().sides}};
+  // the destination's own sides where the list names them; where it does not, the job names
+  // none and the queue prints on its own default.
+  scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())}};
+  if (!traits().sides.isEmpty()) options.emplace_back("sides", traits().sides);
   // An instance's saved options as the click's read of the printers found them: asking the
   // scheduler again here could only make a job without them.
   const auto& saved = printers::lastRead().savedOptions;

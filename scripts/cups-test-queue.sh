@@ -22,6 +22,12 @@
 #                                  adds queue NAME on the scheduler's sample ZPL label driver
 #                                  (zebra.ppd, 203 dpi), its ZPL filed as ETIQUETAS_RAW_QUEUE
 #                                  files its jobs
+#   cups-test-queue.sh queue DIR add-duplex NAME
+#                                  adds queue NAME whose driver prints on both sides by default
+#                                  (the label queue's PPD with a Duplex option defaulting to the
+#                                  long edge: sides-default is two-sided-long-edge, and no saved
+#                                  option says so), its jobs filed as ETIQUETAS_RAW_QUEUE files
+#                                  its jobs
 #   cups-test-queue.sh instance DIR QUEUE/INSTANCE OPTION=VALUE...
 #                                  saves an instance of a queue with those options, as lpoptions
 #                                  does, in DIR/root/lpoptions: the file a client reads as the
@@ -102,7 +108,7 @@ case $cmd in
     launch
     exit 0 ;;
   queue)
-    action=${3:?delete, reject, disable, add, add-password or add-zpl}
+    action=${3:?delete, reject, disable, add, add-password, add-zpl or add-duplex}
     name=${4:?queue name}
     reason=(${5+-r "$5"})
     export CUPS_SERVER=$sock
@@ -118,7 +124,19 @@ case $cmd in
       # credentials of the local socket are not taken for one.
       add-password)
         lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -o printer-op-policy=senha ;;
-      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl NAME [REASON]" >&2; exit 2 ;;
+      # Two-sided by its driver's default alone, as a duplex office printer's PPD makes it.
+      add-duplex)
+        duplex_ppd=$dir/duplex.ppd
+        sed -e '/^\*CloseGroup: General/i\
+*OpenUI *Duplex/2-Sided Printing: PickOne\
+*OrderDependency: 10 AnySetup *Duplex\
+*DefaultDuplex: DuplexNoTumble\
+*Duplex None/Off: "<</Duplex false>>setpagedevice"\
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"\
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"\
+*CloseUI: *Duplex' "$ppd" > "$duplex_ppd"
+        lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -P "$duplex_ppd" ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl|add-duplex NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
   instance)

@@ -2,8 +2,7 @@
 // The fixture of the print scheduler's failure cases: a private scheduler started afresh for
 // each case in the target's own build folder (CUPS_FALHAS_DIR), the window on the sample order,
 // the tests' IPP proxy between them when a case asks for it, and what the scheduler holds
-// afterwards. Included by one file of each target.
-
+// afterwards. Included by each file of the targets' cases.
 
 #include "tests/app/impressao_fixture.h"
 
@@ -44,9 +43,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
-// Names in a failure message as text, not as UTF-16 units.
-void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+// Names in a failure message as text, not as UTF-16 units; inline, as more than one file of a
+// target may include this.
+inline void PrintTo(const QString& texto, std::ostream* os) {
+  *os << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
@@ -305,7 +306,6 @@ int trabalho_retido() {
   const qsizetype de = linha.indexOf(kRaw + u'-');
   return de < 0 ? 0 : linha.mid(de + kRaw.size() + 1).section(u' ', 0, 0).toInt();
 }
-
 
 // Answers the password prompt that comes up with nothing, as an operator without the
 // password would: Escape.
