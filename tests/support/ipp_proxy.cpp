@@ -62,6 +62,41 @@ bool sendAll(int fd, const char* data, qsizetype size) {
   return true;
 }
 
+const char* reasonPhrase(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Payload Too Large";
+    case 426:
+      return "Upgrade Required";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Error";
+  }
+}
+
 // Where a request's IPP message starts in `bytes`, its head ending at `headEnd`: right after
 // the head, or after the first chunk's size line; -1 while that line is incomplete.
 qsizetype ippStart(const QByteArray& bytes, qsizetype headEnd, bool chunked) {
@@ -181,6 +216,14 @@ class IppProxy::Connection {
   bool fromClient(const char* data, qsizetype size);
   // Answers the request whose IPP message starts at `at` of request_ as `decision` says.
   bool answerItself(qsizetype at, const Decision& decision);
+  // Answers the request whose head ends at `headEnd` of request_ with an HTTP error, if one is
+  // set; then only reads and drops the client's bytes.
+  bool answerHttpError(qsizetype headEnd, bool& answered);
+  // A request's body is being read: the connection is not held or frozen, and no answer came
+  // since its head.
+  bool inBody() const { return bodyStarted_ && !answering_ && !holding_ && !lingering_; }
+  // Cuts the connection if its request's body read so far is due; false once it is to end.
+  bool cutIfDue();
   bool fromServer(const char* data, qsizetype size);
   // Sends answer bytes to the client, in pieces when trickling.
   bool toClient(const char* data, qsizetype size);
@@ -198,6 +241,10 @@ class IppProxy::Connection {
   bool holding_ = false;           // a request was held: nothing more moves either way
   bool withholding_ = false;       // answers are read from the scheduler and dropped
   bool closeAfterAnswer_ = false;  // the connection ends with the answer on its way
+  bool bodyStarted_ = false;       // the head of the latest request was read
+  qint64 bodyRead_ = 0;            // bytes of its body read, chunk size lines included
+  bool frozen_ = false;            // nothing more is read or answered
+  bool lingering_ = false;         // answered by the proxy: the client's bytes are dropped
   int requests_ = 0;               // requests of this connection passed on
   AnswerFraming answer_;
   Pacing pacing_;
@@ -356,6 +403,8 @@ void IppProxy::passAll() {
     dropping_ = false;
     passBeforeDropping_ = -1;
     answerOperation_ = -1;
+    httpError_ = 0;
+    bodyCutAfter_ = 0;
     pacing_ = Pacing();
   }
   readRequestsAt(0);
@@ -365,6 +414,24 @@ void IppProxy::passAll() {
 std::vector<IppProxy::Request> IppProxy::requests() const {
   const std::lock_guard lock(mutex_);
   return seen_;
+}
+
+std::optional<Clock::time_point> IppProxy::firstSeenLocked(int operation, bool heldOnly) const {
+  for (const Request& request : seen_) {
+    if (request.operation == operation && (request.held || !heldOnly)) return request.seenAt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Clock::time_point> IppProxy::firstSeen(int operation, bool heldOnly) const {
+  const std::lock_guard lock(mutex_);
+  return firstSeenLocked(operation, heldOnly);
+}
+
+bool IppProxy::waitForRequest(int operation, std::chrono::milliseconds limit, bool heldOnly) const {
+  std::unique_lock lock(mutex_);
+  return requestSeen_.wait_for(lock, limit,
+                               [&] { return firstSeenLocked(operation, heldOnly).has_value(); });
 }
 
 IppProxy::Pacing IppProxy::pacing() const {
@@ -388,6 +455,46 @@ void IppProxy::dropAfter(int count) {
   passBeforeDropping_ = count;
 }
 
+void IppProxy::freezeAfterBodyBytes(qint64 n) {
+  const std::lock_guard lock(mutex_);
+  bodyCutAfter_ = std::max<qint64>(n, 0);
+  bodyCutResets_ = false;
+}
+
+void IppProxy::resetAfterBodyBytes(qint64 n) {
+  const std::lock_guard lock(mutex_);
+  bodyCutAfter_ = std::max<qint64>(n, 0);
+  bodyCutResets_ = true;
+}
+
+qint64 IppProxy::bodyCutAfter() const {
+  const std::lock_guard lock(mutex_);
+  return bodyCutAfter_;
+}
+
+std::optional<bool> IppProxy::claimBodyCut(qint64 bodyRead) {
+  const std::lock_guard lock(mutex_);
+  if (bodyCutAfter_ <= 0 || bodyRead < bodyCutAfter_) return std::nullopt;
+  bodyCutAfter_ = 0;
+  return bodyCutResets_;
+}
+
+void IppProxy::answerHttpError(int httpStatus) {
+  const std::lock_guard lock(mutex_);
+  httpError_ = std::max(httpStatus, 0);
+}
+
+int IppProxy::httpErrorFor(int operation) {
+  const std::lock_guard lock(mutex_);
+  if (httpError_ <= 0) return 0;
+  Request seen{operation};
+  seen.httpStatus = httpError_;
+  seen.seenAt = Clock::now();
+  seen_.push_back(seen);
+  requestSeen_.notify_all();
+  return httpError_;
+}
+
 void IppProxy::answerWith(int operation, int status, const QByteArray& message) {
   const std::lock_guard lock(mutex_);
   answerOperation_ = operation;
@@ -398,12 +505,17 @@ void IppProxy::answerWith(int operation, int status, const QByteArray& message) 
 IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   const std::lock_guard lock(mutex_);
   Request seen{operation};
+  seen.seenAt = Clock::now();
+  const auto note = [this](const Request& request) {
+    seen_.push_back(request);
+    requestSeen_.notify_all();
+  };
   Decision decision;
   if (passBeforeDropping_ == 0) dropping_ = true;
   if (passBeforeDropping_ > 0) --passBeforeDropping_;
   if (dropping_) {
     seen.dropped = true;
-    seen_.push_back(seen);
+    note(seen);
     return {Verdict::Drop, false, 0, {}};
   }
   if (passBeforeHoldingAll_ >= 0) {
@@ -418,7 +530,7 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   }
   if (!seen.held && operation == answerOperation_) {
     answerOperation_ = -1;
-    seen_.push_back(seen);
+    note(seen);
     return {Verdict::Answer, false, answerStatus_, answerMessage_};
   }
   if (seen.held) {
@@ -432,7 +544,7 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
     if (closeAfter_ > 0 && --closeAfter_ == 0) decision.closeAfterAnswer = true;
     if (closeEachAfter_ > 0 && onConnection >= closeEachAfter_) decision.closeAfterAnswer = true;
   }
-  seen_.push_back(seen);
+  note(seen);
   return decision;
 }
 
@@ -557,10 +669,16 @@ void IppProxy::Connection::run() {
   Clock::time_point readAgainAt = Clock::now();
   char buffer[64 * 1024];
   while (!proxy_.stop_) {
+    if (frozen_) {
+      // Nothing is read either way; only the client's leaving, or the proxy's stop, ends it.
+      pollfd fds[2] = {{client_, POLLRDHUP, 0}, {proxy_.wake_[0], POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
+      break;
+    }
     const qsizetype rate = proxy_.readRate_;
     bool readClient = true;
     int timeout = -1;
-    if (rate > 0) {
+    if (rate > 0 && !lingering_) {
       if (!smallBuffer) {
         // A connection that was open already: the rate shows once its buffered bytes are read.
         ::setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer,
@@ -575,8 +693,9 @@ void IppProxy::Connection::run() {
             std::chrono::ceil<std::chrono::milliseconds>(readAgainAt - now).count());
       }
     }
-    pollfd fds[3] = {
-        {readClient ? client_ : -1, POLLIN, 0}, {server_, POLLIN, 0}, {proxy_.wake_[0], POLLIN, 0}};
+    pollfd fds[3] = {{readClient ? client_ : -1, POLLIN, 0},
+                     {lingering_ ? -1 : server_, POLLIN, 0},
+                     {proxy_.wake_[0], POLLIN, 0}};
     if (::poll(fds, 3, timeout) < 0) {
       if (errno == EINTR) continue;
       break;
@@ -584,12 +703,25 @@ void IppProxy::Connection::run() {
     if (fds[2].revents) break;
     if (fds[0].revents) {
       // At a set rate the client is read in pieces of a twentieth of a second's worth.
-      const qsizetype most = rate > 0 ? std::clamp<qsizetype>(rate / 20, 1, sizeof buffer)
-                                      : static_cast<qsizetype>(sizeof buffer);
+      qsizetype most = rate > 0 && !lingering_ ? std::clamp<qsizetype>(rate / 20, 1, sizeof buffer)
+                                               : static_cast<qsizetype>(sizeof buffer);
+      if (inBody()) {
+        // A body already past the cut is cut once its client sends more (not when it leaves).
+        char next = 0;
+        if (::recv(client_, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 1 && !cutIfDue()) break;
+        if (frozen_) continue;
+        // Nothing past the cut is read.
+        const qint64 cutAfter = proxy_.bodyCutAfter();
+        if (cutAfter > bodyRead_)
+          most = static_cast<qsizetype>(std::min<qint64>(most, cutAfter - bodyRead_));
+      }
       const ssize_t n = ::read(client_, buffer, static_cast<size_t>(most));
       if (n <= 0) break;
+      proxy_.clientBytes_ += n;
       if (rate > 0) readAgainAt = Clock::now() + std::chrono::microseconds(n * 1'000'000 / rate);
       if (!fromClient(buffer, n)) break;
+      if (inBody() && !cutIfDue()) break;
+      if (frozen_) continue;
     }
     if (fds[1].revents) {
       const ssize_t n = ::read(server_, buffer, sizeof buffer);
@@ -599,8 +731,21 @@ void IppProxy::Connection::run() {
   }
 }
 
+bool IppProxy::Connection::cutIfDue() {
+  const std::optional<bool> reset = proxy_.claimBodyCut(bodyRead_);
+  if (!reset) return true;
+  if (!*reset) {
+    frozen_ = true;
+    return true;
+  }
+  // Closed with no linger: the kernel sends a reset instead of the orderly end.
+  const linger now{1, 0};
+  ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  return false;
+}
+
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
-  if (holding_) return true;
+  if (holding_ || lingering_) return true;
   QByteArray bytes(data, size);
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
@@ -608,12 +753,26 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     reading_ = bytes.startsWith("POST ") || bytes.startsWith("GET ");
     headSent_ = false;
     request_.clear();
+    if (reading_) {
+      bodyStarted_ = false;
+      bodyRead_ = 0;
+    }
   }
   answering_ = false;
-  if (!reading_) return sendAll(server_, bytes.constData(), bytes.size());
+  if (!reading_) {
+    bodyRead_ += size;
+    return sendAll(server_, bytes.constData(), bytes.size());
+  }
   request_ += bytes;
   const qsizetype headEnd = request_.indexOf("\r\n\r\n");
   if (headEnd < 0) return true;
+  bodyStarted_ = true;
+  bodyRead_ = request_.size() - (headEnd + 4);
+  if (!headSent_) {
+    bool answered = false;
+    const bool sent = answerHttpError(headEnd, answered);
+    if (answered) return sent;
+  }
   const QByteArray head = request_.left(headEnd).toLower();
   if (request_.startsWith("GET ")) {
     // Files (a PPD), not IPP: passed on as they are.
@@ -678,6 +837,31 @@ bool IppProxy::Connection::answerItself(qsizetype at, const Decision& decision) 
                             QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
   request_.clear();
   return sendAll(client_, answer.constData(), answer.size());
+}
+
+bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
+  const qsizetype at =
+      ippStart(request_, headEnd + 4, request_.left(headEnd).toLower().contains("chunked"));
+  const int operation = request_.startsWith("POST ") && at >= 0 && request_.size() >= at + 4
+                            ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
+                                  static_cast<unsigned char>(request_[at + 3])
+                            : 0;
+  const int status = proxy_.httpErrorFor(operation);
+  answered = status > 0;
+  if (!answered) return true;
+  const QByteArray text = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';
+  const QByteArray answer =
+      "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+      "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(text.size()) +
+      "\r\nConnection: close\r\n\r\n" + text;
+  reading_ = false;
+  lingering_ = true;
+  request_.clear();
+  if (!sendAll(client_, answer.constData(), answer.size())) return false;
+  // The client may still be sending its body: its bytes are drained until it leaves, or
+  // closing with them unread would reset the connection and could lose the answer.
+  ::shutdown(client_, SHUT_WR);
+  return true;
 }
 
 bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {

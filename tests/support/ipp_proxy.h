@@ -3,7 +3,11 @@
 // requests and answers through untouched and, when told, makes the scheduler look slow, stuck
 // or broken. It can delay every answer, pause inside answers or trickle them, read the
 // client's bytes slowly, hold chosen requests (never passed on, never answered), withhold the
-// answer of a request it passed on, drop connections, and stop taking new ones.
+// answer of a request it passed on, drop connections, freeze or reset one in the middle of a
+// document, answer every request with an HTTP error of its own, and stop taking new ones. It
+// notes when it saw each request and counts the client's bytes it read, so a test can measure
+// from the request rather than from its own click, and compare a progress shown with what the
+// peer took.
 //
 // It listens on a local socket, or on TCP 127.0.0.1 at a port the kernel picks, and always
 // reaches the scheduler by its local socket. Requests are told apart by their IPP operation,
@@ -19,6 +23,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -89,6 +94,26 @@ class IppProxy {
   // status and status-message, as the scheduler answers an error of its own; the request does
   // not reach the scheduler, and the connection takes nothing more from the client.
   void answerWith(int operation, int status, const QByteArray& message);
+  // The next request whose body (as sent, chunk size lines included) reaches `n` bytes read
+  // freezes: the proxy reads no more of its connection and answers nothing more on it; the
+  // connection stays open, silent, until the client leaves or the proxy stops, and the
+  // scheduler's side stays open, waiting for the rest, as long. Reading stops at exactly n
+  // bytes of the body, unless the read that brought the request's head brought more already.
+  // A request already past n freezes when its client sends more. Replaces an earlier
+  // freezeAfterBodyBytes() or resetAfterBodyBytes() not yet met; 0 turns it off.
+  void freezeAfterBodyBytes(qint64 n);
+  // As freezeAfterBodyBytes(), but at that point the connection is reset (closed with
+  // SO_LINGER 0, so the client's next read or write fails with ECONNRESET or EPIPE), and the
+  // scheduler's side is closed as by a client that left.
+  void resetAfterBodyBytes(qint64 n);
+  // From now on every request, IPP or a file's GET, is answered by the proxy itself as soon as
+  // its head is read, with this HTTP status, a one-line text/plain body and Content-Length;
+  // nothing of it reaches the scheduler. As a server that answers before reading a request's
+  // body, the answer says "Connection: close" and the proxy then closes its side for writing
+  // and reads and drops whatever the client still sends until the client leaves (so the answer
+  // is not lost to a reset). The request is noted with its operation if its IPP message came
+  // with the head, 0 otherwise. 0 turns it off.
+  void answerHttpError(int httpStatus);
   // New connections are no longer taken. On TCP the listen queue is filled as well (with
   // connections of the proxy's own that are never taken), so a further connect() hangs
   // unanswered instead of being refused. On a local socket a full queue would make a connect
@@ -96,8 +121,9 @@ class IppProxy {
   void stopAccepting();
   // New connections are taken again.
   void resumeAccepting();
-  // Nothing more is held, withheld, dropped, closed, paused, slowed or delayed, and new
-  // connections are taken (requests held or withheld already stay so).
+  // Nothing more is held, withheld, dropped, closed, paused, slowed, delayed, frozen, reset or
+  // answered by the proxy, and new connections are taken (requests held, withheld or frozen
+  // already stay so).
   void passAll();
 
   // The IPP operations of the requests seen so far, in order, and what became of each.
@@ -106,8 +132,22 @@ class IppProxy {
     bool held = false;      // never passed on
     bool withheld = false;  // passed on, its answer never forwarded
     bool dropped = false;   // its connection was closed instead
+    int httpStatus = 0;     // answered by the proxy with this HTTP error instead (answerHttpError)
+    std::chrono::steady_clock::time_point seenAt{};  // when its operation (or head) was read
   };
   std::vector<Request> requests() const;
+  // Blocks the calling thread until a request of this operation (a held one, if `heldOnly`)
+  // has been seen, now or before the call; false if none was within `limit`. Not for a thread
+  // that must go on handling events (a Qt test's): that one polls firstSeen() from a timer.
+  bool waitForRequest(int operation, std::chrono::milliseconds limit, bool heldOnly = false) const;
+  // When the first request of this operation (a held one, if `heldOnly`) was seen; none yet
+  // if nothing.
+  std::optional<std::chrono::steady_clock::time_point> firstSeen(int operation,
+                                                                 bool heldOnly = false) const;
+  // The client's bytes the proxy has read so far over every connection: request heads, bodies
+  // and documents, including those of requests held, dropped or answered by the proxy, as read
+  // from the client's socket (so what the client's kernel handed over, not what it buffered).
+  qint64 bytesReadFromClients() const { return clientBytes_; }
 
  private:
   class Connection;
@@ -135,6 +175,17 @@ class IppProxy {
   // What becomes of a request of this operation, the `onConnection`-th on its connection;
   // notes it.
   Decision decide(int operation, int onConnection);
+  // The HTTP error a request of this operation (0 when not known yet) is answered with, and
+  // notes it so; 0, and nothing noted, when none is set.
+  int httpErrorFor(int operation);
+  // How many body bytes the next cut request may have read; 0 when none is to be cut.
+  qint64 bodyCutAfter() const;
+  // Whether a request with `bodyRead` body bytes is cut now, and then how: true is a reset.
+  // The cut is then off.
+  std::optional<bool> claimBodyCut(qint64 bodyRead);
+  // The first request seen of this operation; mutex_ held.
+  std::optional<std::chrono::steady_clock::time_point> firstSeenLocked(int operation,
+                                                                       bool heldOnly) const;
   Pacing pacing() const;
   // Waits this long, or less if the proxy stops; false then.
   bool rest(long long ms) const;
@@ -146,6 +197,10 @@ class IppProxy {
   int answerOperation_ = -1;
   int answerStatus_ = 0;
   QByteArray answerMessage_;
+  int httpError_ = 0;
+  qint64 bodyCutAfter_ = 0;
+  bool bodyCutResets_ = false;
+  std::atomic<qint64> clientBytes_{0};
   int listen_ = -1;
   int port_ = -1;
   int defaultReceiveBuffer_ = 64 * 1024;
@@ -174,6 +229,7 @@ class IppProxy {
   std::vector<int> fillers_;
   std::vector<int> fillerPorts_;
   std::vector<Request> seen_;
+  mutable std::condition_variable requestSeen_;
   std::thread acceptor_;
   std::vector<std::thread> relays_;
 };

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,11 +48,18 @@ class FakeScheduler {
       ADD_FAILURE() << "the fake scheduler cannot listen on " << path.toStdString();
       return;
     }
-    threads_.emplace_back([this] { acceptLoop(); });
+    acceptor_ = std::thread([this] { acceptLoop(); });
   }
   ~FakeScheduler() {
     stop_ = true;
-    for (std::thread& thread : threads_) thread.join();
+    // The acceptor goes first: once it is joined nothing adds to threads_.
+    if (acceptor_.joinable()) acceptor_.join();
+    std::vector<std::thread> threads;
+    {
+      const std::lock_guard lock(mutex_);
+      threads.swap(threads_);
+    }
+    for (std::thread& thread : threads) thread.join();
     ::close(listen_);
   }
 
@@ -110,7 +118,8 @@ class FakeScheduler {
   std::atomic<qsizetype> bytesRead_{0};
   mutable std::mutex mutex_;
   std::vector<int> operations_;
-  std::vector<std::thread> threads_;
+  std::thread acceptor_;
+  std::vector<std::thread> threads_;  // one a connection, added by the acceptor
 };
 
 QByteArray ippRequest(int operation, qsizetype padding = 0) {
@@ -382,6 +391,220 @@ TEST_F(IppProxyTest, ReadsRequestsAtTheSetRate) {
   testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
   ASSERT_TRUE(proxy.listening());
   expectSlowReading(proxy, path("proxy.sock"), scheduler, 1024 * 1024);
+}
+
+// Sends what it can of `bytes` without blocking, for at most `time`; how much went.
+qsizetype sendFor(int fd, const QByteArray& bytes, std::chrono::milliseconds time, int* error) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  const Clock::time_point until = Clock::now() + time;
+  qsizetype sent = 0;
+  *error = 0;
+  while (Clock::now() < until && sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += n;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+      std::this_thread::sleep_for(10ms);
+    } else {
+      *error = errno;
+      break;
+    }
+  }
+  return sent;
+}
+
+// Waits up to 10 s for `done`.
+template <typename Done>
+bool eventually(Done done) {
+  const Clock::time_point giveUp = Clock::now() + 10s;
+  while (!done() && Clock::now() < giveUp) std::this_thread::sleep_for(10ms);
+  return done();
+}
+
+TEST_F(IppProxyTest, NotesWhenEachRequestWasSeenAndWaitsForOne) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.hold(kCreateJob);
+  EXPECT_FALSE(proxy.firstSeen(kCreateJob));
+  EXPECT_FALSE(proxy.waitForRequest(kCreateJob, 50ms));
+
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const Clock::time_point before = Clock::now();
+  const QByteArray request = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+
+  // The held request comes from another thread later; the wait ends when the proxy saw it.
+  std::atomic<long long> sentAt{0};
+  std::thread client([&] {
+    std::this_thread::sleep_for(300ms);
+    const QByteArray create = ippRequest(kCreateJob);
+    sentAt = Clock::now().time_since_epoch().count();
+    ::send(fd, create.constData(), create.size(), MSG_NOSIGNAL);
+  });
+  const Clock::time_point waiting = Clock::now();
+  EXPECT_TRUE(proxy.waitForRequest(kCreateJob, 10s, true));
+  const Clock::time_point woke = Clock::now();
+  client.join();
+  ::close(fd);
+  EXPECT_GE(msBetween(waiting, woke), 250);
+
+  const std::optional<Clock::time_point> held = proxy.firstSeen(kCreateJob, true);
+  ASSERT_TRUE(held);
+  EXPECT_GE(*held, Clock::time_point(Clock::duration(sentAt.load())));
+  EXPECT_LE(*held, woke);
+  // The Get-Printers passed: it was seen, but not held.
+  const std::optional<Clock::time_point> passed = proxy.firstSeen(kGetPrinters);
+  ASSERT_TRUE(passed);
+  EXPECT_GE(*passed, before);
+  EXPECT_LT(*passed, *held);
+  EXPECT_FALSE(proxy.firstSeen(kGetPrinters, true));
+  EXPECT_TRUE(proxy.waitForRequest(kGetPrinters, 0ms));
+  EXPECT_FALSE(proxy.waitForRequest(kGetPrinters, 50ms, true));
+  const std::vector<testtools::IppProxy::Request> seen = proxy.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].seenAt, *passed);
+  EXPECT_EQ(seen[1].seenAt, *held);
+  EXPECT_TRUE(seen[1].held);
+}
+
+TEST_F(IppProxyTest, CountsTheClientsBytesReadOverEveryConnection) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  EXPECT_EQ(proxy.bytesReadFromClients(), 0);
+  const QByteArray request = ippRequest(kGetPrinters, 200 * 1024);
+  qsizetype total = 0;
+  for (int i = 0; i < 2; ++i) {
+    const int fd = connectTo(proxy, path("proxy.sock"));
+    ASSERT_GE(fd, 0);
+    int error = 0;
+    ASSERT_EQ(sendFor(fd, request, 10s, &error), request.size()) << std::strerror(error);
+    EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+    total += request.size();
+    EXPECT_EQ(proxy.bytesReadFromClients(), total);
+    ::close(fd);
+  }
+  // A held request's bytes are read (and dropped) all the same.
+  proxy.hold(kCreateJob);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray create = ippRequest(kCreateJob, 1000);
+  ASSERT_EQ(::send(fd, create.constData(), create.size(), MSG_NOSIGNAL), create.size());
+  EXPECT_TRUE(eventually([&] { return proxy.bytesReadFromClients() == total + create.size(); }));
+  ::close(fd);
+  EXPECT_EQ(scheduler.bytesRead(), total);
+}
+
+TEST_F(IppProxyTest, FreezesInTheMiddleOfADocument) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.freezeAfterBodyBytes(100'000);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob, 4 * 1024 * 1024);
+  const qsizetype head = request.indexOf("\r\n\r\n") + 4;
+  int error = 0;
+  const qsizetype sent = sendFor(fd, request, 1s, &error);
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  EXPECT_LT(sent, request.size());
+  // Exactly 100 000 bytes of the body were read and went on, and then nothing more.
+  EXPECT_TRUE(eventually([&] { return proxy.bytesReadFromClients() == head + 100'000; }));
+  EXPECT_TRUE(silentFor(fd, 1000ms));
+  EXPECT_EQ(proxy.bytesReadFromClients(), head + 100'000);
+  EXPECT_EQ(scheduler.bytesRead(), head + 100'000);
+  ::close(fd);
+
+  // Only that one request froze: the next passes.
+  const int again = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(again, 0);
+  const QByteArray next = ippRequest(kGetPrinters, 200'000);
+  ASSERT_EQ(sendFor(again, next, 10s, &error), next.size()) << std::strerror(error);
+  EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  ::close(again);
+}
+
+TEST_F(IppProxyTest, ResetsTheConnectionInTheMiddleOfADocument) {
+  FakeScheduler scheduler(path("cups.sock"));
+  const std::unique_ptr<testtools::IppProxy> proxy =
+      testtools::IppProxy::onLoopback(path("cups.sock"));
+  ASSERT_TRUE(proxy->listening());
+  proxy->resetAfterBodyBytes(100'000);
+  const int fd = connectTo(*proxy, {});
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob, 16 * 1024 * 1024);
+  const qsizetype head = request.indexOf("\r\n\r\n") + 4;
+  int error = 0;
+  // The client's writes fail: reset, or the pipe broken on a write after the reset was seen.
+  sendFor(fd, request, 10s, &error);
+  EXPECT_TRUE(error == ECONNRESET || error == EPIPE) << std::strerror(error);
+  ::close(fd);
+  EXPECT_EQ(proxy->bytesReadFromClients(), head + 100'000);
+  EXPECT_TRUE(eventually([&] { return scheduler.bytesRead() == head + 100'000; }));
+
+  // The next request, past the same size, passes.
+  const int again = connectTo(*proxy, {});
+  ASSERT_GE(again, 0);
+  const QByteArray next = ippRequest(kGetPrinters, 200'000);
+  ASSERT_EQ(sendFor(again, next, 10s, &error), next.size()) << std::strerror(error);
+  EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  ::close(again);
+}
+
+TEST_F(IppProxyTest, AnswersEveryRequestWithAnHttpError) {
+  FakeScheduler scheduler(path("cups.sock"));
+  const std::unique_ptr<testtools::IppProxy> proxy =
+      testtools::IppProxy::onLoopback(path("cups.sock"));
+  ASSERT_TRUE(proxy->listening());
+  proxy->answerHttpError(404);
+  const QByteArray notFound =
+      "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 14\r\n"
+      "Connection: close\r\n\r\n404 Not Found\n";
+  const QByteArray request = ippRequest(kGetPrinters);
+  const int fd = connectTo(*proxy, {});
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  // The whole answer, and then the end of the connection.
+  EXPECT_EQ(joined(readAnswer(fd, 1024 * 1024)), notFound);
+  ::close(fd);
+
+  // A head sent alone, waiting for 100 Continue, is answered at once; a body the client sends
+  // after all is read and dropped, so the answer is not lost to a reset.
+  const QByteArray large = ippRequest(kCreateJob, 2 * 1024 * 1024);
+  const qsizetype headEnd = large.indexOf("\r\n\r\n");
+  const QByteArray expecting =
+      large.left(headEnd) + "\r\nExpect: 100-continue\r\n\r\n" + large.mid(headEnd + 4);
+  const qsizetype headSize = expecting.indexOf("\r\n\r\n") + 4;
+  const int waiting = connectTo(*proxy, {});
+  ASSERT_GE(waiting, 0);
+  ASSERT_EQ(::send(waiting, expecting.constData(), headSize, MSG_NOSIGNAL), headSize);
+  pollfd readable{waiting, POLLIN, 0};
+  EXPECT_EQ(::poll(&readable, 1, 10000), 1);
+  int error = 0;
+  EXPECT_EQ(sendFor(waiting, expecting.mid(headSize), 10s, &error), expecting.size() - headSize)
+      << std::strerror(error);
+  EXPECT_EQ(joined(readAnswer(waiting, 1024 * 1024)), notFound);
+  ::close(waiting);
+
+  const std::vector<testtools::IppProxy::Request> seen = proxy->requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].operation, kGetPrinters);
+  EXPECT_EQ(seen[0].httpStatus, 404);
+  EXPECT_EQ(seen[1].operation, 0);  // its IPP message was not there yet
+  EXPECT_EQ(seen[1].httpStatus, 404);
+  EXPECT_TRUE(scheduler.operations().empty());
+
+  // Turned off, requests reach the scheduler again.
+  proxy->passAll();
+  const int again = connectTo(*proxy, {});
+  ASSERT_GE(again, 0);
+  ASSERT_EQ(::send(again, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  ::close(again);
+  EXPECT_EQ(scheduler.operations(), std::vector<int>{kGetPrinters});
 }
 
 }  // namespace
