@@ -4,12 +4,15 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/heap.h"
+#include "platform/scheduler_wait.h"
 #include "platform/translations.h"
 #include "settings_ui/janelas_configuracao.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   heap::keepForPages();
@@ -33,5 +36,9 @@ int main(int argc, char** argv) {
   FrmPadrao janela;
   const LigaImpressoesTeste impressoesTeste(janela);
   janela.show();
-  return QApplication::exec();
+  const int saida = QApplication::exec();
+  // No conversation with the print scheduler outlives the program; one that cannot be ended in
+  // time must not meet the static objects being destroyed under it.
+  if (!scheduler::endConversations(std::chrono::seconds(2))) std::_Exit(saida);
+  return saida;
 }

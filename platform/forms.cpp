@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "scheduler_wait.h"
 #include "unhandled.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,12 @@ QWidget* show(const QString& name) {
 }
 
 void close(const QString& name) {
+  // Never under a wait on the print scheduler, whose caller may still read the window: then
+  // once the wait is over.
+  if (scheduler::waiting()) {
+    scheduler::whenNotWaiting([name] { close(name); });
+    return;
+  }
   QWidget* w = find(name);
   registry().open.remove(name);
   if (!w) return;

@@ -70,7 +70,7 @@ const char* askPassword(const char*, http_t*, const char*, const char*, void* da
     if (watch.abandoned) return;
     bool ok = false;
     const QString text = QInputDialog::getText(
-        QApplication::activeModalWidget(), QStringLiteral("Serviço de impressão"),
+        QApplication::activeWindow(), QStringLiteral("Serviço de impressão"),
         QStringLiteral("O serviço de impressão (CUPS) pede a senha de %1:").arg(user),
         QLineEdit::Password, QString(), &ok);
     if (ok) typed = text;
@@ -107,6 +107,18 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
   return request;
 }
 
+// Why the print service refused a request at the HTTP level, as a web server that is no
+// scheduler answers every request ("404 Not Found"); none when it did not.
+std::optional<QString> httpRefusal(http_t* http) {
+  const http_status_t status = httpGetStatus(http);
+  if (status < HTTP_STATUS_BAD_REQUEST || status == HTTP_STATUS_UNAUTHORIZED ||
+      status == HTTP_STATUS_UPGRADE_REQUIRED || status >= HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+    return std::nullopt;
+  return kNotWorking + QStringLiteral(" (HTTP %1 %2)")
+                           .arg(int(status))
+                           .arg(QString::fromUtf8(httpStatus(status)));
+}
+
 // One question to the scheduler, on a connection of the program's own, which every request of
 // the question uses: libcups is never left to fall back on its default connection. Every wait
 // on it is libcups's own, bounded by the question's silence; libcups calls keepWaiting() once a
@@ -119,17 +131,18 @@ class Question {
       : watch_(watch) {
     if (watch_.abandoned) return;
     const auto ms = std::max<long long>(1, silence.count());
+    silenceMs_ = ms;
     watch_.connectingSince = watch_.now();
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          static_cast<int>(ms), nullptr);
     watch_.connectingSince = -1;
     if (!http_) return;
     httpSetTimeout(http_, static_cast<double>(ms) / 1000.0, &Question::keepWaiting, this);
-    setSocket(httpGetFd(http_));
+    watch_.watchSocket(httpGetFd(http_));
     cancelLeftJobs();
   }
   ~Question() {
-    setSocket(-1);
+    watch_.watchSocket(-1);
     if (http_) httpClose(http_);
   }
   Question(const Question&) = delete;
@@ -149,10 +162,16 @@ class Question {
       return nullptr;
     }
     ipp_t* response = cupsDoRequest(http_, request, resource.constData());
-    // libcups may have connected again inside the request.
-    setSocket(httpGetFd(http_));
+    returned();
     note(response);
     return response;
+  }
+  // Called after each libcups call on this question's connection: libcups may have connected
+  // again inside it, and more of a document may have gone into the socket.
+  void returned() {
+    if (!http_) return;
+    watch_.watchSocket(httpGetFd(http_));
+    watch_.bytesInSocket = handed_ - httpGetPending(http_);
   }
   // Notes what came back for the last request: its status and the scheduler's own words.
   void note(ipp_t* response) {
@@ -169,17 +188,6 @@ class Question {
 
   // A document's bytes handed to libcups so far.
   void handing(qint64 bytes) { handed_ += bytes; }
-  // What the peer has taken of them: what was handed over, less what libcups still buffers
-  // and what the socket still has to get across (libcups's chunk framing makes it a little
-  // less, never more).
-  qint64 consumed() const {
-    int queued = 0;
-    if (!http_ || ::ioctl(httpGetFd(http_), TIOCOUTQ, &queued) != 0) return consumed_;
-    return handed_ - httpGetPending(http_) - queued;
-  }
-  // A later wait's progress is measured from here.
-  void noteProgress() { consumed_ = consumed(); }
-
   // Why the last request of this question failed: ours when no answer came or a password was
   // not given, the scheduler's own words whenever it sent some.
   QString failure() const;
@@ -190,25 +198,19 @@ class Question {
   }
   int keepWaiting() {
     if (watch_.abandoned) return 0;
-    // Bytes of a document still going out towards a slow reader are no silence.
-    const qint64 now = consumed();
-    if (now > consumed_) {
-      consumed_ = now;
-      return 1;
-    }
+    // Bytes of a document still going out towards a slow reader are no silence: the waiting
+    // side notes when the peer last took some.
+    const qint64 taken = watch_.lastTakenAt;
+    if (peerStillTaking(taken < 0 ? -1 : watch_.now() - taken, silenceMs_)) return 1;
     watch_.silent = true;
     return 0;
   }
   void cancelLeftJobs();
-  void setSocket(int fd) {
-    const std::lock_guard lock(watch_.socketMutex);
-    watch_.socket = fd;
-  }
 
   Watch& watch_;
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
-  qint64 consumed_ = 0;
+  qint64 silenceMs_ = 0;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
@@ -225,7 +227,9 @@ bool schedulerRefused() {
 
 QString Question::failure() const {
   if (gaveUp() || !http_) return kNoAnswer;
-  if (status_) {
+  // A success is never the reason of a failure: one read for an earlier request says nothing
+  // of this one.
+  if (status_ && *status_ > IPP_STATUS_OK_CONFLICTING) {
     // An answer came: its own words, an internal error of the scheduler's included.
     if (*status_ == IPP_STATUS_ERROR_NOT_AUTHENTICATED) return kNoPassword;
     if (!message_.isEmpty()) return message_;
@@ -239,6 +243,7 @@ QString Question::failure() const {
       ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
       ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
     return kNoPassword;
+  if (const auto refused = httpRefusal(http_)) return *refused;
   if (!schedulerRefused()) return kNoAnswer;
   const char* text = cupsLastErrorString();
   if (text && *text) return QString::fromUtf8(text);
@@ -280,8 +285,9 @@ struct QueueState {
 // Whether a call of `question` that gave nothing got no answer, rather than the scheduler's
 // "none" ("not found": no queues, no default), which is an answer.
 bool unanswered(const Question& question) {
-  return question.gaveUp() || (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-                               cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND);
+  return question.gaveUp() || httpRefusal(question.http()) ||
+         (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+          cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND);
 }
 
 // What the scheduler says of a queue's state now; none when it does not say.
@@ -346,6 +352,7 @@ PrinterList readDestinations(Watch& watch) {
   }
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(question.http(), &dests);
+  question.returned();
   // A scheduler that stopped answering in the middle gave no whole list.
   if (question.gaveUp() || (count == 0 && unanswered(question))) {
     cupsFreeDests(count, dests);
@@ -365,11 +372,13 @@ PrinterList readDestinations(Watch& watch) {
     list.traits[name] = traitsOf(dests[i]);
   }
   cupsFreeDests(count, dests);
-  if (!list.defaultName && !list.names.isEmpty()) {
+  if (!list.defaultName && !list.names.isEmpty() && !question.gaveUp()) {
     // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
     // line) or the scheduler's. An instance there is the user's own default, which the list
     // would have marked; its queue is what is chosen.
-    if (const char* name = cupsGetDefault2(question.http())) {
+    const char* name = cupsGetDefault2(question.http());
+    question.returned();
+    if (name) {
       const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
       if (list.names.contains(queue)) list.defaultName = queue;
     } else if (unanswered(question)) {
@@ -463,10 +472,12 @@ void step(Watch& watch, const HandoverJob& in, HandoverStep s, int job) {
 Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int job, QFile& file) {
   const QByteArray name = QFileInfo(file.fileName()).fileName().toLocal8Bit();
   watch.bytesTotal = file.size();
+  // What the create's answer said is no answer to the document.
+  question.note(nullptr);
   http_status_t status =
       cupsStartDocument(question.http(), in.queue.constData(), job, name.constData(), nullptr, 1);
+  question.returned();
   const Flowing flowing(watch);
-  question.noteProgress();
   QByteArray buffer(kPieceBytes, Qt::Uninitialized);
   while (status == HTTP_STATUS_CONTINUE) {
     if (watch.abandoned) return Sent::Stopped;
@@ -475,20 +486,31 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
     if (n == 0) break;
     question.handing(n);
     status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
-    watch.bytesSent += n;
+    question.returned();
   }
   if (status != HTTP_STATUS_CONTINUE || watch.abandoned) return Sent::Stopped;
   step(watch, in, HandoverStep::DocumentWritten, job);
+  // From its end on, the scheduler may have the whole document: a Cancelar or a silence from
+  // here is told so, never "nothing was printed" unless its cancel is confirmed.
+  watch.documentWritten = true;
   // What cupsFinishDocument() does, keeping the response: its status alone would be the
   // create's when no answer came. The empty piece ends the document.
   if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
-  watch.documentWritten = true;
+  question.returned();
   ipp_t* response = cupsGetResponse(question.http(), ("/printers/" + in.queue).constData());
+  question.returned();
   question.note(response);
   ippDelete(response);
   const auto answer = question.status();
   if (!answer) return Sent::Unanswered;
-  return *answer <= IPP_STATUS_OK_CONFLICTING ? Sent::Taken : Sent::Refused;
+  const bool taken = *answer <= IPP_STATUS_OK_CONFLICTING;
+  {
+    // Under the job's lock: the window deciding whether to cancel sees both or neither.
+    const std::lock_guard lock(watch.jobMutex);
+    watch.documentTaken = taken;
+    watch.documentAnswered = true;
+  }
+  return taken ? Sent::Taken : Sent::Refused;
 }
 
 // A Create-Job request for a queue, with the job's options where the scheduler takes them.
@@ -530,6 +552,7 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
   }
   int job = 0;
   Sent sent = Sent::Stopped;
+  bool whole = false;
   {
     Question question(watch);
     if (!question.http()) {
@@ -565,28 +588,39 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
     }
     step(watch, in, HandoverStep::JobCreated, job);
     sent = sendDocument(question, watch, in, job, file);
-    // The window stopped waiting, knowing the job's number: it cancels the job itself.
-    if (watch.abandoned) return;
+    // What is still in the connection's socket never reached the scheduler: with the end of it
+    // there, the document is not whole on its side, and the job cannot print.
+    whole = watch.sample() == 0 || watch.mayHaveWhole;
     if (sent == Sent::Taken) {
-      // A paused queue takes the job and holds it: the operator must hear of it.
+      // The job is the scheduler's now. A paused queue takes it and holds it: the operator
+      // must hear of it, when the scheduler says so in time.
+      if (watch.abandoned) return;
       if (const auto state = queueState(question, in.queue); state && state->paused)
         handover.held = state->reason;
       return;
     }
+    // The window stopped waiting, knowing the job's number: it cancels the job itself.
+    if (watch.abandoned) return;
     handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
   }
   // Cut short: the job must not print later unseen. A document not wholly sent is never
   // printed, and its job is cancelled as soon as the scheduler answers again; one that was may
   // print, unless the cancel is confirmed, and the operator is told so.
-  const bool mayPrint = sent == Sent::Unanswered;
-  // The cancel is not under the round's ceiling: it must get its chance.
+  const bool mayPrint = sent == Sent::Unanswered && whole;
+  // The cancel is not under the round's ceiling: it must get its chance, on a connection of its
+  // own, whatever silence ended the hand-over's (the window stopping now cancels it itself).
   watch.flowing = true;
+  watch.silent = false;
   if (!cancelOn(watch, in.queue, job, !mayPrint) && mayPrint) {
     handover.refused = mayStillPrint(job);
   }
 }
 
 }  // namespace
+
+bool peerStillTaking(qint64 sinceTakenMs, qint64 boundMs) {
+  return sinceTakenMs >= 0 && sinceTakenMs < boundMs;
+}
 
 std::chrono::milliseconds answerTime() { return std::chrono::milliseconds(answerMs.load()); }
 
@@ -658,17 +692,34 @@ Handover submit(const QString& destination, const QString& path, const QString& 
 
   // The window stopped waiting: for silence, at the ceiling, or at the operator's Cancelar.
   int job = 0;
+  bool taken = false;
   {
     const std::lock_guard lock(watch->jobMutex);
     job = watch->job;
+    taken = watch->documentTaken;
   }
-  const bool written = watch->documentWritten;
+  // Once the scheduler has the document, the job is its own: what came after (the queue's
+  // state asked for, a silence, the ceiling) neither cancels it nor makes the print a failure.
+  if (taken && !watch->threw) return {};
+  // Sampled before the window stopped waiting: the end of the document reached the peer, or
+  // may have.
+  const bool written = watch->mayHaveWhole;
   Handover handover;
   handover.refused = watch->cancelled && !written ? kCancelled : kNoAnswer;
   // A job whose number came is cancelled here; one whose number had not come yet is cancelled
   // by its conversation when the number comes.
-  if (job > 0 && !cancelJob(in->queue, job, !written) && written) {
-    handover.refused = mayStillPrint(job);
+  if (job > 0) {
+    const bool confirmed = cancelJob(in->queue, job, !written);
+    // The whole document may have gone: what became of the job is said as the scheduler
+    // confirmed it.
+    if (written && !confirmed) {
+      handover.refused = mayStillPrint(job);
+    } else if (written && watch->cancelled) {
+      handover.refused = QStringLiteral(
+                             "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço "
+                             "de impressão (CUPS)")
+                             .arg(job);
+    }
   }
   return handover;
 }

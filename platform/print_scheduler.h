@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
@@ -30,6 +31,10 @@ inline const QString kNoAnswer = QStringLiteral("o serviço de impressão (CUPS)
 // The reason given when the scheduler wants a password the operator did not give.
 inline const QString kNoPassword =
     QStringLiteral("o serviço de impressão (CUPS) pediu uma senha que não foi dada");
+// The reason given when what answers in the scheduler's place is no print service (a web
+// server answering "404 Not Found" to every request, say); the HTTP status follows it.
+inline const QString kNotWorking =
+    QStringLiteral("o serviço de impressão (CUPS) não está funcionando");
 // The reason given when the operator stopped a hand-over with Cancelar.
 inline const QString kCancelled = QStringLiteral("a impressão foi cancelada; nada foi impresso");
 
@@ -83,6 +88,14 @@ struct Handover {
 // scheduler ends itself; it is not looked for, as it cannot be told from another's.
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
+
+// What libcups's count of silence decides when a wait on the connection has had nothing for
+// the bound: whether the wait goes on. It goes on only when the peer took some of what the
+// connection still had to get across to it (a document draining towards a slow reader) within
+// that bound; `sinceTakenMs` is how long ago it last did on this connection, -1 when it never
+// did. Whatever moved before the wait began is no movement in it, and a new connection starts
+// with nothing taken.
+bool peerStillTaking(qint64 sinceTakenMs, qint64 boundMs);
 
 // The steps of a hand-over, for a test to act between them (stop the scheduler, say).
 enum class HandoverStep { JobCreated, DocumentWritten };

@@ -16,6 +16,8 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 
+#include <QPointer>
+
 using passos_teste::kEtiquetasTeste;
 using passos_teste::margem;
 
@@ -55,7 +57,9 @@ void acessorio(JanelaImpressao& janela) {
 
 void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada(janela)) return;
+  // The window may be closed while the printers are asked for: it is read only while it is open.
+  const QPointer<QWidget> aberta(&frm);
+  if (!tem_impressora_instalada(janela) || !aberta) return;
   if (!passos_teste::margens_informadas(frm)) return;
   // The window stays open while the operator changes the kind; it prints box fronts only.
   if (janela.cmbtipo() != kTipoFrenteCaixa) return;
@@ -84,7 +88,9 @@ void impressao_teste_frente_caixa(FrmMargensCxZPL45& frm, JanelaImpressaoTeste& 
 
 void impressao_teste_oculta(FrmMargensOcultaZPL2& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada(janela)) return;
+  // The window may be closed while the printers are asked for: it is read only while it is open.
+  const QPointer<QWidget> aberta(&frm);
+  if (!tem_impressora_instalada(janela) || !aberta) return;
   if (!passos_teste::margens_informadas(frm)) return;
   if (!fator_correcao_aceito()) return;
 

@@ -22,6 +22,7 @@
 #include "superseded/etipack.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 using passos_teste::kEtiquetasTeste;
 using passos_teste::margem;
@@ -90,7 +91,9 @@ void tag(const FrmCalibraTag& frm, JanelaImpressaoTeste& principal, int celula) 
 
 void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada(janela)) return;
+  // The window may be closed while the printers are asked for: it is read only while it is open.
+  const QPointer<QWidget> aberta(&frm);
+  if (!tem_impressora_instalada(janela) || !aberta) return;
   if (!passos_teste::margens_informadas(frm)) return;
 
   trabalho.margem_pack_x = margem(frm.txtmargem1());
@@ -106,7 +109,9 @@ void impressao_teste_pack(FrmMargensPackZPL& frm, JanelaImpressaoTeste& principa
 
 void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   JanelaImpressao& janela = principal.impressao();
-  if (!tem_impressora_instalada(janela)) return;
+  // The window may be closed while the printers are asked for: it is read only while it is open.
+  const QPointer<QWidget> aberta(&frm);
+  if (!tem_impressora_instalada(janela) || !aberta) return;
   if (!tag_informada(frm.txtmargemsuperiorTag(), frm.txtmargemsuperiorPictograma(),
                      QStringLiteral("Informe a Margem superior")) ||
       !tag_informada(frm.txtmargem1Coluna(), frm.txtmargem2Coluna(),
@@ -117,7 +122,7 @@ void impressao_teste_tag(FrmCalibraTag& frm, JanelaImpressaoTeste& principal) {
   }
   if (!fator_correcao_aceito()) return;
 
-  if (!seleciona_impressora_do_trabalho(janela)) return;
+  if (!seleciona_impressora_do_trabalho(janela) || !aberta) return;
   trabalho.coluna_atual = 1;
   trabalho.margem_tag_topo = margem(frm.txtmargemsuperiorTag());
   trabalho.margem_tag_picto_topo = margem(frm.txtmargemsuperiorPictograma());

@@ -506,10 +506,12 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   abre_na_fila(kTipoFrenteCaixa);
   scheduler::setRoundTime(std::chrono::milliseconds(3000));
   por_proxy().delayAnswers(std::chrono::milliseconds(800));
-  QElapsedTimer relogio;
-  relogio.start();
+  const auto clique = std::chrono::steady_clock::now();
   imprime();
-  EXPECT_LT(relogio.elapsed(), 4 * scheduler::roundTime().count());
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  inicio_da_espera(clique))
+                .count(),
+            4 * scheduler::roundTime().count());
   um_aviso(kSemResposta);
   const QString vistos = pedidos_vistos();
   // Answering at once again: the next click prints, and a job the first one made is cancelled
@@ -871,12 +873,17 @@ TEST_F(FalhaNaFila, RespostasAosPingosParamNoTeto) {
   abre_na_fila(kTipoFrenteCaixa);
   scheduler::setRoundTime(std::chrono::milliseconds(3000));
   por_proxy_na_rede().trickleAnswers(64, std::chrono::milliseconds(100));
-  QElapsedTimer relogio;
-  relogio.start();
+  const auto clique = std::chrono::steady_clock::now();
   imprime();
-  EXPECT_LT(relogio.elapsed(), 4 * scheduler::roundTime().count());
+  const auto dito = std::chrono::steady_clock::now();
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - inicio_da_espera(clique))
+                .count(),
+            4 * scheduler::roundTime().count());
   um_aviso(kSemResposta);
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  // The conversation the window gave up on asked nothing more once it had.
+  for (const auto& r : proxy_->requests())
+    EXPECT_LT(r.seenAt, dito) << std::hex << r.operation << " " << pedidos_vistos().toStdString();
   sem_proxy();
   for (const Trabalho& job : trabalhos_de(kPdf))
     EXPECT_FALSE(job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0) << job.id;

@@ -24,7 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTest>
@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <arpa/inet.h>
@@ -191,14 +192,32 @@ class FalhaNaFila : public ImpressaoTeste {
     return *proxy_;
   }
   // A click that meets a scheduler not answering: the operator hears so within a few times the
-  // bound, once.
+  // bound, once. The time is measured from the wait it guards, not from the click (whose
+  // drawing a loaded machine may make long): from the first request held, or else the first
+  // the proxy saw.
   void imprime_sem_resposta() {
     mensagens_.clear();
-    QElapsedTimer relogio;
-    relogio.start();
+    const auto clique = std::chrono::steady_clock::now();
     imprime();
-    EXPECT_LT(relogio.elapsed(), kDitoEmMs);
+    const auto fim = std::chrono::steady_clock::now();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(fim - inicio_da_espera(clique))
+                  .count(),
+              kDitoEmMs);
     um_aviso(kSemResposta);
+  }
+  // When the wait a click meets began: its first request the proxy held, else the first it saw,
+  // else the click.
+  std::chrono::steady_clock::time_point inicio_da_espera(
+      std::chrono::steady_clock::time_point clique) const {
+    if (!proxy_) return clique;
+    std::optional<std::chrono::steady_clock::time_point> primeiro;
+    std::optional<std::chrono::steady_clock::time_point> retido;
+    for (const auto& r : proxy_->requests()) {
+      if (r.seenAt < clique) continue;
+      if (!primeiro) primeiro = r.seenAt;
+      if (r.held && !retido) retido = r.seenAt;
+    }
+    return retido ? *retido : primeiro ? *primeiro : clique;
   }
   // A click through the proxy that must print with no message, well within the guard: what
   // the proxy saw; the program's questions go straight to the scheduler again after it.
@@ -334,6 +353,27 @@ class SemSenha {
 // Watches the window while a click waits: the window's thread keeps running (the main window
 // repainted), the hand-over's progress as its dialog shows it, and, when asked, Cancelar
 // pressed once some of the document went.
+// The wait's own window, when one shows.
+QWidget* janela_de_espera() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == u"EsperaDoServicoDeImpressao" && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+QPushButton* cancelar(QWidget* espera) {
+  for (QPushButton* b : espera->findChildren<QPushButton*>()) {
+    if (b->text() == u"Cancelar") return b;
+  }
+  return nullptr;
+}
+
+// The percentage the wait's window shows of the document sent.
+int progresso(QWidget* espera) {
+  const auto barras = espera->findChildren<QProgressBar*>();
+  return barras.isEmpty() || barras.front()->maximum() <= 0 ? -1 : barras.front()->value();
+}
+
 class Espia {
  public:
   // `botao`, when given, is clicked once meanwhile, as an impatient operator would.
@@ -341,21 +381,18 @@ class Espia {
     janela_.installEventFilter(&pinturas_);
     QObject::connect(&relogio_, &QTimer::timeout, [this, cancela, botao] {
       janela_.update();
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialogo = qobject_cast<QProgressDialog*>(w);
-        if (!dialogo || !dialogo->isVisible()) continue;
-        if (dialogo->value() > 0) progresso_.insert(dialogo->value());
-        if (botao && !clicou_) {
-          clicou_ = true;
-          QTest::mouseClick(botao, Qt::LeftButton);
-        }
-        if (cancela && !cancelado_ && dialogo->value() > 0) {
-          for (QPushButton* b : dialogo->findChildren<QPushButton*>()) {
-            if (b->text() != u"Cancelar") continue;
-            cancelado_ = true;
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-          }
+      QWidget* espera = janela_de_espera();
+      if (!espera) return;
+      const int feito = progresso(espera);
+      if (feito > 0) progresso_.insert(feito);
+      if (botao && !clicou_) {
+        clicou_ = true;
+        QTest::mouseClick(botao, Qt::LeftButton);
+      }
+      if (cancela && !cancelado_ && feito > 0) {
+        if (QPushButton* b = cancelar(espera)) {
+          cancelado_ = true;
+          QTest::mouseClick(b, Qt::LeftButton);
         }
       }
     });

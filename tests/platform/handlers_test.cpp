@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
+#include "platform/print_scheduler.h"
 #include "platform/scheduler_wait.h"
 
 #include <QAbstractItemView>
@@ -142,8 +143,33 @@ TEST(SchedulerConversation, OneThatThrowsIsNoSuccess) {
     auto watch = std::make_shared<scheduler::Watch>();
     EXPECT_EQ(scheduler::runWatched(watch, caso.conversa, {QStringLiteral("..."), false}),
               caso.correu);
-    EXPECT_FALSE(watch->cancelled);
+    EXPECT_EQ(watch->threw, !caso.correu);
     EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
+  }
+}
+
+// What libcups's count of silence decides once a wait on the connection has had nothing for
+// the bound (8 s here): the wait goes on only when the peer took some of a document still
+// draining towards it within that bound. Whatever moved before the wait is none of its own, so
+// a scheduler that answers a head and then nothing, or goes silent after a flow, is said at
+// the bound and not at twice it.
+TEST(SchedulerConversation, SilenceIsSaidAtTheBound) {
+  constexpr qint64 kBound = 8000;
+  const struct {
+    const char* caso;
+    qint64 desdeQueTomou;  // ms since the peer last took bytes; -1: never on this connection
+    bool continua;
+  } casos[] = {
+      {"an answer's head, then nothing: nothing was ever to be taken", -1, false},
+      {"a new connection: nothing of it taken yet", -1, false},
+      {"a document draining to a slow reader, taken a moment ago", 50, true},
+      {"the drain ended within the bound", kBound - 100, true},
+      {"silence after a flow that ended as the wait began", kBound, false},
+      {"silence after a flow that ended before the wait began", kBound + 9000, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    EXPECT_EQ(scheduler::peerStillTaking(caso.desdeQueTomou, kBound), caso.continua);
   }
 }
 

@@ -484,6 +484,34 @@ void IppProxy::answerHttpError(int httpStatus) {
   httpError_ = std::max(httpStatus, 0);
 }
 
+void IppProxy::requirePassword(const QByteArray& password) {
+  const std::lock_guard lock(mutex_);
+  password_ = password;
+}
+
+int IppProxy::passwordRefusals() const {
+  const std::lock_guard lock(mutex_);
+  return passwordRefusals_;
+}
+
+bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd) {
+  const std::lock_guard lock(mutex_);
+  if (password_.isEmpty() || !request.startsWith("POST /printers/")) return false;
+  const QList<QByteArray> lines = request.left(headEnd).split('\n');
+  for (const QByteArray& line : lines) {
+    const QByteArray trimmed = line.trimmed();
+    if (!trimmed.toLower().startsWith("authorization: basic ")) continue;
+    const QByteArray credentials = QByteArray::fromBase64(trimmed.mid(21).trimmed());
+    if (credentials.mid(credentials.indexOf(':') + 1) != password_) break;
+    // The scheduler is not to check it again.
+    const qsizetype from = request.indexOf(line);
+    request.remove(from, line.size() + 1);
+    return false;
+  }
+  ++passwordRefusals_;
+  return true;
+}
+
 int IppProxy::httpErrorFor(int operation) {
   const std::lock_guard lock(mutex_);
   if (httpError_ <= 0) return 0;
@@ -764,7 +792,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     return sendAll(server_, bytes.constData(), bytes.size());
   }
   request_ += bytes;
-  const qsizetype headEnd = request_.indexOf("\r\n\r\n");
+  qsizetype headEnd = request_.indexOf("\r\n\r\n");
   if (headEnd < 0) return true;
   bodyStarted_ = true;
   bodyRead_ = request_.size() - (headEnd + 4);
@@ -772,6 +800,19 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
+    if (proxy_.refusedForPassword(request_, headEnd)) {
+      const QByteArray answer =
+          "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+          "Content-Length: 0\r\nConnection: close\r\n\r\n";
+      reading_ = false;
+      lingering_ = true;
+      request_.clear();
+      if (!sendAll(client_, answer.constData(), answer.size())) return false;
+      ::shutdown(client_, SHUT_WR);
+      return true;
+    }
+    // The password's line may have gone.
+    headEnd = request_.indexOf("\r\n\r\n");
   }
   const QByteArray head = request_.left(headEnd).toLower();
   if (request_.startsWith("GET ")) {

@@ -114,6 +114,15 @@ class IppProxy {
   // is not lost to a reset). The request is noted with its operation if its IPP message came
   // with the head, 0 otherwise. 0 turns it off.
   void answerHttpError(int httpStatus);
+  // From now on a request to a queue ("POST /printers/...": a job made or its document sent)
+  // needs this password, as a queue whose jobs need a login: one that does not carry it in an
+  // "Authorization: Basic" head line (any user) is answered by the proxy itself with "401
+  // Unauthorized" and a Basic challenge, and the connection is closed as after an HTTP error.
+  // One that carries it goes on without that line, for the scheduler itself asks for none.
+  // Empty turns it off; passAll() does not.
+  void requirePassword(const QByteArray& password);
+  // How many requests were refused for want of the password.
+  int passwordRefusals() const;
   // New connections are no longer taken. On TCP the listen queue is filled as well (with
   // connections of the proxy's own that are never taken), so a further connect() hangs
   // unanswered instead of being refused. On a local socket a full queue would make a connect
@@ -178,6 +187,9 @@ class IppProxy {
   // The HTTP error a request of this operation (0 when not known yet) is answered with, and
   // notes it so; 0, and nothing noted, when none is set.
   int httpErrorFor(int operation);
+  // Whether a request with this head needs the password it does not carry; one that carries it
+  // loses the line that does.
+  bool refusedForPassword(QByteArray& request, qsizetype headEnd);
   // How many body bytes the next cut request may have read; 0 when none is to be cut.
   qint64 bodyCutAfter() const;
   // Whether a request with `bodyRead` body bytes is cut now, and then how: true is a reset.
@@ -198,6 +210,8 @@ class IppProxy {
   int answerStatus_ = 0;
   QByteArray answerMessage_;
   int httpError_ = 0;
+  QByteArray password_;
+  int passwordRefusals_ = 0;
   qint64 bodyCutAfter_ = 0;
   bool bodyCutResets_ = false;
   std::atomic<qint64> clientBytes_{0};

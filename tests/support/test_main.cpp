@@ -1,9 +1,13 @@
 #include "platform/fonts.h"
+#include "platform/scheduler_wait.h"
 #include "platform/translations.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 // Every test binary runs inside a QApplication (offscreen) with the program's font
 // substitutes, speaking Brazilian Portuguese, as the program does.
@@ -15,5 +19,11 @@ int main(int argc, char** argv) {
   fonts::installSubstitutes();
   installPortugueseTranslations();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // As the program does at its end: no conversation with the print scheduler outlives it.
+  if (!scheduler::endConversations(std::chrono::seconds(10))) {
+    std::fprintf(stderr, "a print scheduler conversation did not end\n");
+    std::_Exit(1);
+  }
+  return result;
 }
