@@ -69,10 +69,14 @@ const char* askPassword(const char*, http_t*, const char*, const char*, void* da
     // A question the window stopped waiting for asks nothing any more.
     if (watch.abandoned) return;
     bool ok = false;
+    // The usual pointer while the operator types, the wait's again after.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::changeOverrideCursor(Qt::ArrowCursor);
     const QString text = QInputDialog::getText(
         QApplication::activeWindow(), QStringLiteral("Serviço de impressão"),
         QStringLiteral("O serviço de impressão (CUPS) pede a senha de %1:").arg(user),
         QLineEdit::Password, QString(), &ok);
+    if (busy) QApplication::changeOverrideCursor(Qt::WaitCursor);
     if (ok) typed = text;
   });
   if (!typed || watch.abandoned) return nullptr;
@@ -588,9 +592,11 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
     }
     step(watch, in, HandoverStep::JobCreated, job);
     sent = sendDocument(question, watch, in, job, file);
-    // What is still in the connection's socket never reached the scheduler: with the end of it
-    // there, the document is not whole on its side, and the job cannot print.
-    whole = watch.sample() == 0 || watch.mayHaveWhole;
+    // The end of the document still on this side of a network connection never reached the
+    // scheduler: the connection is reset so that it never does, and the job cannot print.
+    watch.sample();
+    whole = watch.mayHaveWhole;
+    if (sent == Sent::Unanswered && !whole) watch.shutdownSocket();
     if (sent == Sent::Taken) {
       // The job is the scheduler's now. A paused queue takes it and holds it: the operator
       // must hear of it, when the scheduler says so in time.

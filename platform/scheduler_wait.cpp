@@ -51,15 +51,25 @@ void Watch::watchSocket(int libcupsFd) {
     }
     copy = ::fcntl(libcupsFd, F_DUPFD_CLOEXEC, 0);
   }
+  bool network = false;
+  if (copy >= 0) {
+    sockaddr_storage self{};
+    socklen_t size = sizeof self;
+    network = ::getsockname(copy, reinterpret_cast<sockaddr*>(&self), &size) == 0 &&
+              (self.ss_family == AF_INET || self.ss_family == AF_INET6);
+  }
   int old = -1;
   {
     const std::lock_guard lock(socketMutex_);
     old = ownSocket_;
     ownSocket_ = copy;
     socketInode_ = copy >= 0 ? inode : 0;
+    network_ = network;
     // A new connection: nothing of it taken yet.
     lastQueued_ = -1;
     lastTakenAt = -1;
+    // One made after the window stopped waiting is to carry nothing more.
+    if (copy >= 0 && abandoned) ::shutdown(copy, SHUT_RDWR);
   }
   // The last descriptor of a socket libcups has closed: the connection ends here.
   if (old >= 0) ::close(old);
@@ -109,13 +119,23 @@ qint64 Watch::sample() {
   if (ownSocket_ < 0 || ::ioctl(ownSocket_, TIOCOUTQ, &queued) != 0) return 0;
   if (lastQueued_ >= 0 && queued < lastQueued_) lastTakenAt = now();
   lastQueued_ = queued;
-  if (documentWritten && queued == 0) mayHaveWhole = true;
+  if (documentWritten && (queued == 0 || !network_)) mayHaveWhole = true;
   return queued;
 }
 
 void Watch::shutdownSocket() {
+  sample();
   const std::lock_guard lock(socketMutex_);
-  if (ownSocket_ >= 0) ::shutdown(ownSocket_, SHUT_RDWR);
+  if (ownSocket_ < 0) return;
+  if (network_ && documentWritten && !mayHaveWhole) {
+    // The end of the document has not got across: reset when closed, so it never does later;
+    // libcups, waiting for the answer by then, is woken by the end of reading.
+    const linger reset{1, 0};
+    ::setsockopt(ownSocket_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::shutdown(ownSocket_, SHUT_RD);
+    return;
+  }
+  ::shutdown(ownSocket_, SHUT_RDWR);
 }
 
 namespace {
@@ -592,15 +612,18 @@ bool waitForLeftConversations(std::chrono::milliseconds limit) {
 
 bool endConversations(std::chrono::milliseconds limit) {
   Conversations& all = conversations();
-  {
-    const std::lock_guard lock(all.mutex);
-    for (auto& [watch, thread] : all.threads) abandon(*watch);
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_lock lock(all.mutex);
+  while (all.running != 0) {
+    if (clock.elapsed() >= limit.count()) return false;
+    // Again at each look: a connection made meanwhile is shut down too.
+    for (auto& [watch, thread] : all.threads) {
+      if (!watch->finished) abandon(*watch);
+    }
+    all.changed.wait_for(lock, kTick);
   }
-  {
-    std::unique_lock lock(all.mutex);
-    all.changed.wait_for(lock, limit, [&] { return all.running == 0; });
-    if (all.running != 0) return false;
-  }
+  lock.unlock();
   joinFinished();
   return true;
 }

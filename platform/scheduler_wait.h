@@ -49,7 +49,9 @@ struct Watch {
   bool socketLetGo() const;
   // Bytes written into the watched socket that the peer has not taken yet; 0 when none.
   qint64 queuedInSocket() const;
-  // Shuts the watched connection down: libcups is woken from whatever wait it is in.
+  // Shuts the watched connection down: libcups is woken from whatever wait it is in. Where the
+  // end of a document is still on this side of a network connection, the connection is to be
+  // reset when closed, so that the rest never reaches the scheduler later.
   void shutdownSocket();
   // Looks at what the watched socket still has to get across (the waiting side, at each of its
   // looks): when it holds less than at the last look, the peer took some, and lastTakenAt says
@@ -79,9 +81,10 @@ struct Watch {
   std::atomic<qint64> bytesInSocket{0};
   // The whole document went, its end included: the scheduler may have it whole from here on.
   std::atomic<bool> documentWritten{false};
-  // The whole document went and the watched socket was seen empty since: the scheduler may
-  // have it whole. Until then the end of the document is still on this side, and the job
-  // cannot print.
+  // The whole document went into the connection and the scheduler may have it whole: on a local
+  // socket once written (what is written there is the scheduler's to read), on a network one
+  // once the socket was seen empty (until then its end is still on this side, and the job
+  // cannot print unless it gets across).
   std::atomic<bool> mayHaveWhole{false};
   // When the peer last took bytes from the watched connection (now()); -1 when it has not on
   // this connection.
@@ -106,6 +109,7 @@ struct Watch {
   int ownSocket_ = -1;  // the window's own descriptor of the watched socket
   ino_t socketInode_ = 0;
   qint64 lastQueued_ = -1;  // what it held at the last look
+  bool network_ = false;    // a TCP connection, not a local socket
 };
 
 // How the wait is shown: what the window says while it lasts, and whether the operator may

@@ -119,9 +119,9 @@ TEST_F(EsperaNaFila, EsperaSemCancelarNaoAcabaComEscNemFechando) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
 }
 
-// The calibration window closed, then the main window, as the window manager closes them,
-// while the test print waits on a slow scheduler: nothing is closed under the wait, which
-// prints; both close once it is over.
+// The calibration window closed (by the window manager, and unloaded as the main window's own
+// closing unloads it), then the main window, while the test print waits on a slow scheduler:
+// nothing is closed under the wait, which prints; both close once it is over.
 TEST_F(EsperaNaFila, JanelasFechadasDuranteAEsperaFechamDepois) {
   abre_na_fila(kTipoFrenteCaixa);
   const LigaImpressoesTeste ligacao(janela());
@@ -134,6 +134,8 @@ TEST_F(EsperaNaFila, JanelasFechadasDuranteAEsperaFechamDepois) {
   bool abertasNaEspera = false;
   QTimer::singleShot(150, [&] {
     fecha_como_o_gerenciador(calibragem);
+    // As the main window's own closing unloads the calibration windows.
+    windows::close(QStringLiteral("FrmMargensCxZPL45"));
     fecha_como_o_gerenciador(janela_.get());
     processa();
     abertasNaEspera = calibragem && calibragem->isVisible() && janela_->isVisible();

@@ -768,7 +768,9 @@ TEST_F(FalhaNaFila, DesenharNumaFilaNaoPerguntaNadaAoServico) {
   // The start's read of the printers, which is the program's own question.
   printers::read();
   auto& proxy = por_proxy();
-  proxy.holdAfter(0);
+  // A question would fail at once, and be seen, rather than block the drawing until the test
+  // runner's own time-out.
+  proxy.dropNewRequests(true);
   // Every thread's libcups, not only this one's, reaches the scheduler through the proxy.
   qputenv("CUPS_SERVER", proxy.serverName().toLocal8Bit());
   QElapsedTimer relogio;

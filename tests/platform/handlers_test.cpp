@@ -17,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +150,38 @@ TEST(SchedulerConversation, OneThatThrowsIsNoSuccess) {
     EXPECT_EQ(watch->threw, !caso.correu);
     EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
   }
+}
+
+// A conversation the window gave up on that goes on alone, on a connection it made again (as
+// libcups does inside a request), is stopped and joined at the program's end, within the
+// limit: its new connection is shut down too.
+TEST(SchedulerConversation, EndedAtTheProgramsEnd) {
+  scheduler::newRound();
+  scheduler::setRoundTime(std::chrono::milliseconds(300));
+  auto watch = std::make_shared<scheduler::Watch>();
+  auto leituras = std::make_shared<std::atomic<int>>(0);
+  const bool terminou =
+      scheduler::runWatched(watch,
+                            [watch, leituras] {
+                              for (int i = 0; i < 2; ++i) {
+                                int par[2];
+                                if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
+                                  return;
+                                watch->watchSocket(par[0]);
+                                char c = 0;
+                                // Nothing ever comes: only a shutdown ends the read.
+                                [[maybe_unused]] const ssize_t n = ::read(par[0], &c, 1);
+                                ++*leituras;
+                                watch->watchSocket(-1);
+                                ::close(par[0]);
+                                ::close(par[1]);
+                              }
+                            },
+                            {QStringLiteral("..."), false});
+  scheduler::setRoundTime(std::chrono::milliseconds(0));
+  EXPECT_FALSE(terminou);
+  EXPECT_TRUE(scheduler::endConversations(std::chrono::seconds(10)));
+  EXPECT_EQ(leituras->load(), 2);
 }
 
 // What libcups's count of silence decides once a wait on the connection has had nothing for
