@@ -268,7 +268,7 @@ struct Trabalho {
 };
 // The jobs of a queue (of every queue when none is named), every state included, read straight
 // from the scheduler.
-std::vector<Trabalho> trabalhos_de(const QString& fila = QString()) {
+[[maybe_unused]] std::vector<Trabalho> trabalhos_de(const QString& fila = QString()) {
   cups_job_t* jobs = nullptr;
   const QByteArray nome = fila.toLocal8Bit();
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, fila.isEmpty() ? nullptr : nome.constData(),
@@ -282,7 +282,7 @@ std::vector<Trabalho> trabalhos_de(const QString& fila = QString()) {
 
 // The values of one attribute of a job as the scheduler keeps it, one entry per attribute of
 // that name: an option sent twice shows twice.
-QStringList atributo_do_trabalho(int id, const char* nome) {
+[[maybe_unused]] QStringList atributo_do_trabalho(int id, const char* nome) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                    "/jobs/%d", id);
@@ -302,7 +302,7 @@ QStringList atributo_do_trabalho(int id, const char* nome) {
 }
 
 // The state the scheduler gives a job now.
-ipp_jstate_t estado_do_trabalho(int id) {
+[[maybe_unused]] ipp_jstate_t estado_do_trabalho(int id) {
   for (const Trabalho& job : trabalhos_de()) {
     if (job.id == id) return job.estado;
   }
@@ -310,7 +310,7 @@ ipp_jstate_t estado_do_trabalho(int id) {
 }
 
 // A job held on the raw queue, made with lp: its number.
-int trabalho_retido() {
+[[maybe_unused]] int trabalho_retido() {
   QTemporaryFile arquivo;
   if (!arquivo.open()) return 0;
   arquivo.write("^XA^XZ\r\n");
@@ -354,14 +354,14 @@ class SemSenha {
 // repainted), the hand-over's progress as its dialog shows it, and, when asked, Cancelar
 // pressed once some of the document went.
 // The wait's own window, when one shows.
-QWidget* janela_de_espera() {
+[[maybe_unused]] QWidget* janela_de_espera() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == u"EsperaDoServicoDeImpressao" && w->isVisible()) return w;
   }
   return nullptr;
 }
 
-QPushButton* cancelar(QWidget* espera) {
+[[maybe_unused]] QPushButton* cancelar(QWidget* espera) {
   for (QPushButton* b : espera->findChildren<QPushButton*>()) {
     if (b->text() == u"Cancelar") return b;
   }
@@ -369,7 +369,7 @@ QPushButton* cancelar(QWidget* espera) {
 }
 
 // The percentage the wait's window shows of the document sent.
-int progresso(QWidget* espera) {
+[[maybe_unused]] int progresso(QWidget* espera) {
   const auto barras = espera->findChildren<QProgressBar*>();
   return barras.isEmpty() || barras.front()->maximum() <= 0 ? -1 : barras.front()->value();
 }
