@@ -95,7 +95,8 @@ TEST_F(EsperaNaFila, TeclasDeHabitoNaoParamAImpressaoEscParaEla) {
   um_aviso(
       QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
                      "foi cancelada; nada foi impresso."));
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  // The hand-over stopped ends soon after, its connection shut down.
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
   sem_proxy();
   const auto jobs = trabalhos_de(kPdf);
   ASSERT_EQ(jobs.size(), 2u);
@@ -313,7 +314,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     mensagens_.clear();
     imprime();
     um_aviso(kSemResposta);
-    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
     const QString vistos = pedidos_vistos();
     sem_proxy();
     const auto jobs = trabalhos_de(kPdf);

@@ -826,12 +826,16 @@ TEST_F(FalhaNaFila, FilaSemCorRecebeODocumentoEmCinza) {
 // said within a few times the bound, whatever libcups is doing then; the next click, with the
 // server back, prints once:
 TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
+  // The conversation the window gave up on ends soon after, its connection shut down, but
+  // where libcups is making a connection again inside a request: that one is libcups's own
+  // (half a minute), which nothing of the program's can cut short.
   const struct {
     const char* caso;
     std::function<void(testtools::IppProxy&)> falha;
+    bool terminaLogo;
   } casos[] = {
       // every answer twice the bound late;
-      {"answers late", [](auto& p) { p.delayAnswers(2 * kResposta); }},
+      {"answers late", [](auto& p) { p.delayAnswers(2 * kResposta); }, true},
       // the server leaves the network at the click: the list read's connection gets no answer,
       // and the one libcups makes again inside that read (with its own half-minute bound) is
       // never taken;
@@ -839,12 +843,13 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
        [](auto& p) {
          p.holdAfter(0);
          QTimer::singleShot(kResposta / 2, [&p] { p.stopAccepting(); });
-       }},
+       },
+       false},
       // silence right after the click's list read (its two requests): nothing about the queue
       // is asked anywhere else meanwhile;
-      {"silent after the list read", [](auto& p) { p.holdAfter(2); }},
+      {"silent after the list read", [](auto& p) { p.holdAfter(2); }, true},
       // every connection dropped at its request after the list read.
-      {"connections dropped after the list read", [](auto& p) { p.dropAfter(2); }},
+      {"connections dropped after the list read", [](auto& p) { p.dropAfter(2); }, true},
   };
   int impressos = 0;
   for (const auto& caso : casos) {
@@ -854,6 +859,9 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
     auto& proxy = por_proxy_na_rede();
     caso.falha(proxy);
     imprime_sem_resposta();
+    if (caso.terminaLogo) {
+      EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    }
     proxy.passAll();
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     mensagens_.clear();
@@ -882,8 +890,8 @@ TEST_F(FalhaNaFila, RespostasAosPingosParamNoTeto) {
                 .count(),
             4 * scheduler::roundTime().count());
   um_aviso(kSemResposta);
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  // The conversation the window gave up on asked nothing more once it had.
+  // The conversation the window gave up on ends soon, and asked nothing more once it had.
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
   for (const auto& r : proxy_->requests())
     EXPECT_LT(r.seenAt, dito) << std::hex << r.operation << " " << pedidos_vistos().toStdString();
   sem_proxy();
