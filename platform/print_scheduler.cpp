@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 
-#include <sys/ioctl.h>
 
 namespace scheduler {
 
