@@ -219,6 +219,10 @@ class IppProxy::Connection {
   // Answers the request whose head ends at `headEnd` of request_ with an HTTP error, if one is
   // set; then only reads and drops the client's bytes.
   bool answerHttpError(qsizetype headEnd, bool& answered);
+  // Answers the request being read with `answer` (an HTTP error of the proxy's own, which says
+  // "Connection: close"), then closes the connection once the client has sent what it still
+  // sends.
+  bool answerAndClose(const QByteArray& answer);
   // A request's body is being read: the connection is not held or frozen, and no answer came
   // since its head.
   bool inBody() const { return bodyStarted_ && !answering_ && !holding_ && !lingering_; }
@@ -801,15 +805,9 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
     if (proxy_.refusedForPassword(request_, headEnd)) {
-      const QByteArray answer =
+      return answerAndClose(
           "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
-          "Content-Length: 0\r\nConnection: close\r\n\r\n";
-      reading_ = false;
-      lingering_ = true;
-      request_.clear();
-      if (!sendAll(client_, answer.constData(), answer.size())) return false;
-      ::shutdown(client_, SHUT_WR);
-      return true;
+          "Content-Length: 0\r\nConnection: close\r\n\r\n");
     }
     // The password's line may have gone.
     headEnd = request_.indexOf("\r\n\r\n");
@@ -891,10 +889,12 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
   answered = status > 0;
   if (!answered) return true;
   const QByteArray text = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';
-  const QByteArray answer =
-      "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
-      "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(text.size()) +
-      "\r\nConnection: close\r\n\r\n" + text;
+  return answerAndClose("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                        "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
+}
+
+bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
   reading_ = false;
   lingering_ = true;
   request_.clear();
