@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "print_scheduler.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -365,6 +366,13 @@ class WaitWindow : public QDialog {
 
 QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024); }
 
+// Waits on `changed` for a tick at most. By the system clock, which libstdc++ waits on with
+// pthread_cond_timedwait: its steady-clock wait (pthread_cond_clockwait) is one this
+// compiler's ThreadSanitizer does not see, and it then takes the lock for never released.
+void waitATick(std::condition_variable& changed, std::unique_lock<std::mutex>& lock) {
+  changed.wait_until(lock, std::chrono::system_clock::now() + kTick);
+}
+
 }  // namespace
 
 bool waiting() { return waitDepth > 0; }
@@ -404,19 +412,12 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
             --all.running;
             all.changed.notify_all();
           }
-          // The window goes on at once, not at its next look.
+          // The window goes on at once, not at its next look: its event loop is woken, and
+          // finds the conversation finished.
           if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app,
-                [watch] {
-                  std::function<void()> wake;
-                  {
-                    const std::lock_guard lock(watch->jobMutex);
-                    wake = watch->wake;
-                  }
-                  if (wake) wake();
-                },
-                Qt::QueuedConnection);
+            if (QAbstractEventDispatcher* events =
+                    QAbstractEventDispatcher::instance(app->thread()))
+              events->wakeUp();
           }
         }));
   }
@@ -463,7 +464,7 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
       {
         std::unique_lock lock(all.mutex);
         if (done()) break;
-        all.changed.wait_for(lock, kTick);
+        waitATick(all.changed, lock);
       }
       if (events) QCoreApplication::processEvents();
     }
@@ -519,20 +520,10 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
       }
     });
     tick.start();
-    {
-      const std::lock_guard lock(watch->jobMutex);
-      watch->wake = [&] {
-        if (!over && done()) over = true;
-      };
-    }
     // Events are processed here until the wait is over, whatever else asks every event loop
     // to end meanwhile: the wait ends only with the conversation or its giving up.
     while (!over && !watch->finished)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    {
-      const std::lock_guard lock(watch->jobMutex);
-      watch->wake = nullptr;
-    }
     tick.stop();
     window.reset();
     waitWindow = outer;
@@ -584,7 +575,7 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
       shared->state = Call::Skipped;
       break;
     }
-    shared->changed.wait_for(lock, kTick);
+    waitATick(shared->changed, lock);
   }
   watch.asking = false;
 }
@@ -599,7 +590,7 @@ bool waitForLeftConversations(std::chrono::milliseconds limit) {
     {
       std::unique_lock lock(all.mutex);
       if (all.running == 0) break;
-      all.changed.wait_for(lock, kTick);
+      waitATick(all.changed, lock);
       if (all.running == 0) break;
     }
     if (clock.elapsed() >= limit.count()) return false;
@@ -621,7 +612,7 @@ bool endConversations(std::chrono::milliseconds limit) {
     for (auto& [watch, thread] : all.threads) {
       if (!watch->finished) abandon(*watch);
     }
-    all.changed.wait_for(lock, kTick);
+    waitATick(all.changed, lock);
   }
   lock.unlock();
   joinFinished();

@@ -95,10 +95,6 @@ struct Watch {
   // The scheduler answered that it has the document: the print went as asked.
   std::atomic<bool> documentTaken{false};
 
-  // Called on the window's thread once the conversation has finished, while the window
-  // waits for it; set and cleared there, under jobMutex.
-  std::function<void()> wake;
-
   // The job a conversation made. Whoever comes second, the window abandoning or the
   // conversation learning the number, knows the job must be cancelled.
   std::mutex jobMutex;
