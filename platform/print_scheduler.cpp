@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 
-
 namespace scheduler {
 
 namespace {

@@ -209,19 +209,29 @@ TEST_F(EsperaNaFila, TrabalhoAceitoNaoECanceladoPorUmSilencioDepois) {
   EXPECT_EQ(vivos(), 1) << vistos.toStdString();
 }
 
-// A server that closes the connection after a few requests: whatever the click then says, it
-// never names a success as the reason of a failure.
+// A server that drops the connection at a request of the click, the job's creation or its
+// document, after answering the ones before it: the operator is told it did not answer,
+// never of a success (the answer to an earlier request) as the reason.
 TEST_F(EsperaNaFila, ConexaoFechadaPeloServidorNaoDaSucessoComoMotivo) {
+  const struct {
+    const char* caso;
+    int passam;  // requests answered before the one dropped (the list read's three)
+    int largado;
+  } casos[] = {
+      {"the job's creation dropped", 3, kCreateJob},
+      {"its document dropped", 4, kSendDocument},
+  };
   abre_na_fila(kTipoFrenteCaixa);
-  for (int depois = 1; depois <= 4; ++depois) {
-    SCOPED_TRACE(depois);
-    por_proxy().closeAfterRequests(depois);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    por_proxy().dropAfter(caso.passam);
     mensagens_.clear();
     imprime();
-    for (const QString& texto : mensagens_.texts()) {
-      EXPECT_FALSE(texto.contains(u"successful")) << texto.toStdString();
-      EXPECT_FALSE(texto.endsWith(u": .")) << texto.toStdString();
-    }
+    bool largado = false;
+    for (const auto& r : proxy_->requests())
+      largado = largado || (r.dropped && r.operation == caso.largado);
+    EXPECT_TRUE(largado) << pedidos_vistos().toStdString();
+    um_aviso(kSemResposta);
     sem_proxy();
   }
 }

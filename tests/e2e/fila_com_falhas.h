@@ -253,6 +253,7 @@ class FalhaNaFila : public ImpressaoTeste {
 
 // IPP operations the proxy tells apart.
 constexpr int kCreateJob = 0x0005;
+constexpr int kSendDocument = 0x0006;
 constexpr int kGetPrinterAttributes = 0x000B;
 constexpr int kCupsGetDefault = 0x4001;
 constexpr int kCupsGetPrinters = 0x4002;

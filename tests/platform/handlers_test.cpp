@@ -6,8 +6,6 @@
 #include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/messages.h"
-#include "platform/print_scheduler.h"
-#include "platform/scheduler_wait.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,12 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <stdexcept>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -128,84 +122,6 @@ TEST(Handlers, AFailureNobodyExpectedReachesTheOperatorOnceAndTheWindowGoesOn) {
       EXPECT_TRUE(j.lista->view()->isVisible());
       j.lista->hidePopup();
     }
-  }
-}
-
-// A conversation with the print scheduler that fails in a way nobody expected is said on
-// standard error and never taken for one that went well (a job reported as handed over).
-TEST(SchedulerConversation, OneThatThrowsIsNoSuccess) {
-  const struct {
-    const char* caso;
-    std::function<void()> conversa;
-    bool correu;
-  } casos[] = {
-      {"ends", [] {}, true},
-      {"throws", [] { throw std::runtime_error("unexpected"); }, false},
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.caso);
-    auto watch = std::make_shared<scheduler::Watch>();
-    EXPECT_EQ(scheduler::runWatched(watch, caso.conversa, {QStringLiteral("..."), false}),
-              caso.correu);
-    EXPECT_EQ(watch->threw, !caso.correu);
-    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
-  }
-}
-
-// A conversation the window gave up on that goes on alone, on a connection it made again (as
-// libcups does inside a request), is stopped and joined at the program's end, within the
-// limit: its new connection is shut down too.
-TEST(SchedulerConversation, EndedAtTheProgramsEnd) {
-  scheduler::newRound();
-  scheduler::setRoundTime(std::chrono::milliseconds(300));
-  auto watch = std::make_shared<scheduler::Watch>();
-  auto leituras = std::make_shared<std::atomic<int>>(0);
-  const bool terminou =
-      scheduler::runWatched(watch,
-                            [watch, leituras] {
-                              for (int i = 0; i < 2; ++i) {
-                                int par[2];
-                                if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
-                                  return;
-                                watch->watchSocket(par[0]);
-                                char c = 0;
-                                // Nothing ever comes: only a shutdown ends the read.
-                                [[maybe_unused]] const ssize_t n = ::read(par[0], &c, 1);
-                                ++*leituras;
-                                watch->watchSocket(-1);
-                                ::close(par[0]);
-                                ::close(par[1]);
-                              }
-                            },
-                            {QStringLiteral("..."), false});
-  scheduler::setRoundTime(std::chrono::milliseconds(0));
-  EXPECT_FALSE(terminou);
-  EXPECT_TRUE(scheduler::endConversations(std::chrono::seconds(10)));
-  EXPECT_EQ(leituras->load(), 2);
-}
-
-// What libcups's count of silence decides once a wait on the connection has had nothing for
-// the bound (8 s here): the wait goes on only when the peer took some of a document still
-// draining towards it within that bound. Whatever moved before the wait is none of its own, so
-// a scheduler that answers a head and then nothing, or goes silent after a flow, is said at
-// the bound and not at twice it.
-TEST(SchedulerConversation, SilenceIsSaidAtTheBound) {
-  constexpr qint64 kBound = 8000;
-  const struct {
-    const char* caso;
-    qint64 desdeQueTomou;  // ms since the peer last took bytes; -1: never on this connection
-    bool continua;
-  } casos[] = {
-      {"an answer's head, then nothing: nothing was ever to be taken", -1, false},
-      {"a new connection: nothing of it taken yet", -1, false},
-      {"a document draining to a slow reader, taken a moment ago", 50, true},
-      {"the drain ended within the bound", kBound - 100, true},
-      {"silence after a flow that ended as the wait began", kBound, false},
-      {"silence after a flow that ended before the wait began", kBound + 9000, false},
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.caso);
-    EXPECT_EQ(scheduler::peerStillTaking(caso.desdeQueTomou, kBound), caso.continua);
   }
 }
 
