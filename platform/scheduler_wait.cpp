@@ -19,8 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <list>
 #include <thread>
@@ -155,10 +155,9 @@ qint64 roundSpentMs = 0;
 // Every conversation thread, running or finished and not joined yet. Made once and never
 // destroyed: a conversation left running at the program's end never meets a destroyed lock.
 struct Conversations {
-  std::mutex mutex;
-  std::condition_variable changed;
+  std::mutex mutex;  // guards `threads`
   std::list<std::pair<std::shared_ptr<Watch>, std::thread>> threads;
-  int running = 0;
+  std::atomic<int> running{0};
 };
 Conversations& conversations() {
   static auto* all = new Conversations;
@@ -197,6 +196,20 @@ void abandon(Watch& watch) {
 int waitDepth = 0;
 // The innermost wait's window, put aside while a question is asked over it.
 QPointer<QWidget> waitWindow;
+// Questions the conversations ask the window's thread (a password): handed over under a lock
+// and asked by the window's side of a wait, never through Qt's own queue of events, which
+// hands nothing between threads that ThreadSanitizer can follow.
+enum { kPending, kAsking, kAsked, kDropped };
+struct Question {
+  Watch* watch = nullptr;
+  const std::function<void()>* call = nullptr;  // the conversation's, alive while it waits
+  // Not begun, being asked, answered; or dropped by a conversation the window stopped waiting
+  // for, and then never asked.
+  std::atomic<int> state{kPending};
+};
+std::mutex questionsMutex;
+std::deque<std::shared_ptr<Question>> questions;
+
 // What was asked for during a wait, carried out once it is over.
 std::vector<std::function<void()>> heldActions;
 std::vector<QPointer<QWidget>> heldCloses;
@@ -366,11 +379,28 @@ class WaitWindow : public QDialog {
 
 QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024); }
 
-// Waits on `changed` for a tick at most. By the system clock, which libstdc++ waits on with
-// pthread_cond_timedwait: its steady-clock wait (pthread_cond_clockwait) is one this
-// compiler's ThreadSanitizer does not see, and it then takes the lock for never released.
-void waitATick(std::condition_variable& changed, std::unique_lock<std::mutex>& lock) {
-  changed.wait_until(lock, std::chrono::system_clock::now() + kTick);
+// Sleeps for a tick. What the waiting side then reads (a conversation's end, an answer) is
+// atomic, or under a plain lock: a tick's delay is nothing beside a scheduler's answer.
+void waitATick() { std::this_thread::sleep_for(kTick); }
+
+// Asks the questions the conversations handed over, on the window's thread, over the wait's
+// window, which is put aside meanwhile.
+void askQuestions() {
+  for (;;) {
+    std::shared_ptr<Question> question;
+    {
+      const std::lock_guard lock(questionsMutex);
+      if (questions.empty()) return;
+      question = questions.front();
+      questions.pop_front();
+    }
+    int pending = kPending;
+    if (!question->state.compare_exchange_strong(pending, kAsking)) continue;
+    if (waitWindow && waitWindow->isVisible()) waitWindow->hide();
+    (*question->call)();
+    question->watch->asking = false;
+    question->state = kAsked;
+  }
 }
 
 }  // namespace
@@ -406,12 +436,8 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
                          "failure\n");
           }
           Conversations& all = conversations();
-          {
-            const std::lock_guard lock(all.mutex);
-            watch->finished = true;
-            --all.running;
-            all.changed.notify_all();
-          }
+          watch->finished = true;
+          --all.running;
           // The window goes on at once, not at its next look: its event loop is woken, and
           // finds the conversation finished.
           if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -459,14 +485,12 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     // No window: a conversation may still ask this thread something through its events.
     QCoreApplication* core = QCoreApplication::instance();
     const bool events = core && QThread::currentThread() == core->thread();
-    Conversations& all = conversations();
-    for (;;) {
-      {
-        std::unique_lock lock(all.mutex);
-        if (done()) break;
-        waitATick(all.changed, lock);
+    while (!done()) {
+      waitATick();
+      if (events) {
+        askQuestions();
+        QCoreApplication::processEvents();
       }
-      if (events) QCoreApplication::processEvents();
     }
   } else {
     ++waitDepth;
@@ -522,8 +546,10 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     tick.start();
     // Events are processed here until the wait is over, whatever else asks every event loop
     // to end meanwhile: the wait ends only with the conversation or its giving up.
-    while (!over && !watch->finished)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!over && !watch->finished) {
+      askQuestions();
+      if (!over && !watch->finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     tick.stop();
     window.reset();
     waitWindow = outer;
@@ -532,6 +558,9 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     if (waitDepth == 0) afterWait();
   }
   roundSpentMs += counted;
+  // A conversation that finished is joined before what it found is read: it is then wholly
+  // over, whatever it held released.
+  if (watch->finished) joinFinished();
   // A conversation that failed unexpectedly is never taken for one that went well.
   return watch->finished && !watch->abandoned && !watch->threw;
 }
@@ -543,39 +572,20 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
     return;
   }
   if (watch.abandoned) return;
-  // Whether the call was not begun, is running or has ended; the conversation gives up waiting
-  // for one not begun when the window stopped waiting, and it is then never run.
-  struct Call {
-    std::mutex mutex;
-    std::condition_variable changed;
-    enum { Pending, Running, Done, Skipped } state = Pending;
-  };
-  auto shared = std::make_shared<Call>();
+  auto question = std::make_shared<Question>();
+  question->watch = &watch;
+  question->call = &call;
   watch.asking = true;
-  QMetaObject::invokeMethod(
-      app,
-      [shared, &watch, &call] {
-        {
-          const std::lock_guard lock(shared->mutex);
-          if (shared->state == Call::Skipped) return;
-          shared->state = Call::Running;
-        }
-        // Over the wait's window, which is put aside meanwhile.
-        if (waitWindow && waitWindow->isVisible()) waitWindow->hide();
-        call();
-        watch.asking = false;
-        const std::lock_guard lock(shared->mutex);
-        shared->state = Call::Done;
-        shared->changed.notify_all();
-      },
-      Qt::QueuedConnection);
-  std::unique_lock lock(shared->mutex);
-  while (shared->state != Call::Done) {
-    if (shared->state == Call::Pending && watch.abandoned) {
-      shared->state = Call::Skipped;
-      break;
-    }
-    waitATick(shared->changed, lock);
+  {
+    const std::lock_guard lock(questionsMutex);
+    questions.push_back(question);
+  }
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(app->thread()))
+    events->wakeUp();
+  while (question->state != kAsked) {
+    int pending = kPending;
+    if (watch.abandoned && question->state.compare_exchange_strong(pending, kDropped)) break;
+    waitATick();
   }
   watch.asking = false;
 }
@@ -586,15 +596,11 @@ bool waitForLeftConversations(std::chrono::milliseconds limit) {
   QElapsedTimer clock;
   clock.start();
   Conversations& all = conversations();
-  for (;;) {
-    {
-      std::unique_lock lock(all.mutex);
-      if (all.running == 0) break;
-      waitATick(all.changed, lock);
-      if (all.running == 0) break;
-    }
+  while (all.running != 0) {
     if (clock.elapsed() >= limit.count()) return false;
+    waitATick();
     // A conversation may be asking the window's thread something.
+    askQuestions();
     QCoreApplication::processEvents();
   }
   joinFinished();
@@ -605,16 +611,17 @@ bool endConversations(std::chrono::milliseconds limit) {
   Conversations& all = conversations();
   QElapsedTimer clock;
   clock.start();
-  std::unique_lock lock(all.mutex);
   while (all.running != 0) {
     if (clock.elapsed() >= limit.count()) return false;
-    // Again at each look: a connection made meanwhile is shut down too.
-    for (auto& [watch, thread] : all.threads) {
-      if (!watch->finished) abandon(*watch);
+    {
+      // Again at each look: a connection made meanwhile is shut down too.
+      const std::lock_guard lock(all.mutex);
+      for (auto& [watch, thread] : all.threads) {
+        if (!watch->finished) abandon(*watch);
+      }
     }
-    waitATick(all.changed, lock);
+    waitATick();
   }
-  lock.unlock();
   joinFinished();
   return true;
 }

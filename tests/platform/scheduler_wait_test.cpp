@@ -147,7 +147,7 @@ TEST(SchedulerConversation, AQuestionIsAnsweredOverTheWait) {
         // Long enough for the wait's window to show first.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         scheduler::onWindowThread(*watch, [&] { esperaAntes = espera() != nullptr; });
-        scheduler::onWindowThread(*watch, [&] {
+        scheduler::onWindowThread(*watch, [resposta] {
           QInputDialog pergunta(QApplication::activeWindow());
           pergunta.setObjectName(QStringLiteral("pergunta"));
           pergunta.setTextEchoMode(QLineEdit::Password);
