@@ -92,15 +92,7 @@ TEST_F(EsperaNaFila, TeclasDeHabitoNaoParamAImpressaoEscParaEla) {
     imprime();
     EXPECT_TRUE(emEspera.feito());
   }
-  um_aviso(
-      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
-                     "foi cancelada; nada foi impresso."));
-  // The hand-over stopped ends soon after, its connection shut down.
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
-  sem_proxy();
-  const auto jobs = trabalhos_de(kPdf);
-  ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(estado_do_trabalho(jobs.back().id), IPP_JSTATE_CANCELED);
+  parada_pelo_operador(2);
 }
 
 // A wait whose window has no Cancelar (the list read) is not ended by Escape nor by closing

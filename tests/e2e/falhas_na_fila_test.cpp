@@ -752,14 +752,7 @@ TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
     imprime();
     EXPECT_TRUE(espia.cancelado());
   }
-  um_aviso(
-      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
-                     "foi cancelada; nada foi impresso."));
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  sem_proxy();
-  const auto jobs = trabalhos_de(kPdf);
-  ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(estado_do_trabalho(jobs.back().id), IPP_JSTATE_CANCELED);
+  parada_pelo_operador(2);
 }
 
 // Drawing and measuring on a queue's printer asks the scheduler nothing, even the first time:

@@ -231,6 +231,9 @@ class FalhaNaFila : public ImpressaoTeste {
     sem_proxy();
     return vistos;
   }
+  // A hand-over the operator stopped: told so, its conversation ends soon after (its
+  // connection shut down), and its job, the last of the `jobs` on the label queue, is cancelled.
+  [[maybe_unused]] void parada_pelo_operador(size_t jobs);
   // The program's questions go straight to the scheduler again.
   void sem_proxy() {
     cupsSetServer(nullptr);
@@ -308,6 +311,17 @@ struct Trabalho {
     if (job.id == id) return job.estado;
   }
   return IPP_JSTATE_PENDING;
+}
+
+void FalhaNaFila::parada_pelo_operador(size_t jobs) {
+  um_aviso(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
+                     "foi cancelada; nada foi impresso."));
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+  sem_proxy();
+  const auto feitos = trabalhos_de(kPdf);
+  ASSERT_EQ(feitos.size(), jobs);
+  EXPECT_EQ(estado_do_trabalho(feitos.back().id), IPP_JSTATE_CANCELED);
 }
 
 // A job held on the raw queue, made with lp: its number.
