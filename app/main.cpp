@@ -12,8 +12,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
   heap::keepForPages();
   QApplication app(argc, argv);
@@ -36,9 +34,7 @@ int main(int argc, char** argv) {
   FrmPadrao janela;
   const LigaImpressoesTeste impressoesTeste(janela);
   janela.show();
-  const int saida = QApplication::exec();
   // No conversation with the print scheduler outlives the program; one that cannot be ended in
   // time must not meet the static objects being destroyed under it.
-  if (!scheduler::endConversations(std::chrono::seconds(2))) std::_Exit(saida);
-  return saida;
+  return scheduler::endOfProgram(QApplication::exec());
 }

@@ -55,12 +55,9 @@ QWidget* show(const QString& name) {
 }
 
 void close(const QString& name) {
-  // Never under a wait on the print scheduler, whose caller may still read the window: then
-  // once the wait is over.
-  if (scheduler::waiting()) {
-    scheduler::whenNotWaiting([name] { close(name); });
-    return;
-  }
+  // Refused during a wait on the print scheduler, as every close is: the waiting code may
+  // still read the window.
+  if (scheduler::waiting()) return;
   QWidget* w = find(name);
   registry().open.remove(name);
   if (!w) return;

@@ -29,8 +29,8 @@ QWidget* find(const QString& name);
 bool isOpen(const QString& name);
 // Loads the window when it is not open, then shows it and brings it to the front.
 QWidget* show(const QString& name);
-// Closes and unloads the window; nothing when it is not open. Asked during a wait on the print
-// scheduler, once the wait is over (scheduler_wait.h).
+// Closes and unloads the window; nothing when it is not open. Refused during a wait on the
+// print scheduler, as every close is then (scheduler_wait.h).
 void close(const QString& name);
 // Forgets every factory and closes every window (tests).
 void reset();

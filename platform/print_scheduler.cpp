@@ -27,6 +27,8 @@ std::function<void(HandoverStep, int)> handoverHook;
 
 // The questions of one round together may take this many times the bound of silence.
 constexpr int kCeilingTimes = 8;
+// libcups's own bounds, in bounds of silence.
+constexpr int kBackstopTimes = 4;
 // What a document is sent in: small enough that a Cancelar is seen soon on a slow link.
 constexpr qint64 kPieceBytes = 16 * 1024;
 
@@ -123,23 +125,23 @@ std::optional<QString> httpRefusal(http_t* http) {
 
 // One question to the scheduler, on a connection of the program's own, which every request of
 // the question uses: libcups is never left to fall back on its default connection. Every wait
-// on it is libcups's own, bounded by the question's silence; libcups calls keepWaiting() once a
-// wait has had nothing for that long, and the question gives up then, unless a document was
-// still draining from the connection meanwhile.
-// Given up (or abandoned by the window), it stays so: no further request is sent.
+// on it is libcups's own; the window says when the scheduler has been silent for the question's
+// bound, and stops the wait by shutting the connection down.
+// Given up by the window, it stays so: no further request is sent.
 class Question {
  public:
   explicit Question(Watch& watch, std::chrono::milliseconds silence = answerTime())
       : watch_(watch) {
     if (watch_.abandoned) return;
     const auto ms = std::max<long long>(1, silence.count());
-    silenceMs_ = ms;
-    watch_.connectingSince = watch_.now();
+    watch_.setBound(ms);
+    // libcups's own bounds only stop what the window, which says silence at the bound, left
+    // going: a connection it never gave up on, say.
+    const qint64 backstop = kBackstopTimes * ms;
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         static_cast<int>(ms), nullptr);
-    watch_.connectingSince = -1;
+                         static_cast<int>(backstop), nullptr);
     if (!http_) return;
-    httpSetTimeout(http_, static_cast<double>(ms) / 1000.0, &Question::keepWaiting, this);
+    httpSetTimeout(http_, static_cast<double>(backstop) / 1000.0, &Question::keepWaiting, this);
     watch_.watchSocket(httpGetFd(http_));
     cancelLeftJobs();
   }
@@ -152,8 +154,8 @@ class Question {
 
   // None when the scheduler could not be connected to in time.
   http_t* http() const { return http_; }
-  // Whether a wait of this question went silent, or the window stopped waiting for it.
-  bool gaveUp() const { return watch_.silent || watch_.abandoned; }
+  // Whether the window stopped waiting for it (silence, the deadline, Cancelar).
+  bool gaveUp() const { return watch_.abandoned; }
 
   // One request on this connection; its response, none when none came or the question has
   // given up already.
@@ -173,7 +175,8 @@ class Question {
   void returned() {
     if (!http_) return;
     watch_.watchSocket(httpGetFd(http_));
-    watch_.bytesInSocket = handed_ - httpGetPending(http_);
+    if (const auto socket = watch_.socket(); socket && socket->document)
+      socket->documentInSocket = handed_ - httpGetPending(http_);
   }
   // Notes what came back for the last request: its status and the scheduler's own words.
   void note(ipp_t* response) {
@@ -190,29 +193,24 @@ class Question {
 
   // A document's bytes handed to libcups so far.
   void handing(qint64 bytes) { handed_ += bytes; }
+  // The connection libcups uses now, as the window sees it.
+  std::shared_ptr<Socket> socket() const { return watch_.socket(); }
   // Why the last request of this question failed: ours when no answer came or a password was
   // not given, the scheduler's own words whenever it sent some.
   QString failure() const;
 
  private:
+  // libcups's count of silence on each of its waits only wakes it: whether the peer is silent
+  // is the window's to say, from all it sees of the connection, and it says so by stopping the
+  // wait, which shuts the connection down.
   static int keepWaiting(http_t*, void* question) {
-    return static_cast<Question*>(question)->keepWaiting();
-  }
-  int keepWaiting() {
-    if (watch_.abandoned) return 0;
-    // Bytes of a document still going out towards a slow reader are no silence: the waiting
-    // side notes when the peer last took some.
-    const qint64 taken = watch_.lastTakenAt;
-    if (peerStillTaking(taken < 0 ? -1 : watch_.now() - taken, silenceMs_)) return 1;
-    watch_.silent = true;
-    return 0;
+    return static_cast<Question*>(question)->watch_.abandoned ? 0 : 1;
   }
   void cancelLeftJobs();
 
   Watch& watch_;
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
-  qint64 silenceMs_ = 0;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
@@ -246,7 +244,12 @@ QString Question::failure() const {
       ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
     return kNoPassword;
   if (const auto refused = httpRefusal(http_)) return *refused;
-  if (!schedulerRefused()) return kNoAnswer;
+  // A question libcups asked itself (the list, the default) whose answer it read whole leaves
+  // the HTTP status at OK and the answer's status and words as the last error; a failure of
+  // libcups's own (no answer, or one cut short) leaves the HTTP status elsewhere, whatever
+  // status it gives itself.
+  const bool answered = status == HTTP_STATUS_OK && ipp > IPP_STATUS_OK_CONFLICTING;
+  if (!answered && !schedulerRefused()) return kNoAnswer;
   const char* text = cupsLastErrorString();
   if (text && *text) return QString::fromUtf8(text);
   return QString::fromUtf8(ippErrorString(ipp));
@@ -393,37 +396,38 @@ PrinterList readDestinations(Watch& watch) {
   return list;
 }
 
-// Cancels a job by its number, on a conversation's thread; whether the scheduler confirmed
-// it. It gets a quarter of the bound: the operator has waited for the hand-over already.
-// A cancel not answered is sent again at the next question when `again`.
-bool cancelOn(Watch& watch, const QByteArray& queue, int job, bool again) {
-  Question question(watch, std::max(answerTime() / 4, std::chrono::milliseconds(500)));
-  ipp_t* response = question.ask(cancelRequest(queue, job), "/jobs/");
-  const auto status = question.status();
-  ippDelete(response);
-  if (!status && again) {
-    const std::lock_guard lock(leftMutex);
-    leftJobs.push_back({queue, job});
-  }
-  return status && *status <= IPP_STATUS_OK_CONFLICTING;
+// Notes a job whose cancel the scheduler has not confirmed, for the next question to cancel.
+void leaveForNextQuestion(const QByteArray& queue, int job) {
+  const std::lock_guard lock(leftMutex);
+  leftJobs.push_back({queue, job});
 }
 
-// The same from the window's thread, watched as any question: outside the round's ceiling,
-// which a cancel must not be refused for.
+// The time the questions of this round have spent so far, and what is left of its ceiling
+// (window's thread).
+qint64 roundSpentMs = 0;
+std::chrono::milliseconds roundLeft() {
+  return std::chrono::milliseconds(std::max<qint64>(0, roundTime().count() - roundSpentMs));
+}
+
+// Cancels a job by its number, with a wait of its own outside the round's ceiling, which a
+// cancel must not be refused for, and a deadline of the bound: the operator has waited for
+// the hand-over already. Whether the scheduler confirmed it. A cancel not answered is sent
+// again at the next question when `again`; one the scheduler refused is settled.
 bool cancelJob(const QByteArray& queue, int job, bool again) {
   auto watch = std::make_shared<Watch>();
-  watch->flowing = true;
-  auto confirmed = std::make_shared<std::atomic<bool>>(false);
+  auto status = std::make_shared<std::optional<ipp_status_t>>();
   const Settings settings = windowSettings();
-  const bool done = runWatched(watch,
-                               [watch, confirmed, settings, queue, job, again] {
-                                 take(settings, *watch);
-                                 *confirmed = cancelOn(*watch, queue, job, again);
-                               },
-                               {QStringLiteral("Cancelando o trabalho %1…").arg(job), false});
-  // One the window stopped waiting for notes the job for the next question itself, when its
-  // cancel goes unanswered.
-  return done && *confirmed;
+  const bool done = runWatched(
+      watch,
+      [watch, status, settings, queue, job, again] {
+        take(settings, *watch);
+        Question question(*watch, std::max(answerTime() / 4, std::chrono::milliseconds(500)));
+        ippDelete(question.ask(cancelRequest(queue, job), "/jobs/"));
+        *status = question.status();
+        if (!*status && again) leaveForNextQuestion(queue, job);
+      },
+      {QStringLiteral("Cancelando o trabalho %1…").arg(job), false}, answerTime());
+  return done && *status && **status <= IPP_STATUS_OK_CONFLICTING;
 }
 
 // Why a hand-over failed whose whole document may have reached the scheduler, whose cancel it
@@ -443,15 +447,6 @@ enum class Sent {
   Unanswered,  // the whole document went, and no answer came: it may still be taken
 };
 
-// Marks a document as flowing while it lives.
-struct Flowing {
-  explicit Flowing(Watch& watch) : watch_(watch) { watch_.flowing = true; }
-  ~Flowing() { watch_.flowing = false; }
-  Flowing(const Flowing&) = delete;
-  Flowing& operator=(const Flowing&) = delete;
-  Watch& watch_;
-};
-
 // A hand-over's inputs, copied for its conversation.
 struct HandoverJob {
   QByteArray queue;
@@ -462,8 +457,12 @@ struct HandoverJob {
   std::function<void(HandoverStep, int)> hook;
 };
 
+// What the conversation found, read by the window once it has ended.
 struct HandoverResult {
   Handover handover;
+  // The job may print though the hand-over failed: its whole document may have reached the
+  // scheduler, which did not answer it.
+  bool mayPrint = false;
 };
 
 void step(Watch& watch, const HandoverJob& in, HandoverStep s, int job) {
@@ -473,28 +472,38 @@ void step(Watch& watch, const HandoverJob& in, HandoverStep s, int job) {
 // Sends the document of a job made on `question`.
 Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int job, QFile& file) {
   const QByteArray name = QFileInfo(file.fileName()).fileName().toLocal8Bit();
-  watch.bytesTotal = file.size();
   // What the create's answer said is no answer to the document.
   question.note(nullptr);
   http_status_t status =
       cupsStartDocument(question.http(), in.queue.constData(), job, name.constData(), nullptr, 1);
   question.returned();
-  const Flowing flowing(watch);
-  QByteArray buffer(kPieceBytes, Qt::Uninitialized);
-  while (status == HTTP_STATUS_CONTINUE) {
-    if (watch.abandoned) return Sent::Stopped;
-    const qint64 n = file.read(buffer.data(), buffer.size());
-    if (n < 0) return Sent::Unreadable;
-    if (n == 0) break;
-    question.handing(n);
-    status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
-    question.returned();
+  const auto socket = question.socket();
+  if (!socket) return Sent::Stopped;
+  socket->documentSize = file.size();
+  socket->document = true;
+  // While it goes out, only its silence and the operator's Cancelar end the wait.
+  watch.documentGoesOut();
+  const struct WentOut {
+    Watch& watch;
+    ~WentOut() { watch.documentWentOut(); }
+  } wentOut{watch};
+  {
+    QByteArray buffer(kPieceBytes, Qt::Uninitialized);
+    while (status == HTTP_STATUS_CONTINUE) {
+      if (watch.abandoned) return Sent::Stopped;
+      const qint64 n = file.read(buffer.data(), buffer.size());
+      if (n < 0) return Sent::Unreadable;
+      if (n == 0) break;
+      question.handing(n);
+      status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
+      question.returned();
+    }
   }
   if (status != HTTP_STATUS_CONTINUE || watch.abandoned) return Sent::Stopped;
   step(watch, in, HandoverStep::DocumentWritten, job);
   // From its end on, the scheduler may have the whole document: a Cancelar or a silence from
   // here is told so, never "nothing was printed" unless its cancel is confirmed.
-  watch.documentWritten = true;
+  socket->documentWritten = true;
   // What cupsFinishDocument() does, keeping the response: its status alone would be the
   // create's when no answer came. The empty piece ends the document.
   if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
@@ -544,7 +553,8 @@ int createdJob(ipp_t* response) {
   return a ? ippGetInteger(a, 0) : 0;
 }
 
-// The hand-over, on a conversation's thread.
+// The hand-over, on a conversation's thread. A job it made and that did not print is left to
+// the window, which cancels it.
 void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
   Handover& handover = out.handover;
   QFile file(in.path);
@@ -552,79 +562,56 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
     handover.refused = kUnreadable;
     return;
   }
-  int job = 0;
-  Sent sent = Sent::Stopped;
-  bool whole = false;
+  Question question(watch);
+  if (!question.http()) {
+    handover.refused = kNoAnswer;
+    return;
+  }
+  ipp_t* created =
+      question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
+  const int job = createdJob(created);
+  ippDelete(created);
+  if (job <= 0) {
+    QString refused = question.failure();
+    // A queue that rejects jobs may carry the administrator's reason for it.
+    if (question.status() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+      if (const auto state = queueState(question, in.queue))
+        refused = withReason(refused, state->reason);
+    }
+    handover.refused = refused;
+    return;
+  }
+  bool known = false;
   {
-    Question question(watch);
-    if (!question.http()) {
-      handover.refused = kNoAnswer;
-      return;
-    }
-    ipp_t* created =
-        question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
-    job = createdJob(created);
-    ippDelete(created);
-    if (job <= 0) {
-      QString refused = question.failure();
-      // A queue that rejects jobs may carry the administrator's reason for it.
-      if (question.status() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        if (const auto state = queueState(question, in.queue))
-          refused = withReason(refused, state->reason);
-      }
-      handover.refused = refused;
-      return;
-    }
-    bool known = false;
-    {
-      const std::lock_guard lock(watch.jobMutex);
-      known = !watch.abandoned;
-      if (known) watch.job = job;
-    }
-    if (!known) {
-      // The window stopped waiting before the job's number came: the job must not print
-      // later. The window is gone, so the cancel is watched by its own bounds alone.
-      Watch alone;
-      cancelOn(alone, in.queue, job, true);
-      return;
-    }
-    step(watch, in, HandoverStep::JobCreated, job);
-    sent = sendDocument(question, watch, in, job, file);
-    // The end of the document still on this side of a network connection never reached the
-    // scheduler: the connection is reset so that it never does, and the job cannot print.
-    watch.sample();
-    whole = watch.mayHaveWhole;
-    if (sent == Sent::Unanswered && !whole) watch.shutdownSocket();
-    if (sent == Sent::Taken) {
-      // The job is the scheduler's now. A paused queue takes it and holds it: the operator
-      // must hear of it, when the scheduler says so in time.
-      if (watch.abandoned) return;
-      if (const auto state = queueState(question, in.queue); state && state->paused)
-        handover.held = state->reason;
-      return;
-    }
-    // The window stopped waiting, knowing the job's number: it cancels the job itself.
+    const std::lock_guard lock(watch.jobMutex);
+    known = !watch.abandoned;
+    if (known) watch.job = job;
+  }
+  if (!known) {
+    // The window stopped waiting before the job's number came: the job, which has no document,
+    // is cancelled at the next question.
+    leaveForNextQuestion(in.queue, job);
+    return;
+  }
+  step(watch, in, HandoverStep::JobCreated, job);
+  const Sent sent = sendDocument(question, watch, in, job, file);
+  if (sent == Sent::Taken) {
+    // The job is the scheduler's now. A paused queue takes it and holds it: the operator
+    // must hear of it, when the scheduler says so in time.
     if (watch.abandoned) return;
-    handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
+    if (const auto state = queueState(question, in.queue); state && state->paused)
+      handover.held = state->reason;
+    return;
   }
-  // Cut short: the job must not print later unseen. A document not wholly sent is never
-  // printed, and its job is cancelled as soon as the scheduler answers again; one that was may
-  // print, unless the cancel is confirmed, and the operator is told so.
-  const bool mayPrint = sent == Sent::Unanswered && whole;
-  // The cancel is not under the round's ceiling: it must get its chance, on a connection of its
-  // own, whatever silence ended the hand-over's (the window stopping now cancels it itself).
-  watch.flowing = true;
-  watch.silent = false;
-  if (!cancelOn(watch, in.queue, job, !mayPrint) && mayPrint) {
-    handover.refused = mayStillPrint(job);
-  }
+  handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
+  const auto socket = question.socket();
+  out.mayPrint = sent == Sent::Unanswered && socket && socket->mayHaveWhole();
+  // The end of a document still on this side of a network connection must never reach the
+  // scheduler: the connection is reset, and the job cannot print.
+  if (socket && !out.mayPrint) socket->cut();
 }
 
 }  // namespace
-
-bool peerStillTaking(qint64 sinceTakenMs, qint64 boundMs) {
-  return sinceTakenMs >= 0 && sinceTakenMs < boundMs;
-}
 
 std::chrono::milliseconds answerTime() { return std::chrono::milliseconds(answerMs.load()); }
 
@@ -649,6 +636,8 @@ QString withReason(QString sentence, const QString& reason) {
   return sentence + QStringLiteral(". Motivo: ") + motivo + u'.';
 }
 
+void newRound() { roundSpentMs = 0; }
+
 PrinterList destinations() {
   newRound();
   auto watch = std::make_shared<Watch>();
@@ -660,7 +649,9 @@ PrinterList destinations() {
         take(settings, *watch);
         *list = readDestinations(*watch);
       },
-      {QStringLiteral("Consultando as impressoras no serviço de impressão (CUPS)…"), false});
+      {QStringLiteral("Consultando as impressoras no serviço de impressão (CUPS)…"), false},
+      roundLeft());
+  roundSpentMs += watch->counted();
   if (done) return std::move(*list);
   PrinterList none;
   none.unreachable = kNoAnswer;
@@ -691,10 +682,10 @@ Handover submit(const QString& destination, const QString& path, const QString& 
         take(in->settings, *watch);
         handOver(*watch, *in, *out);
       },
-      {QStringLiteral("Enviando as etiquetas para a impressora %1…").arg(destination), true});
-  if (done) return out->handover;
+      {QStringLiteral("Enviando as etiquetas para a impressora %1…").arg(destination), true},
+      roundLeft());
+  roundSpentMs += watch->counted();
 
-  // The window stopped waiting: for silence, at the ceiling, or at the operator's Cancelar.
   int job = 0;
   bool taken = false;
   {
@@ -702,23 +693,33 @@ Handover submit(const QString& destination, const QString& path, const QString& 
     job = watch->job;
     taken = watch->documentTaken;
   }
-  // Once the scheduler has the document, the job is its own: what came after (the queue's
-  // state asked for, a silence, the ceiling) neither cancels it nor makes the print a failure.
-  if (taken && !watch->threw) return {};
-  // Sampled before the window stopped waiting: the end of the document reached the peer, or
-  // may have.
-  const bool written = watch->mayHaveWhole;
   Handover handover;
-  handover.refused = watch->cancelled && !written ? kCancelled : kNoAnswer;
-  // A job whose number came is cancelled here; one whose number had not come yet is cancelled
-  // by its conversation when the number comes.
+  bool mayPrint = false;
+  if (done) {
+    handover = out->handover;
+    if (!handover.refused) return handover;
+    mayPrint = out->mayPrint;
+  } else {
+    // The window stopped waiting: for silence, at the deadline, or at the operator's Cancelar;
+    // or the conversation failed in a way nobody expected. Once the scheduler has the
+    // document, the job is its own: what came after (the queue's state asked for, a silence,
+    // the deadline) neither cancels it nor makes the print a failure.
+    if (taken && !watch->threw) return {};
+    // As the window found the connection when it stopped waiting: the end of the document
+    // reached the scheduler, or may have.
+    const auto socket = watch->socket();
+    mayPrint = socket && socket->mayHaveWhole();
+    handover.refused = watch->cancelled && !mayPrint ? kCancelled : kNoAnswer;
+  }
+  // A job whose number came and that did not print is cancelled here; one whose number had not
+  // come yet is cancelled at the next question once it comes. One that may print is cancelled
+  // once, and what became of it is said as the scheduler confirmed it; one that cannot is
+  // cancelled until the scheduler confirms it.
   if (job > 0) {
-    const bool confirmed = cancelJob(in->queue, job, !written);
-    // The whole document may have gone: what became of the job is said as the scheduler
-    // confirmed it.
-    if (written && !confirmed) {
+    const bool confirmed = cancelJob(in->queue, job, !mayPrint);
+    if (mayPrint && !confirmed) {
       handover.refused = mayStillPrint(job);
-    } else if (written && watch->cancelled) {
+    } else if (mayPrint && watch->cancelled) {
       handover.refused = QStringLiteral(
                              "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço "
                              "de impressão (CUPS)")

@@ -7,9 +7,9 @@
 // is bounded by libcups's own count of silence, set to the bound: a scheduler that answers
 // each request within the bound gets its job however its bytes are spaced, and a document
 // still draining from the connection towards a slow reader is no silence. A scheduler silent
-// for the bound is said within about a second, whatever libcups is doing then; a ceiling on a
-// click's questions together, which a flowing document does not spend, keeps one that
-// trickles answers from holding the window for ever. Only the program's own jobs are ever
+// for the bound is said within about a second, whatever libcups is doing then; every wait has
+// a deadline on the clock besides (a click's questions together, a cancel its own), so one that
+// trickles answers never holds the window for ever. Only the program's own jobs are ever
 // cancelled: by the number the scheduler gave them.
 
 #include "printers.h"
@@ -44,8 +44,10 @@ inline const QString kCancelled = QStringLiteral("a impressão foi cancelada; na
 // together may take eight times as long. Tests shorten it.
 std::chrono::milliseconds answerTime();
 void setAnswerTime(std::chrono::milliseconds time);
-// How long the questions of one round may take together: eight times the bound unless set;
-// zero goes back to that.
+// How long the questions of one round (a read of the printers and the hand-over after it) may
+// take together, on the clock, less the time a document flows and the operator spends on a
+// password: eight times the bound unless set; zero goes back to that. A cancel has a deadline
+// of its own, the bound.
 std::chrono::milliseconds roundTime();
 void setRoundTime(std::chrono::milliseconds time);
 
@@ -89,13 +91,8 @@ struct Handover {
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 
-// What libcups's count of silence decides when a wait on the connection has had nothing for
-// the bound: whether the wait goes on. It goes on only when the peer took some of what the
-// connection still had to get across to it (a document draining towards a slow reader) within
-// that bound; `sinceTakenMs` is how long ago it last did on this connection, -1 when it never
-// did. Whatever moved before the wait began is no movement in it, and a new connection starts
-// with nothing taken.
-bool peerStillTaking(qint64 sinceTakenMs, qint64 boundMs);
+// A new round of questions: the ceiling starts anew (a click's read of the printers does this).
+void newRound();
 
 // The steps of a hand-over, for a test to act between them (stop the scheduler, say).
 enum class HandoverStep { JobCreated, DocumentWritten };

@@ -19,14 +19,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <list>
 #include <thread>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -35,108 +36,193 @@
 
 namespace scheduler {
 
-Watch::~Watch() {
-  if (ownSocket_ >= 0) ::close(ownSocket_);
+bool silentFor(qint64 now, qint64 activeAt, qint64 takenAt, qint64 boundMs) {
+  return now - std::max(activeAt, takenAt) >= boundMs;
 }
+
+Socket::Socket(int libcupsFd) {
+  // On the conversation's thread, between libcups calls: the number is libcups's own now.
+  struct stat st {};
+  if (libcupsFd < 0 || ::fstat(libcupsFd, &st) != 0) return;
+  fd_ = ::fcntl(libcupsFd, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  inode_ = st.st_ino;
+  sockaddr_storage self{};
+  socklen_t size = sizeof self;
+  network_ = ::getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &size) == 0 &&
+             (self.ss_family == AF_INET || self.ss_family == AF_INET6);
+}
+
+Socket::~Socket() { release(); }
+
+bool Socket::is(int libcupsFd) const {
+  struct stat st {};
+  const std::lock_guard lock(mutex_);
+  return fd_ >= 0 && libcupsFd >= 0 && ::fstat(libcupsFd, &st) == 0 && st.st_ino == inode_;
+}
+
+qint64 Socket::heldLocked() {
+  int queued = 0;
+  if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &queued) != 0) return 0;
+  if (documentWritten && (queued == 0 || !network_)) mayHaveWhole_ = true;
+  return queued;
+}
+
+qint64 Socket::look(qint64 now) {
+  const std::lock_guard lock(mutex_);
+  const qint64 held = heldLocked();
+  if (document && lastHeld_ >= 0 && held < lastHeld_) takenAt_ = now;
+  lastHeld_ = held;
+  return held;
+}
+
+qint64 Socket::takenAt() const {
+  const std::lock_guard lock(mutex_);
+  return takenAt_;
+}
+
+qint64 Socket::held() {
+  const std::lock_guard lock(mutex_);
+  return heldLocked();
+}
+
+void Socket::cut() {
+  const std::lock_guard lock(mutex_);
+  if (fd_ < 0) return;
+  heldLocked();
+  if (document && !mayHaveWhole_) {
+    // What is still on this side never gets across: the connection is reset when closed,
+    // which libcups does as soon as the shut-down wakes it.
+    const linger reset{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
+  ::shutdown(fd_, SHUT_RDWR);
+}
+
+void Socket::release() {
+  const std::lock_guard lock(mutex_);
+  // The last descriptor of a socket libcups has closed: the connection ends here.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+Watch::Watch() : boundMs_(answerTime().count()) { clock.start(); }
 
 void Watch::watchSocket(int libcupsFd) {
-  // On the conversation's thread, between libcups calls: the number is libcups's own now.
-  int copy = -1;
-  ino_t inode = 0;
-  if (libcupsFd >= 0) {
-    struct stat st {};
-    if (::fstat(libcupsFd, &st) == 0) inode = st.st_ino;
-    {
-      const std::lock_guard lock(socketMutex_);
-      if (ownSocket_ >= 0 && inode != 0 && inode == socketInode_) return;  // the same socket
-    }
-    copy = ::fcntl(libcupsFd, F_DUPFD_CLOEXEC, 0);
-  }
-  bool network = false;
-  if (copy >= 0) {
-    sockaddr_storage self{};
-    socklen_t size = sizeof self;
-    network = ::getsockname(copy, reinterpret_cast<sockaddr*>(&self), &size) == 0 &&
-              (self.ss_family == AF_INET || self.ss_family == AF_INET6);
-  }
-  int old = -1;
   {
-    const std::lock_guard lock(socketMutex_);
-    old = ownSocket_;
-    ownSocket_ = copy;
-    socketInode_ = copy >= 0 ? inode : 0;
-    network_ = network;
-    // A new connection: nothing of it taken yet.
-    lastQueued_ = -1;
-    lastTakenAt = -1;
-    // One made after the window stopped waiting is to carry nothing more.
-    if (copy >= 0 && abandoned) ::shutdown(copy, SHUT_RDWR);
+    const std::lock_guard lock(mutex_);
+    if (libcupsFd >= 0 && socket_ && socket_->is(libcupsFd)) return;
   }
-  // The last descriptor of a socket libcups has closed: the connection ends here.
-  if (old >= 0) ::close(old);
-}
-
-bool Watch::socketLetGo() const {
-  int own = -1;
-  ino_t inode = 0;
+  auto fresh = libcupsFd >= 0 ? std::make_shared<Socket>(libcupsFd) : nullptr;
+  std::shared_ptr<Socket> old;
   {
-    const std::lock_guard lock(socketMutex_);
-    own = ownSocket_;
-    inode = socketInode_;
+    const std::lock_guard lock(mutex_);
+    old = socket_;
+    // Once libcups is done with the last one, it stays for what it says of its document.
+    if (fresh) socket_ = fresh;
   }
-  if (own < 0 || inode == 0) return false;
-  // libcups holds it while a descriptor other than ours names it.
-  DIR* dir = ::opendir("/proc/self/fd");
-  if (!dir) return false;
-  const std::string wanted = "socket:[" + std::to_string(inode) + "]";
-  bool held = false;
-  char target[64];
-  while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    if (std::atoi(entry->d_name) == own || std::atoi(entry->d_name) == ::dirfd(dir)) continue;
-    const std::string path = std::string("/proc/self/fd/") + entry->d_name;
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) continue;
-    target[n] = '\0';
-    if (wanted == target) {
-      held = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return !held;
+  if (old && old != fresh) old->release();
+  // One made after the window stopped waiting is to carry nothing more.
+  if (fresh && abandoned) fresh->cut();
 }
 
-qint64 Watch::queuedInSocket() const {
-  const std::lock_guard lock(socketMutex_);
-  int queued = 0;
-  if (ownSocket_ < 0 || ::ioctl(ownSocket_, TIOCOUTQ, &queued) != 0) return 0;
-  return queued;
+std::shared_ptr<Socket> Watch::socket() const {
+  const std::lock_guard lock(mutex_);
+  return socket_;
 }
 
-qint64 Watch::sample() {
-  const std::lock_guard lock(socketMutex_);
-  int queued = 0;
-  if (ownSocket_ < 0 || ::ioctl(ownSocket_, TIOCOUTQ, &queued) != 0) return 0;
-  if (lastQueued_ >= 0 && queued < lastQueued_) lastTakenAt = now();
-  lastQueued_ = queued;
-  if (documentWritten && (queued == 0 || !network_)) mayHaveWhole = true;
-  return queued;
+Watch::Uncounted::Uncounted(Watch& watch) : watch_(watch) {
+  const std::lock_guard lock(watch_.mutex_);
+  if (watch_.uncountedDepth_++ == 0) watch_.uncountedSince_ = watch_.now();
 }
 
-void Watch::shutdownSocket() {
-  sample();
-  const std::lock_guard lock(socketMutex_);
-  if (ownSocket_ < 0) return;
-  if (network_ && documentWritten && !mayHaveWhole) {
-    // The end of the document has not got across: reset when closed, so it never does later;
-    // libcups, waiting for the answer by then, is woken by the end of reading.
-    const linger reset{1, 0};
-    ::setsockopt(ownSocket_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    ::shutdown(ownSocket_, SHUT_RD);
-    return;
+Watch::Uncounted::~Uncounted() {
+  const std::lock_guard lock(watch_.mutex_);
+  if (--watch_.uncountedDepth_ != 0) return;
+  watch_.uncountedMs_ += watch_.now() - watch_.uncountedSince_;
+  // What the peer did not say meanwhile is no silence of its own.
+  watch_.activeAt_ = watch_.now();
+}
+
+void Watch::runsOnThisThread() {
+  const QByteArray stat = "/proc/self/task/" + QByteArray::number(::gettid()) + "/schedstat";
+  const std::lock_guard lock(mutex_);
+  threadStat_ = stat;
+}
+
+namespace {
+
+// A thread's time on a processor so far, in ns, from its scheduler statistics; -1 when they
+// cannot be read.
+qint64 timeRun(const QByteArray& stat) {
+  if (stat.isEmpty()) return -1;
+  const int fd = ::open(stat.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[128];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  return std::strtoll(text, nullptr, 10);
+}
+
+}  // namespace
+
+void Watch::look() {
+  const qint64 at = now();
+  QByteArray stat;
+  {
+    const std::lock_guard lock(mutex_);
+    stat = threadStat_;
   }
-  ::shutdown(ownSocket_, SHUT_RDWR);
+  const qint64 ran = timeRun(stat);
+  {
+    const std::lock_guard lock(mutex_);
+    // Where the statistics cannot be read, the conversation counts as running: only the
+    // deadline ends its wait.
+    if (ran < 0 || ran != ranFor_) activeAt_ = at;
+    ranFor_ = ran;
+  }
+  const auto watched = socket();
+  if (!watched) return;
+  const qint64 held = watched->look(at);
+  if (watched->document && watched->documentWritten && held == 0) documentWentOut();
+}
+
+void Watch::setBound(qint64 boundMs) {
+  const std::lock_guard lock(mutex_);
+  boundMs_ = boundMs;
+}
+
+bool Watch::silent() const {
+  const auto watched = socket();
+  const qint64 taken = watched ? watched->takenAt() : -1;
+  const std::lock_guard lock(mutex_);
+  return uncountedDepth_ == 0 && silentFor(now(), activeAt_, taken, boundMs_);
+}
+
+bool Watch::asking() const {
+  const std::lock_guard lock(mutex_);
+  return uncountedDepth_ > 0;
+}
+
+void Watch::documentGoesOut() {
+  const std::lock_guard lock(mutex_);
+  if (documentFrom_ < 0) documentFrom_ = now();
+}
+
+void Watch::documentWentOut() {
+  const std::lock_guard lock(mutex_);
+  if (documentFrom_ >= 0 && documentUntil_ < 0) documentUntil_ = now();
+}
+
+qint64 Watch::counted() const {
+  const std::lock_guard lock(mutex_);
+  const qint64 now = this->now();
+  const qint64 asking = uncountedMs_ + (uncountedDepth_ > 0 ? now - uncountedSince_ : 0);
+  const qint64 document =
+      documentFrom_ < 0 ? 0 : (documentUntil_ < 0 ? now : documentUntil_) - documentFrom_;
+  return now - asking - document;
 }
 
 namespace {
@@ -148,9 +234,6 @@ constexpr qint64 kShowAfterMs = 400;
 
 const QString kAwaitingAnswer =
     QStringLiteral("Aguardando a resposta do serviço de impressão (CUPS)…");
-
-// The time this round's questions have spent waiting on the scheduler, on the window's thread.
-qint64 roundSpentMs = 0;
 
 // Every conversation thread, running or finished and not joined yet. Made once and never
 // destroyed: a conversation left running at the program's end never meets a destroyed lock.
@@ -189,7 +272,7 @@ void abandon(Watch& watch) {
   }
   // Nothing more is to come over the connection: libcups stops reading a trickle or writing
   // to a slow reader now, not when the peer lets it.
-  watch.shutdownSocket();
+  if (const auto socket = watch.socket()) socket->cut();
 }
 
 // The program-wide state of a wait, on the window's thread.
@@ -201,7 +284,6 @@ QPointer<QWidget> waitWindow;
 // hands nothing between threads that ThreadSanitizer can follow.
 enum { kPending, kAsking, kAsked, kDropped };
 struct Question {
-  Watch* watch = nullptr;
   const std::function<void()>* call = nullptr;  // the conversation's, alive while it waits
   // Not begun, being asked, answered; or dropped by a conversation the window stopped waiting
   // for, and then never asked.
@@ -210,43 +292,10 @@ struct Question {
 std::mutex questionsMutex;
 std::deque<std::shared_ptr<Question>> questions;
 
-// What was asked for during a wait, carried out once it is over.
-std::vector<std::function<void()>> heldActions;
-std::vector<QPointer<QWidget>> heldCloses;
-std::vector<QPointer<QObject>> heldDeletes;
-bool heldQuit = false;
-
-void carryOutHeld();
-
-// Once the outermost wait is over, back in the event loop: what the waiting code still does
-// after the wait (read a window's fields, say) runs first.
-void afterWait() {
-  if (heldActions.empty() && heldCloses.empty() && heldDeletes.empty() && !heldQuit) return;
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, &carryOutHeld, Qt::QueuedConnection);
-}
-
-void carryOutHeld() {
-  if (waitDepth > 0) return;  // another wait began meanwhile: it carries them out after it
-  const auto actions = std::exchange(heldActions, {});
-  const auto closes = std::exchange(heldCloses, {});
-  const auto deletes = std::exchange(heldDeletes, {});
-  const bool quit = std::exchange(heldQuit, false);
-  for (const auto& action : actions) action();
-  for (const QPointer<QWidget>& w : closes) {
-    if (w) w->close();
-  }
-  for (const QPointer<QObject>& o : deletes) {
-    if (o) o->deleteLater();
-  }
-  // As the quit was asked for: an event to the application, which ends its event loop.
-  if (quit) QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-}
-
 // While a conversation runs, input to the program's windows is dropped, not held for later:
 // a click made during a wait must not print once more after it. The wait's own window and a
-// modal question it asks (a password) still take theirs. Closes, deletions of widgets and the
-// program's quit are held until the wait is over: the waiting code may still read any window.
+// modal question it asks (a password) still take theirs. A close of any other window, and the
+// program's quit, are refused: the waiting code may still read any window.
 class WaitGuard : public QObject {
  public:
   WaitGuard() { qApp->installEventFilter(this); }
@@ -276,18 +325,11 @@ class WaitGuard : public QObject {
       case QEvent::Close: {
         auto* widget = qobject_cast<QWidget*>(target);
         if (!widget || !widget->isWindow() || takesInput(widget)) return false;
-        heldCloses.emplace_back(widget);
         event->ignore();
         return true;
       }
-      case QEvent::DeferredDelete:
-        if (!target->isWidgetType() || target == allowed_) return false;
-        heldDeletes.emplace_back(target);
-        return true;
       case QEvent::Quit:
-        if (target != QCoreApplication::instance()) return false;
-        heldQuit = true;
-        return true;
+        return target == QCoreApplication::instance();
       default:
         return false;
     }
@@ -398,7 +440,6 @@ void askQuestions() {
     if (!question->state.compare_exchange_strong(pending, kAsking)) continue;
     if (waitWindow && waitWindow->isVisible()) waitWindow->hide();
     (*question->call)();
-    question->watch->asking = false;
     question->state = kAsked;
   }
 }
@@ -407,16 +448,8 @@ void askQuestions() {
 
 bool waiting() { return waitDepth > 0; }
 
-void whenNotWaiting(std::function<void()> action) {
-  if (waitDepth == 0) {
-    action();
-    return;
-  }
-  heldActions.push_back(std::move(action));
-}
-
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
-                const WaitText& text) {
+                const WaitText& text, std::chrono::milliseconds deadline) {
   joinFinished();
   {
     Conversations& all = conversations();
@@ -424,6 +457,7 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     ++all.running;
     all.threads.emplace_back(
         watch, std::thread([watch, conversation = std::move(conversation)] {
+          watch->runsOnThisThread();
           try {
             conversation();
           } catch (const std::exception& e) {
@@ -448,34 +482,11 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
         }));
   }
 
-  const qint64 bound = answerTime().count();
-  const qint64 ceiling = roundTime().count();
-  qint64 counted = 0;
-  qint64 last = watch->now();
-  qint64 letGoSince = -1;
   // Whether the window is done waiting: the conversation ended, or is given up.
   const auto done = [&] {
-    if (watch->finished) return true;
-    if (watch->abandoned) return true;
-    watch->sample();
-    const qint64 now = watch->now();
-    const qint64 step = now - last;
-    last = now;
-    if (watch->asking) {
-      letGoSince = -1;
-      return false;
-    }
-    if (!watch->flowing) counted += step;
-    bool giveUp = watch->silent || roundSpentMs + counted >= ceiling;
-    // What libcups does not count itself: making a connection, at first or again.
-    const qint64 connecting = watch->connectingSince;
-    if (connecting >= 0 && now - connecting >= bound) giveUp = true;
-    if (connecting < 0 && watch->socketLetGo()) {
-      if (letGoSince < 0) letGoSince = now;
-      if (now - letGoSince >= bound) giveUp = true;
-    } else {
-      letGoSince = -1;
-    }
+    if (watch->finished || watch->abandoned) return true;
+    watch->look();
+    const bool giveUp = watch->silent() || watch->counted() >= deadline.count();
     if (giveUp) abandon(*watch);
     return giveUp;
   };
@@ -502,8 +513,11 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     QPointer<QWidget> outer = waitWindow;
     qint64 taken = 0;
     const auto cancel = [&] {
-      if (watch->finished || watch->documentAnswered) return;
-      watch->sample();
+      if (watch->finished) return;
+      {
+        const std::lock_guard lock(watch->jobMutex);
+        if (watch->documentAnswered) return;
+      }
       watch->cancelled = true;
       abandon(*watch);
       over = true;
@@ -517,7 +531,7 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
         return;
       }
       // A question asked over the wait (a password) has the screen and the keys to itself.
-      if (watch->asking) {
+      if (watch->asking()) {
         if (window && window->isVisible()) window->hide();
         return;
       }
@@ -528,14 +542,19 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
         waitWindow = window.get();
       }
       if (!window->isVisible()) window->show();
-      if (watch->documentAnswered) window->endCancellable();
-      const qint64 total = watch->bytesTotal;
+      {
+        const std::lock_guard lock(watch->jobMutex);
+        if (watch->documentAnswered) window->endCancellable();
+      }
+      const auto socket = watch->socket();
+      if (!socket || !socket->document) return;
+      const qint64 total = socket->documentSize;
       if (total <= 0) return;
       // What the scheduler took: what went into the socket less what the socket still holds.
-      taken = std::max(taken, watch->bytesInSocket - watch->queuedInSocket());
+      taken = std::max(taken, socket->documentInSocket - socket->held());
       taken = std::min(taken, total);
       window->setProgress(static_cast<int>(100 * taken / total));
-      if (watch->documentWritten && taken >= total) {
+      if (socket->documentWritten && taken >= total) {
         window->setLabel(kAwaitingAnswer);
       } else {
         window->setLabel(
@@ -555,9 +574,7 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     waitWindow = outer;
     QApplication::restoreOverrideCursor();
     --waitDepth;
-    if (waitDepth == 0) afterWait();
   }
-  roundSpentMs += counted;
   // A conversation that finished is joined before what it found is read: it is then wholly
   // over, whatever it held released.
   if (watch->finished) joinFinished();
@@ -572,10 +589,11 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
     return;
   }
   if (watch.abandoned) return;
+  // From the conversation's asking to its knowing the answer: whatever the window's thread does
+  // meanwhile is charged to nothing.
+  const Watch::Uncounted uncounted(watch);
   auto question = std::make_shared<Question>();
-  question->watch = &watch;
   question->call = &call;
-  watch.asking = true;
   {
     const std::lock_guard lock(questionsMutex);
     questions.push_back(question);
@@ -587,10 +605,7 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
     if (watch.abandoned && question->state.compare_exchange_strong(pending, kDropped)) break;
     waitATick();
   }
-  watch.asking = false;
 }
-
-void newRound() { roundSpentMs = 0; }
 
 bool waitForLeftConversations(std::chrono::milliseconds limit) {
   QElapsedTimer clock;
@@ -611,19 +626,24 @@ bool endConversations(std::chrono::milliseconds limit) {
   Conversations& all = conversations();
   QElapsedTimer clock;
   clock.start();
+  {
+    // A connection one of them makes from here on is shut down as it is made.
+    const std::lock_guard lock(all.mutex);
+    for (auto& [watch, thread] : all.threads) {
+      if (!watch->finished) abandon(*watch);
+    }
+  }
   while (all.running != 0) {
     if (clock.elapsed() >= limit.count()) return false;
-    {
-      // Again at each look: a connection made meanwhile is shut down too.
-      const std::lock_guard lock(all.mutex);
-      for (auto& [watch, thread] : all.threads) {
-        if (!watch->finished) abandon(*watch);
-      }
-    }
     waitATick();
   }
   joinFinished();
   return true;
+}
+
+int endOfProgram(int code) {
+  if (!endConversations(std::chrono::seconds(2))) std::_Exit(code);
+  return code;
 }
 
 }  // namespace scheduler

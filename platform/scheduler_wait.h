@@ -4,19 +4,21 @@
 // operator hears of a scheduler gone silent within about a second of the bound, whatever
 // libcups is doing at the time.
 //
-// A wait is a state of the whole program, not of one window: while it lasts no window closes,
-// nothing the waiting code may still read is deleted and the program does not end. A close or a
-// quit asked for meanwhile (by the window manager, a window's own handler, the last window
-// closing) is held and carried out once the wait is over. A question the conversation asks (a
-// password) is answered on top of the wait, and the time spent on it is not counted.
+// A wait is a state of the whole program, not of one window. While it lasts, a close of any of
+// the program's windows (by the window manager, by a window's own handler) and the program's
+// quit are refused, as Qt itself refuses the window manager's close to a window under a modal
+// one: the window stays open, nothing the waiting code reads is deleted, and the program goes
+// on. Closed or quit again once the wait is over, it closes or ends. A question the
+// conversation asks (a password) is answered on top of the wait, and the time spent on it is
+// not counted.
 //
-// libcups counts the silence of every wait on the conversation's connection itself (its
-// per-wait timeout, set to the bound); the conversation notes here when that count ran out.
-// What libcups does not count (a name lookup, a connection it makes again inside a request
-// with its own half-minute bound) is counted here: a connection being made, or one libcups has
-// let go of without a new one being known, for the bound is silence. The questions of one click
-// together have a ceiling, which a document still flowing to the scheduler does not spend.
+// Every wait has a deadline on the clock, counted from the conversation's own time stamps, not
+// from the window's looks: a window that stalls charges nothing to a question. Silence is the
+// window's to say, whatever libcups is doing (connecting, looking a name up, reading an answer
+// or writing a document): a bound with the conversation's thread asleep in the kernel and
+// nothing of a document taken by the peer.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -30,82 +32,143 @@
 
 namespace scheduler {
 
+// Whether the peer has been silent at `now` (ms): a whole bound has gone with nothing from it.
+// The conversation's thread talks to the peer and to nothing else, so while the peer says
+// nothing it sleeps in the kernel, waiting (for an answer, a connection, a name, room to write
+// into): `activeAt` is when it was last seen to have run at all (a byte arrived and was read, a
+// request went out, a connection came up), `takenAt` when the peer was last seen to take some
+// of a document still going out to it, which a slow reader does without waking the writer;
+// -1 for never. What the peer took of a request is no sign of life of its own.
+bool silentFor(qint64 now, qint64 activeAt, qint64 takenAt, qint64 boundMs);
+
+// One connection to the scheduler as the window sees it, from the socket libcups uses: a
+// descriptor of the window's own, so that it never acts on a number libcups may have closed
+// and given to something else, and what the peer took of the document it carries. A new
+// connection starts with nothing written, queued or taken.
+class Socket {
+ public:
+  explicit Socket(int libcupsFd);
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // Whether libcups's descriptor names this socket.
+  bool is(int libcupsFd) const;
+  // Looks at what it still has to get across; returns what it holds. A take seen is dated at
+  // this look.
+  qint64 look(qint64 now);
+  // When the peer was last seen to take some of the document; -1 when never.
+  qint64 takenAt() const;
+  // Shuts it down: libcups is woken from whatever wait it is in. Where a document on it may not
+  // have got across whole, the connection is reset when closed, so that nothing more of it
+  // reaches the scheduler, now or later.
+  void cut();
+  // The window's descriptor goes: libcups is done with the socket.
+  void release();
+
+  // A document goes out on this connection: its size, how much of it went into the socket (what
+  // libcups still buffers left out); its end went too.
+  std::atomic<bool> document{false};
+  std::atomic<qint64> documentSize{0};
+  std::atomic<qint64> documentInSocket{0};
+  std::atomic<bool> documentWritten{false};
+  // The whole document went and the scheduler may have it whole: on a local socket once
+  // written (what is written there is the scheduler's to read), on a network one once the
+  // socket was seen empty (until then its end is still on this side, and the job cannot print
+  // unless it gets across).
+  bool mayHaveWhole() const { return mayHaveWhole_; }
+  // What it still has to get across.
+  qint64 held();
+
+ private:
+  qint64 heldLocked();
+
+  mutable std::mutex mutex_;
+  int fd_ = -1;
+  ino_t inode_ = 0;
+  bool network_ = false;
+  qint64 lastHeld_ = -1;
+  qint64 takenAt_ = -1;
+  std::atomic<bool> mayHaveWhole_{false};
+};
+
 // What the window's thread and a conversation's thread share.
 struct Watch {
-  Watch() { clock.start(); }
-  ~Watch();
+  Watch();
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
   // Milliseconds since the conversation began.
   qint64 now() const { return clock.elapsed(); }
 
-  // The conversation's thread tells which socket libcups uses now (-1: none). The window keeps a
-  // descriptor of that socket of its own, so that it never acts on a number libcups may have
-  // closed and given to something else: it measures what the peer took through it, and shuts
-  // the connection down through it when it stops waiting.
+  // The conversation's thread tells which socket libcups uses now (-1: it is done with it);
+  // a different one is a new connection.
   void watchSocket(int libcupsFd);
-  // Whether libcups has let go of the socket watched (closed it, to connect again inside a
-  // request) while no new one is known; false when none is watched.
-  bool socketLetGo() const;
-  // Bytes written into the watched socket that the peer has not taken yet; 0 when none.
-  qint64 queuedInSocket() const;
-  // Shuts the watched connection down: libcups is woken from whatever wait it is in. Where the
-  // end of a document is still on this side of a network connection, the connection is to be
-  // reset when closed, so that the rest never reaches the scheduler later.
-  void shutdownSocket();
-  // Looks at what the watched socket still has to get across (the waiting side, at each of its
-  // looks): when it holds less than at the last look, the peer took some, and lastTakenAt says
-  // when. Returns what it holds.
-  qint64 sample();
+  // The socket watched last: its document's state stays once libcups is done with it.
+  std::shared_ptr<Socket> socket() const;
+
+  // The conversation's thread, on itself, first thing.
+  void runsOnThisThread();
+  // The window looks (at each of its looks): whether the conversation's thread ran since the
+  // last look, what the peer took, and whether a document written whole has left this side.
+  void look();
+  // The bound of silence of the question now asked.
+  void setBound(qint64 boundMs);
+  // Whether the peer has been silent for the bound (silentFor, from what the looks saw); never
+  // while the operator is being asked something.
+  bool silent() const;
+
+  // Time that counts for no deadline, on the conversation's clock: the operator answering a
+  // question, while an `Uncounted` lives; a document going out in a wait the operator may stop,
+  // from its start until it has left this side whole (the socket seen empty after its end) or
+  // its sending ended, whichever is first.
+  class Uncounted {
+   public:
+    explicit Uncounted(Watch& watch);
+    ~Uncounted();
+    Uncounted(const Uncounted&) = delete;
+    Uncounted& operator=(const Uncounted&) = delete;
+
+   private:
+    Watch& watch_;
+  };
+  // Whether the operator is being asked something (an `Uncounted` lives).
+  bool asking() const;
+  void documentGoesOut();
+  void documentWentOut();
+  // The conversation's time that counts towards its deadline.
+  qint64 counted() const;
 
   QElapsedTimer clock;
   std::atomic<bool> finished{false};
-  // A wait on the connection went silent for the bound: libcups's own count ran out.
-  std::atomic<bool> silent{false};
-  // The window stopped waiting (silence, the ceiling, Cancelar, the program ending): nothing
+  // The window stopped waiting (silence, the deadline, Cancelar, the program ending): nothing
   // more is to be sent, and whatever the conversation still learns is only for tidying up.
   std::atomic<bool> abandoned{false};
-  std::atomic<bool> cancelled{false};
+  // The operator stopped it (window's thread only).
+  bool cancelled = false;
   // The conversation ended in a failure nobody expected: its outcome is not known.
   std::atomic<bool> threw{false};
-  // Since when a new connection is being made (name lookup, connect, encryption); -1 when none.
-  std::atomic<qint64> connectingSince{-1};
-  // A document is flowing to the scheduler (or draining from the connection), or a job is
-  // being cancelled: the ceiling does not count it, its silence does.
-  std::atomic<bool> flowing{false};
-  // The operator is being asked something (a password): nothing is counted.
-  std::atomic<bool> asking{false};
-  // The document's size, and how much of it went into the connection's socket as the
-  // conversation last knew (what libcups still buffers left out).
-  std::atomic<qint64> bytesTotal{0};
-  std::atomic<qint64> bytesInSocket{0};
-  // The whole document went, its end included: the scheduler may have it whole from here on.
-  std::atomic<bool> documentWritten{false};
-  // The whole document went into the connection and the scheduler may have it whole: on a local
-  // socket once written (what is written there is the scheduler's to read), on a network one
-  // once the socket was seen empty (until then its end is still on this side, and the job
-  // cannot print unless it gets across).
-  std::atomic<bool> mayHaveWhole{false};
-  // When the peer last took bytes from the watched connection (now()); -1 when it has not on
-  // this connection.
-  std::atomic<qint64> lastTakenAt{-1};
-  // The scheduler answered the document: from here on the job is the scheduler's, and nothing
-  // (silence, the ceiling, the operator, the program ending) cancels it or calls it failed.
-  std::atomic<bool> documentAnswered{false};
-  // The scheduler answered that it has the document: the print went as asked.
-  std::atomic<bool> documentTaken{false};
 
-  // The job a conversation made. Whoever comes second, the window abandoning or the
-  // conversation learning the number, knows the job must be cancelled.
+  // The job a conversation made, and what the scheduler answered to its document: from that
+  // answer on, the job is the scheduler's, and nothing (silence, the deadline, the operator,
+  // the program ending) cancels it or calls it failed. Whoever comes second, the window
+  // abandoning or the conversation learning the number or the answer, reads both.
   std::mutex jobMutex;
   int job = 0;
+  bool documentAnswered = false;
+  bool documentTaken = false;
 
  private:
-  mutable std::mutex socketMutex_;
-  int ownSocket_ = -1;  // the window's own descriptor of the watched socket
-  ino_t socketInode_ = 0;
-  qint64 lastQueued_ = -1;  // what it held at the last look
-  bool network_ = false;    // a TCP connection, not a local socket
+  mutable std::mutex mutex_;  // guards what follows
+  std::shared_ptr<Socket> socket_;
+  QByteArray threadStat_;  // the conversation thread's scheduler statistics in /proc
+  qint64 ranFor_ = -1;     // its time on a processor at the last look, in ns
+  qint64 activeAt_ = 0;
+  qint64 boundMs_ = 0;
+  int uncountedDepth_ = 0;
+  qint64 uncountedSince_ = 0;
+  qint64 uncountedMs_ = 0;
+  qint64 documentFrom_ = -1;
+  qint64 documentUntil_ = -1;
 };
 
 // How the wait is shown: what the window says while it lasts, and whether the operator may
@@ -115,12 +178,13 @@ struct WaitText {
   bool cancellable = false;
 };
 
-// Runs `conversation` on a thread of its own and waits for it, the window painting meanwhile.
-// True when it finished; false when it failed unexpectedly or the window stopped waiting
-// (watch.cancelled tells whether the operator did): the conversation then goes on alone until
-// libcups returns, and must not touch anything but what it owns and `watch`.
+// Runs `conversation` on a thread of its own and waits for it, the window painting meanwhile,
+// until it ends or `deadline` of its counted time has gone. True when it finished; false when
+// it failed unexpectedly or the window stopped waiting (watch.cancelled tells whether the
+// operator did): the conversation then goes on alone until libcups returns, and must not touch
+// anything but what it owns and `watch`.
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
-                const WaitText& text);
+                const WaitText& text, std::chrono::milliseconds deadline);
 
 // Runs `call` on the window's thread and waits for it (the calling thread is a
 // conversation's), over the wait's own window, which is put aside meanwhile; nothing is
@@ -128,14 +192,8 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
 // stopped waiting.
 void onWindowThread(Watch& watch, const std::function<void()>& call);
 
-// A new round of questions: the ceiling starts anew (a click's read of the printers).
-void newRound();
-
 // Whether a wait on the scheduler is going on now (window's thread).
 bool waiting();
-// Runs `action` now when no wait is going on; otherwise once the wait is over, back in the
-// event loop (window's thread). What closes or deletes a window goes through here.
-void whenNotWaiting(std::function<void()> action);
 
 // Waits until every conversation the window stopped waiting for has ended, for at most
 // `limit`; whether they all had. For tests, whose next case must start clean.
@@ -145,5 +203,10 @@ bool waitForLeftConversations(std::chrono::milliseconds limit);
 // down) and joined, for at most `limit` together; whether all were. Where one was not, the
 // caller must end the process without destroying anything static.
 bool endConversations(std::chrono::milliseconds limit);
+
+// The program's end once its event loop returned `code`: its conversations are ended as above
+// within two seconds, and `code` returned for main to return; where one cannot be, the process
+// ends here with `code`, nothing static destroyed under it.
+int endOfProgram(int code);
 
 }  // namespace scheduler

@@ -5,14 +5,18 @@
 
 #include "tests/e2e/fila_com_falhas.h"
 
+#include "tests/support/gerenciador_x11.h"
+
 #include <QLabel>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
-// A window closed as the window manager closes it: its platform window is asked to close,
-// which hands the close to the widget as a spontaneous one.
-void fecha_como_o_gerenciador(QWidget* janela) { janela->windowHandle()->close(); }
+// A window closed as the program's own code closes it: its platform window is asked to close,
+// which Qt lets through even to a window under a modal one.
+void fecha_pelo_programa(QWidget* janela) { janela->windowHandle()->close(); }
 
 // Does `acao` once, the first time the wait's window shows and `pronto` holds.
 class NaEspera {
@@ -99,47 +103,17 @@ TEST_F(EsperaNaFila, TeclasDeHabitoNaoParamAImpressaoEscParaEla) {
 // its window: the click goes on and prints.
 TEST_F(EsperaNaFila, EsperaSemCancelarNaoAcabaComEscNemFechando) {
   abre_na_fila(kTipoFrenteCaixa);
+  // Answers 0.9 s late, well within the bound.
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
   por_proxy().delayAnswers(std::chrono::milliseconds(900));
   const NaEspera emEspera([](QWidget* espera) {
     QTest::keyClick(espera->windowHandle(), Qt::Key_Escape);
-    fecha_como_o_gerenciador(espera);
+    fecha_pelo_programa(espera);
     EXPECT_TRUE(espera->isVisible());
   });
   imprime();
   EXPECT_TRUE(emEspera.feito());
   nenhuma_mensagem();
-  sem_proxy();
-  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
-}
-
-// The calibration window closed (by the window manager, and unloaded as the main window's own
-// closing unloads it), then the main window, while the test print waits on a slow scheduler:
-// nothing is closed under the wait, which prints; both close once it is over.
-TEST_F(EsperaNaFila, JanelasFechadasDuranteAEsperaFechamDepois) {
-  abre_na_fila(kTipoFrenteCaixa);
-  const LigaImpressoesTeste ligacao(janela());
-  c().cmd_calibra->click();
-  processa();
-  QPointer<QWidget> calibragem = windows::find(QStringLiteral("FrmMargensCxZPL45"));
-  ASSERT_NE(calibragem, nullptr);
-  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
-  por_proxy().delayAnswers(std::chrono::milliseconds(1500));
-  bool abertasNaEspera = false;
-  QTimer::singleShot(150, [&] {
-    fecha_como_o_gerenciador(calibragem);
-    // As the main window's own closing unloads the calibration windows.
-    windows::close(QStringLiteral("FrmMargensCxZPL45"));
-    fecha_como_o_gerenciador(janela_.get());
-    processa();
-    abertasNaEspera = calibragem && calibragem->isVisible() && janela_->isVisible();
-  });
-  mensagens_.clear();
-  calibragem->findChild<QPushButton*>("cmd_teste")->click();
-  EXPECT_TRUE(abertasNaEspera);
-  nenhuma_mensagem();
-  processa();
-  EXPECT_TRUE(calibragem.isNull() || !calibragem->isVisible());
-  EXPECT_FALSE(janela_->isVisible());
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
 }
@@ -156,18 +130,84 @@ struct Saidas : QObject {
   int vezes = 0;
 };
 
-// The program asked to end (its last window closed, a quit) during a hand-over: the hand-over
-// goes on to its end, the operator is told of no failure that did not happen, the accepted job
-// is not cancelled, and the program ends once the wait is over.
-TEST_F(EsperaNaFila, ProgramaEncerradoDuranteAEntregaTerminaDepois) {
+// Processes events for a moment, as the program's event loop would.
+void um_momento() { QTest::qWait(300); }
+
+// The calibration window and the main window closed by the window manager while the test
+// print waits on a slow scheduler, before the wait's window shows and while it shows: the
+// same both times, each close refused (the print goes on and prints, nothing closes under it
+// or afterwards by itself); the calibration window's own unloading and a close from the
+// program's code are refused alike. Once the wait is over, the window manager's close closes
+// each, the calibration window unloaded.
+TEST_F(EsperaNaFila, JanelasFechadasPeloGerenciadorNaEsperaFicamAbertas) {
+  if (!testtools::onX11()) GTEST_SKIP() << "needs an X display (the test command runs it on Xvfb)";
+  abre_na_fila(kTipoFrenteCaixa);
+  const LigaImpressoesTeste ligacao(janela());
+  c().cmd_calibra->click();
+  processa();
+  QPointer<QWidget> calibragem = windows::find(QStringLiteral("FrmMargensCxZPL45"));
+  ASSERT_NE(calibragem, nullptr);
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  por_proxy().delayAnswers(std::chrono::milliseconds(1500));
+  const struct {
+    const char* caso;
+    bool comAJanelaDeEspera;
+  } casos[] = {{"before the wait's window shows", false}, {"while it shows", true}};
+  int impressos = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    bool naEspera = false;
+    bool abertas = false;
+    const auto fecha = [&] {
+      naEspera = scheduler::waiting() && (janela_de_espera() != nullptr) == caso.comAJanelaDeEspera;
+      EXPECT_TRUE(testtools::closeAsWindowManager(calibragem));
+      EXPECT_TRUE(testtools::closeAsWindowManager(janela_.get()));
+      um_momento();
+      // The program's own ways: the main window's closing unloads the calibration window.
+      windows::close(QStringLiteral("FrmMargensCxZPL45"));
+      janela_->windowHandle()->close();
+      um_momento();
+      abertas = calibragem && calibragem->isVisible() && janela_->isVisible();
+    };
+    std::optional<NaEspera> emEspera;
+    if (caso.comAJanelaDeEspera) {
+      emEspera.emplace([&](QWidget*) { fecha(); });
+    } else {
+      QTimer::singleShot(100, fecha);
+    }
+    mensagens_.clear();
+    calibragem->findChild<QPushButton*>("cmd_teste")->click();
+    ++impressos;
+    EXPECT_TRUE(naEspera);
+    EXPECT_TRUE(abertas);
+    nenhuma_mensagem();
+    um_momento();
+    ASSERT_TRUE(calibragem);
+    EXPECT_TRUE(calibragem->isVisible());
+    EXPECT_TRUE(janela_->isVisible());
+  }
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, impressos}, {kRaw, 0}}));
+  ASSERT_TRUE(testtools::closeAsWindowManager(calibragem));
+  for (int i = 0; i < 50 && calibragem; ++i) um_momento();
+  EXPECT_TRUE(calibragem.isNull());
+  ASSERT_TRUE(testtools::closeAsWindowManager(janela_.get()));
+  for (int i = 0; i < 50 && janela_->isVisible(); ++i) um_momento();
+  EXPECT_FALSE(janela_->isVisible());
+}
+
+// The program asked to end during a hand-over, on its own (a quit, as the session's end asks
+// it): refused, as a close is; the hand-over goes on to its end, the operator is told of no
+// failure that did not happen, and the window stays. Asked again once the wait is over, the
+// program ends.
+TEST_F(EsperaNaFila, SaidaPedidaNaEsperaERecusada) {
   documento_lento();
   const Saidas saidas;
   int saidasNaEspera = -1;
   const NaEspera emEspera(
       [&](QWidget*) {
-        fecha_como_o_gerenciador(janela_.get());
         QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-        processa();
+        um_momento();
         saidasNaEspera = saidas.vezes;
       },
       [](QWidget* espera) { return progresso(espera) > 0; });
@@ -175,9 +215,12 @@ TEST_F(EsperaNaFila, ProgramaEncerradoDuranteAEntregaTerminaDepois) {
   EXPECT_TRUE(emEspera.feito());
   EXPECT_EQ(saidasNaEspera, 0);
   nenhuma_mensagem();
+  um_momento();
+  EXPECT_EQ(saidas.vezes, 0);
+  EXPECT_TRUE(janela_->isVisible());
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
   processa();
   EXPECT_EQ(saidas.vezes, 1);
-  EXPECT_FALSE(janela_->isVisible());
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
   sem_proxy();
   EXPECT_EQ(vivos(), 1);
@@ -188,7 +231,9 @@ TEST_F(EsperaNaFila, ProgramaEncerradoDuranteAEntregaTerminaDepois) {
 // print a failure.
 TEST_F(EsperaNaFila, TrabalhoAceitoNaoECanceladoPorUmSilencioDepois) {
   abre_na_fila(kTipoFrenteCaixa);
-  scheduler::setRoundTime(std::chrono::milliseconds(2900));
+  // Past the list read's three answers, the job's creation and its document's (3.5 s), well
+  // before the queue's state is answered.
+  scheduler::setRoundTime(std::chrono::milliseconds(6000));
   auto& proxy = por_proxy();
   proxy.delayAnswers(std::chrono::milliseconds(700));
   proxy.hold(kGetPrinterAttributes);
@@ -333,14 +378,27 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
 // A web server that answers every request with an HTTP error is no print service answering
 // "no printers": the click says the print service is not working, and the list stays.
 TEST_F(EsperaNaFila, ErroHttpEmTodosOsPedidosNaoENenhumaImpressora) {
+  const struct {
+    int http;
+    const char* aviso;
+  } casos[] = {
+      {404,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 404 Not Found)."},
+      {400,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 400 Bad Request)."},
+  };
   abre_na_fila(kTipoFrenteCaixa);
-  por_proxy().answerHttpError(404);
-  imprime();
-  um_aviso(QStringLiteral(
-      "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
-      "está funcionando (HTTP 404 Not Found)."));
-  EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
-  sem_proxy();
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.http);
+    por_proxy().answerHttpError(caso.http);
+    mensagens_.clear();
+    imprime();
+    um_aviso(QString::fromUtf8(caso.aviso));
+    EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+    sem_proxy();
+  }
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
@@ -381,6 +439,202 @@ TEST_F(EsperaNaFila, ProgressoContaOQueOServicoRecebeu) {
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
   sem_proxy();
   EXPECT_EQ(vivos(), 1);
+}
+
+constexpr int kCancelJob = 0x0008;
+
+// What the wait's window says.
+QString texto_da_espera(QWidget* espera) {
+  QString texto;
+  for (const QLabel* l : espera->findChildren<QLabel*>()) texto += l->text();
+  return texto;
+}
+
+void clica_cancelar(QWidget* espera) { QTest::mouseClick(cancelar(espera), Qt::LeftButton); }
+
+// A hand-over frozen in the middle of its document, on a print server that then trickles every
+// answer a byte at a time: the window stops waiting at the silence, and the cancel it then
+// sends, whose answer trickles too, ends by its own deadline however the server goes on. The
+// operator hears once that the scheduler did not answer, the window closes when asked, and the
+// job, whose document never went whole, is cancelled by the next question at the latest.
+TEST_F(EsperaNaFila, CancelamentoAosPingosAcabaNoPrazo) {
+  abre_na_fila(kTipoFrenteCaixa);
+  // A document larger than what the server's kernel takes for it (cut to 4 KiB by a read
+  // limit that does not slow it down): most of it stays on this side.
+  c().txtnumero[0]->setText("27");
+  c().txtnumero[1]->setText("27");
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(1 << 20);
+  int trabalho = 0;
+  scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int numero) {
+    if (passo != scheduler::HandoverStep::JobCreated) return;
+    trabalho = numero;
+    proxy.freezeAfterBodyBytes(1000);
+    proxy.trickleAnswers(1, std::chrono::milliseconds(300));
+  });
+  QElapsedTimer relogio;
+  relogio.start();
+  imprime();
+  const qint64 levou = relogio.elapsed();
+  scheduler::setHandoverHook({});
+  um_aviso(kSemResposta);
+  // The silence at the bound, then the cancel's deadline of a bound: a guard at a few times
+  // that, against a wait without end (the first click's drawing of 27 pages included).
+  EXPECT_LT(levou, 10 * kResposta.count());
+  bool cancelou = false;
+  for (const auto& r : proxy.requests()) cancelou = cancelou || r.operation == kCancelJob;
+  EXPECT_TRUE(cancelou) << pedidos_vistos().toStdString();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+  sem_proxy();
+  ASSERT_GT(trabalho, 0);
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+  janela_->windowHandle()->close();
+  processa();
+  EXPECT_FALSE(janela_->isVisible());
+}
+
+// A scheduler that sends an answer's head and then nothing, on the click's first question (the
+// list read): said at the bound, not at twice it, whatever of the request it took as the head
+// went out; on a local socket and over the network alike.
+TEST_F(EsperaNaFila, CabecalhoSemCorpoDitoNoLimite) {
+  constexpr auto kLimite = std::chrono::milliseconds(3000);
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const bool rede : {false, true}) {
+    SCOPED_TRACE(rede ? "network" : "local socket");
+    scheduler::setAnswerTime(kLimite);
+    testtools::IppProxy& proxy = rede ? por_proxy_na_rede() : por_proxy();
+    proxy.pauseAfterHead(3 * kLimite);
+    mensagens_.clear();
+    imprime();
+    const auto dito = std::chrono::steady_clock::now();
+    um_aviso(kSemResposta);
+    // The list read's first request: the default printer's.
+    const auto pedidos = proxy.requests();
+    ASSERT_FALSE(pedidos.empty());
+    const qint64 ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos.front().seenAt)
+            .count();
+    EXPECT_GE(ms, kLimite.count() - 100);
+    // Within about a second of the bound: a second count would take another whole bound.
+    EXPECT_LT(ms, kLimite.count() + 2000);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+  }
+}
+
+// The scheduler refusing the read of its printers, with words of its own: those words, whatever
+// status it gives (an internal error and an unavailable service included, which libcups also
+// gives its own failures).
+TEST_F(EsperaNaFila, RecusaDaListaComAsPalavrasDoServico) {
+  const struct {
+    const char* caso;
+    int status;
+  } casos[] = {
+      {"internal error", IPP_STATUS_ERROR_INTERNAL},
+      {"service unavailable", IPP_STATUS_ERROR_SERVICE_UNAVAILABLE},
+      {"bad request", IPP_STATUS_ERROR_BAD_REQUEST},
+  };
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    por_proxy().answerWith(kCupsGetPrinters, caso.status, "A lista de filas está em manutenção.");
+    mensagens_.clear();
+    imprime();
+    um_aviso(
+        QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: A lista de "
+                       "filas está em manutenção."));
+    sem_proxy();
+  }
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// Cancelar on a large document going to a slow reader over the network: the document stops
+// there and then, not once the reader has drained all that was queued for it.
+TEST_F(EsperaNaFila, CancelarCortaODocumentoNaHora) {
+  abre_na_fila(kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("270");
+  c().txtnumero[1]->setText("270");
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(64 * 1024);
+  qint64 noClique = -1;
+  const NaEspera emEspera(
+      [&](QWidget* espera) {
+        noClique = proxy.bytesReadFromClients();
+        clica_cancelar(espera);
+      },
+      [](QWidget* espera) { return progresso(espera) >= 5 && cancelar(espera); });
+  imprime();
+  EXPECT_TRUE(emEspera.feito());
+  // As long again as the reader takes to drain what the connection held (about 100 KiB).
+  for (int i = 0; i < 7; ++i) um_momento();
+  // Beyond what the reader's own kernel had taken already (4 KiB, doubled) and the cancel's
+  // own request, nothing more of it went.
+  EXPECT_LT(proxy.bytesReadFromClients() - noClique, 16 * 1024);
+  parada_pelo_operador(1);
+}
+
+// A cancel the scheduler refuses is never said as done: once the whole document may have
+// reached it and no answer to it came, whether the window gave up on that answer or the
+// operator pressed Cancelar, the operator hears the job may still print; and that job is not
+// cancelled later.
+TEST_F(EsperaNaFila, CancelamentoRecusadoNaoEDitoFeito) {
+  const struct {
+    const char* caso;
+    bool operador;
+  } casos[] = {{"the window gave up", false}, {"Cancelar", true}};
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    testtools::IppProxy& proxy = por_proxy();
+    proxy.withholdAnswer(kSendDocument);
+    proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_POSSIBLE, "Job cannot be canceled.");
+    std::optional<NaEspera> emEspera;
+    if (caso.operador) {
+      emEspera.emplace(clica_cancelar, [](QWidget* espera) {
+        return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta");
+      });
+      scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+    }
+    mensagens_.clear();
+    imprime();
+    if (emEspera) {
+      EXPECT_TRUE(emEspera->feito());
+    }
+    scheduler::setAnswerTime(kResposta);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    const int trabalho = trabalhos_de(kPdf).back().id;
+    um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
+                            "impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser "
+                            "impresso quando ele voltar a responder.")
+                 .arg(trabalho));
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    EXPECT_NE(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+  }
+}
+
+// Cancelar once the document's end was written but before it got across to a slow reader: the
+// end never reaches the scheduler, the operator hears nothing was printed, and the job is
+// cancelled.
+TEST_F(EsperaNaFila, CancelarComOFimAindaDesteLado) {
+  documento_lento();
+  bool escrito = false;
+  scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int) {
+    escrito = escrito || passo == scheduler::HandoverStep::DocumentWritten;
+  });
+  const NaEspera emEspera(clica_cancelar, [&](QWidget* espera) {
+    return escrito && cancelar(espera) && progresso(espera) < 90;
+  });
+  imprime();
+  scheduler::setHandoverHook({});
+  EXPECT_TRUE(emEspera.feito());
+  parada_pelo_operador(1);
 }
 
 }  // namespace

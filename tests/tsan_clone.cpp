@@ -1,0 +1,64 @@
+// Linked into the test programs of a ThreadSanitizer build only (ETIQUETAS_TSAN).
+//
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child runs in the parent's
+// memory, on the parent's thread state, until its exec. ThreadSanitizer takes every clone for a
+// fork, and in the child turns on what it does after a fork with threads running: it ignores
+// that thread's accesses and locks for good, and stops new threads unless die_after_fork=0. In
+// shared memory that lands on the parent's own thread, so from the first process started on,
+// the window thread's locks go unseen (races reported under a lock) and its accesses too (races
+// missed). Such a clone goes here straight to the C library, the calling thread's accesses and
+// locks ignored only while the child borrows them: the parent waits for the child's exec.
+
+#include <dlfcn.h>
+#include <sched.h>
+
+#include <cstdarg>
+
+extern "C" {
+// ThreadSanitizer's own annotations, in its runtime.
+void AnnotateIgnoreReadsBegin(const char* file, int line);
+void AnnotateIgnoreReadsEnd(const char* file, int line);
+void AnnotateIgnoreWritesBegin(const char* file, int line);
+void AnnotateIgnoreWritesEnd(const char* file, int line);
+void AnnotateIgnoreSyncBegin(const char* file, int line);
+void AnnotateIgnoreSyncEnd(const char* file, int line);
+}
+
+namespace {
+
+using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+
+// The C library's clone, and the one this program would call without this file (the runtime's).
+Clone libcClone() {
+  static const Clone found =
+      reinterpret_cast<Clone>(dlsym(dlopen("libc.so.6", RTLD_NOLOAD | RTLD_LAZY), "clone"));
+  return found;
+}
+
+Clone runtimeClone() {
+  static const Clone found = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+  return found;
+}
+
+}  // namespace
+
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept {
+  va_list rest;
+  va_start(rest, arg);
+  void* parentTid = va_arg(rest, void*);
+  void* tls = va_arg(rest, void*);
+  void* childTid = va_arg(rest, void*);
+  va_end(rest);
+  // Any other clone (one with memory of its own, as a fork) is the runtime's, as before.
+  if ((flags & (CLONE_VM | CLONE_VFORK)) != (CLONE_VM | CLONE_VFORK))
+    return runtimeClone()(fn, stack, flags, arg, parentTid, tls, childTid);
+  const Clone direct = libcClone();
+  AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+  AnnotateIgnoreSyncBegin(__FILE__, __LINE__);
+  const int child = direct(fn, stack, flags, arg, parentTid, tls, childTid);
+  AnnotateIgnoreSyncEnd(__FILE__, __LINE__);
+  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+  AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+  return child;
+}
