@@ -637,4 +637,15 @@ TEST_F(EsperaNaFila, CancelarComOFimAindaDesteLado) {
   parada_pelo_operador(1);
 }
 
+// A document the scheduler takes with attributes it changed or ignored (successful-ok-
+// conflicting-attributes) is taken: the print goes as asked, with no message.
+TEST_F(EsperaNaFila, DocumentoAceitoComAtributosEmConflito) {
+  abre_na_fila(kTipoFrenteCaixa);
+  por_proxy().answerStatus(kSendDocument, IPP_STATUS_OK_CONFLICTING);
+  imprime();
+  nenhuma_mensagem();
+  sem_proxy();
+  EXPECT_EQ(vivos(), 1);
+}
+
 }  // namespace

@@ -255,6 +255,8 @@ class IppProxy::Connection {
   bool firstPiece_ = true;  // nothing of this answer went to the client yet
   qsizetype bodySent_ = 0;
   bool pausedInBody_ = false;
+  int statusNext_ = 0;  // the status the answer to the request passed on is to get; 0: its own
+  int status_ = 0;      // the same, for the answer going to the client now
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -407,6 +409,7 @@ void IppProxy::passAll() {
     dropping_ = false;
     passBeforeDropping_ = -1;
     answerOperation_ = -1;
+    statusOperation_ = -1;
     httpError_ = 0;
     bodyCutAfter_ = 0;
     pacing_ = Pacing();
@@ -527,6 +530,12 @@ int IppProxy::httpErrorFor(int operation) {
   return httpError_;
 }
 
+void IppProxy::answerStatus(int operation, int status) {
+  const std::lock_guard lock(mutex_);
+  statusOperation_ = operation;
+  statusValue_ = status;
+}
+
 void IppProxy::answerWith(int operation, int status, const QByteArray& message) {
   const std::lock_guard lock(mutex_);
   answerOperation_ = operation;
@@ -573,6 +582,10 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
     decision.verdict = Verdict::Withhold;
   }
   if (decision.verdict == Verdict::Pass) {
+    if (operation == statusOperation_) {
+      statusOperation_ = -1;
+      decision.answerStatus = statusValue_;
+    }
     if (closeAfter_ > 0 && --closeAfter_ == 0) decision.closeAfterAnswer = true;
     if (closeEachAfter_ > 0 && onConnection >= closeEachAfter_) decision.closeAfterAnswer = true;
   }
@@ -845,6 +858,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   }
   ++requests_;
   closeAfterAnswer_ = closeAfterAnswer_ || decision.closeAfterAnswer;
+  statusNext_ = decision.answerStatus;
   const qsizetype from = headSent_ ? headEnd + 4 : 0;
   const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
   request_.clear();
@@ -925,6 +939,7 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       bodySent_ = 0;
       pausedInBody_ = false;
       answering_ = true;
+      status_ = std::exchange(statusNext_, 0);
       if (!withholding_) {
         if (!proxy_.rest(pacing_.delayMs)) return false;
         if (!toClient(answer_.head().constData(), answer_.head().size())) return false;
@@ -932,7 +947,18 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       }
     } else {
       const qsizetype body = answer_.takeBody(data, end - data);
-      if (!withholding_ && !bodyToClient(data, body)) return false;
+      // The IPP status is the body's third and fourth bytes.
+      QByteArray patched;
+      const char* out = data;
+      if (status_ && bodySent_ < 4) {
+        patched = QByteArray(data, body);
+        for (qsizetype i = 0; i < body && bodySent_ + i < 4; ++i) {
+          if (bodySent_ + i == 2) patched[i] = static_cast<char>(status_ >> 8);
+          if (bodySent_ + i == 3) patched[i] = static_cast<char>(status_ & 0xff);
+        }
+        out = patched.constData();
+      }
+      if (!withholding_ && !bodyToClient(out, body)) return false;
       data += body;
     }
     if (answer_.headDone() && answer_.ended()) {

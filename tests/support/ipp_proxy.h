@@ -94,6 +94,10 @@ class IppProxy {
   // status and status-message, as the scheduler answers an error of its own; the request does
   // not reach the scheduler, and the connection takes nothing more from the client.
   void answerWith(int operation, int status, const QByteArray& message);
+  // The next request of this IPP operation passes on to the scheduler, and its answer reaches
+  // the client with this IPP status in place of the scheduler's, all else as it came (an answer
+  // framed by its length, as the scheduler frames its IPP answers).
+  void answerStatus(int operation, int status);
   // The next request whose body (as sent, chunk size lines included) reaches `n` bytes read
   // freezes: the proxy reads no more of its connection and answers nothing more on it; the
   // connection stays open, silent, until the client leaves or the proxy stops, and the
@@ -175,6 +179,7 @@ class IppProxy {
     bool closeAfterAnswer = false;
     int status = 0;
     QByteArray message;
+    int answerStatus = 0;  // the status its answer gets instead of the scheduler's; 0: its own
   };
 
   explicit IppProxy(const QString& upstreamPath);
@@ -208,6 +213,8 @@ class IppProxy {
   int passBeforeDropping_ = -1;
   int answerOperation_ = -1;
   int answerStatus_ = 0;
+  int statusOperation_ = -1;
+  int statusValue_ = 0;
   QByteArray answerMessage_;
   int httpError_ = 0;
   QByteArray password_;

@@ -1,18 +1,13 @@
-// Linked into the test programs of a ThreadSanitizer build only (ETIQUETAS_TSAN).
-//
-// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child runs in the parent's
-// memory, on the parent's thread state, until its exec. ThreadSanitizer takes every clone for a
-// fork, and in the child turns on what it does after a fork with threads running: it ignores
-// that thread's accesses and locks for good, and stops new threads unless die_after_fork=0. In
-// shared memory that lands on the parent's own thread, so from the first process started on,
-// the window thread's locks go unseen (races reported under a lock) and its accesses too (races
-// missed). Such a clone goes here straight to the C library, the calling thread's accesses and
-// locks ignored only while the child borrows them: the parent waits for the child's exec.
+// Linked into the test programs of a ThreadSanitizer build only (ETIQUETAS_TSAN): two things Qt
+// does that ThreadSanitizer cannot follow, made plain for it. Neither is ours; without them it
+// sees the window thread wrongly, or reports Qt's own threads.
 
 #include <dlfcn.h>
 #include <sched.h>
 
+#include <QThreadPool>
 #include <cstdarg>
+#include <functional>
 
 extern "C" {
 // ThreadSanitizer's own annotations, in its runtime.
@@ -42,6 +37,14 @@ Clone runtimeClone() {
 
 }  // namespace
 
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child runs in the parent's
+// memory, on the parent's thread state, until its exec. ThreadSanitizer takes every clone for a
+// fork, and in the child turns on what it does after a fork with threads running: it ignores
+// that thread's accesses and locks for good, and stops new threads unless die_after_fork=0. In
+// shared memory that lands on the parent's own thread, so from the first process started on,
+// the window thread's locks go unseen (races reported under a lock) and its accesses too (races
+// missed). Such a clone goes here straight to the C library, the calling thread's accesses and
+// locks ignored only while the child borrows them: the parent waits for the child's exec.
 extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept {
   va_list rest;
   va_start(rest, arg);
@@ -62,3 +65,11 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) n
   AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
   return child;
 }
+
+// QtGui cuts large fills, image conversions and scalings into slices for Qt's global thread
+// pool, and waits for them on a QSemaphore. Qt's locks are futexes ThreadSanitizer cannot see,
+// and the pool's code has no names it could be told by (a task made on one thread and freed on
+// another, two pool threads sharing the pool's lists), so all of it looks raced on. Here the
+// slices run on the thread that asks, one after the other: the same pixels, no thread of Qt's.
+// QtGui's calls come here; QtCore's own calls stay inside it.
+void QThreadPool::start(std::function<void()> functionToRun, int /*priority*/) { functionToRun(); }
