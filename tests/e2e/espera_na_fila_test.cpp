@@ -286,7 +286,8 @@ QWidget* janela_de_senha() {
 // A queue whose jobs need a login: the password window comes up over the wait, and the
 // operator types the password two seconds later, as a person does, and presses Return: the
 // job prints. Escape there instead: the operator is told the password was not given, and
-// nothing prints. Meanwhile the wait's window never covers the password window.
+// nothing prints. Meanwhile the wait's window never covers the password window, and the pointer
+// over it is the usual one, not the wait's.
 TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
   const struct {
     const char* caso;
@@ -309,12 +310,15 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
     QElapsedTimer desde;
     bool respondida = false;
     bool coberta = false;
+    bool ampulheta = false;  // the wait's cursor over the password window
     QTimer olho;
     QObject::connect(&olho, &QTimer::timeout, [&] {
       QWidget* senha = janela_de_senha();
       if (!senha || respondida) return;
       if (!desde.isValid()) desde.start();
       if (janela_de_espera()) coberta = true;
+      const QCursor* cursor = QApplication::overrideCursor();
+      if (cursor && cursor->shape() == Qt::WaitCursor) ampulheta = true;
       if (desde.elapsed() < 2000) return;
       respondida = true;
       if (caso.digitada.isEmpty()) {
@@ -330,6 +334,7 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
     olho.stop();
     EXPECT_TRUE(respondida);
     EXPECT_FALSE(coberta);
+    EXPECT_FALSE(ampulheta);
     EXPECT_GE(proxy.passwordRefusals(), 1);
     EXPECT_EQ(mensagens_.texts(), caso.avisos);
     sem_proxy();

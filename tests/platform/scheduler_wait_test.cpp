@@ -334,7 +334,7 @@ TEST(SchedulerConversation, TheEndOfADocumentStillHereIsNotWhole) {
 // taken, and shutting it down resets nothing, so what it still sends (the cancel) gets across.
 TEST(SchedulerConversation, ANewConnectionStartsWithNothing) {
   ConexaoParada documento;
-  const ConexaoParada cancelamento;
+  ConexaoParada cancelamento;
   scheduler::Watch watch;
   watch.watchSocket(documento.cliente);
   const auto primeira = watch.socket();
@@ -352,12 +352,42 @@ TEST(SchedulerConversation, ANewConnectionStartsWithNothing) {
   EXPECT_EQ(segunda->takenAt(), -1);
   segunda->look(100);
   EXPECT_FALSE(segunda->mayHaveWhole());
-  ASSERT_EQ(::write(cancelamento.cliente, "cancelar", 8), 8);
+  // More of the cancel's connection than its reader took yet.
+  const qint64 escrito = cancelamento.enche();
+  ASSERT_GT(escrito, 0);
   segunda->cut();
+  // libcups closes its descriptor, the window its own: the connection ends as closed, not reset,
+  // and what was sent on it gets across whole.
   watch.watchSocket(-1);
-  char lido[16];
-  EXPECT_EQ(::read(cancelamento.leitor, lido, sizeof lido), 8);
-  EXPECT_EQ(::read(cancelamento.leitor, lido, sizeof lido), 0);
+  segunda->release();
+  ::close(cancelamento.cliente);
+  cancelamento.cliente = -1;
+  QByteArray lido(1 << 16, Qt::Uninitialized);
+  qint64 total = 0;
+  ssize_t n = 0;
+  while ((n = ::read(cancelamento.leitor, lido.data(), lido.size())) > 0) total += n;
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(total, escrito);
+}
+
+// What the peer takes of a request is no sign of life: only a document's bytes taken are.
+TEST(SchedulerConversation, OnlyADocumentsBytesTakenCount) {
+  for (const bool documento : {false, true}) {
+    SCOPED_TRACE(documento ? "a document" : "a request");
+    const ConexaoParada conexao;
+    scheduler::Socket socket(conexao.cliente);
+    socket.document = documento;
+    ASSERT_GT(conexao.enche(), 0);
+    socket.look(0);
+    char lido[4096];
+    ASSERT_GT(::read(conexao.leitor, lido, sizeof lido), 0);
+    for (int i = 1; i < 100 && socket.takenAt() < 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      socket.look(i * 10);
+      if (!documento && i >= 20) break;
+    }
+    EXPECT_EQ(socket.takenAt() >= 0, documento);
+  }
 }
 
 // Every wait has a deadline on the clock: a conversation that never ends and is never silent
