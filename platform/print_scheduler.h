@@ -4,10 +4,10 @@
 //
 // Each question runs on a connection of its own, on a thread of its own, while the window
 // keeps painting and says what is going on (scheduler_wait.h). Every wait on that connection
-// is bounded by libcups's own count of silence, set to the bound: a scheduler that answers
-// each request within the bound gets its job however its bytes are spaced, and a document
-// still draining from the connection towards a slow reader is no silence. A scheduler silent
-// for the bound is said within about a second, whatever libcups is doing then; every wait has
+// ends when the scheduler has been silent for the bound, as the window sees it: a scheduler
+// that answers each request within the bound gets its job however its bytes are spaced, and a
+// document still draining from the connection towards a slow reader is no silence. A scheduler
+// silent for the bound is said at once, whatever libcups is doing then; every wait has
 // a deadline on the clock besides (a click's questions together, a cancel its own), so one that
 // trickles answers never holds the window for ever. Only the program's own jobs are ever
 // cancelled: by the number the scheduler gave them.
@@ -38,8 +38,7 @@ inline const QString kNotWorking =
 // The reason given when the operator stopped a hand-over with Cancelar.
 inline const QString kCancelled = QStringLiteral("a impressão foi cancelada; nada foi impresso");
 
-// How long a wait for the scheduler may go with nothing from it, connecting included: 8 s, so
-// that what libcups adds after giving up still ends a question within about 10 s. The
+// How long a wait for the scheduler may go with nothing from it, connecting included: 8 s. The
 // questions from one read of the printers to the next (a click: its read, its hand-over)
 // together may take eight times as long. Tests shorten it.
 std::chrono::milliseconds answerTime();

@@ -471,21 +471,23 @@ TEST_F(EsperaNaFila, CancelamentoAosPingosAcabaNoPrazo) {
   testtools::IppProxy& proxy = por_proxy_na_rede();
   proxy.readRequestsAt(1 << 20);
   int trabalho = 0;
+  // From the job's creation, when the server turns silent and trickling, on.
+  QElapsedTimer relogio;
   scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int numero) {
     if (passo != scheduler::HandoverStep::JobCreated) return;
     trabalho = numero;
     proxy.freezeAfterBodyBytes(1000);
     proxy.trickleAnswers(1, std::chrono::milliseconds(300));
+    relogio.start();
   });
-  QElapsedTimer relogio;
-  relogio.start();
   imprime();
+  ASSERT_TRUE(relogio.isValid());
   const qint64 levou = relogio.elapsed();
   scheduler::setHandoverHook({});
   um_aviso(kSemResposta);
   // The silence at the bound, then the cancel's deadline of a bound: a guard at a few times
-  // that, against a wait without end (the first click's drawing of 27 pages included).
-  EXPECT_LT(levou, 10 * kResposta.count());
+  // that, against a wait without end.
+  EXPECT_LT(levou, 6 * kResposta.count());
   bool cancelou = false;
   for (const auto& r : proxy.requests()) cancelou = cancelou || r.operation == kCancelJob;
   EXPECT_TRUE(cancelou) << pedidos_vistos().toStdString();
