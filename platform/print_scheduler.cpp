@@ -11,10 +11,61 @@
 
 #include <cups/cups.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+// Every connection libcups makes, on whichever of its paths (a question's first, or one it makes
+// again by itself inside a request after a failure), and every wait of its for the peer's bytes,
+// go through libcups's own exported functions, which it calls through its procedure table; the
+// program's definitions below come first and hand on to libcups's. On a conversation's thread
+// a connection is given the bound of silence, is watched as soon as it is made, and is never
+// made once the window stopped waiting: nothing more is sent on a conversation given up. Any
+// other thread's calls pass untouched.
+namespace {
+template <typename F>
+F libcups(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" http_addrlist_t* httpAddrConnect2(http_addrlist_t* addrlist, int* sock, int msec,
+                                             int* cancel) {
+  using Connect = http_addrlist_t* (*)(http_addrlist_t*, int*, int, int*);
+  static const auto connect = libcups<Connect>("httpAddrConnect2");
+  if (!connect) {
+    errno = ENOSYS;
+    return nullptr;
+  }
+  scheduler::Watch* watch = scheduler::Watch::ofThisThread();
+  if (!watch) return connect(addrlist, sock, msec, cancel);
+  if (watch->abandoned) {
+    errno = ECONNABORTED;
+    return nullptr;
+  }
+  watch->connecting();
+  const int bound = static_cast<int>(watch->bound());
+  http_addrlist_t* made =
+      connect(addrlist, sock, msec <= 0 ? bound : std::min(msec, bound), cancel);
+  if (made && sock) watch->watchSocket(*sock);
+  return made;
+}
+
+extern "C" int httpWait(http_t* http, int msec) {
+  using Wait = int (*)(http_t*, int);
+  static const auto wait = libcups<Wait>("httpWait");
+  if (!wait) return 0;
+  const int ready = wait(http, msec);
+  if (ready) {
+    if (scheduler::Watch* watch = scheduler::Watch::ofThisThread()) watch->peerSent();
+  }
+  return ready;
+}
 
 namespace scheduler {
 
@@ -24,6 +75,7 @@ std::atomic<long long> answerMs{8000};
 std::atomic<long long> roundMs{0};  // none: kCeilingTimes the bound
 // Set and read on the window's thread only.
 std::function<void(HandoverStep, int)> handoverHook;
+std::function<void(int)> jobNumberedHook;
 
 // The questions of one round together may take this many times the bound of silence.
 constexpr int kCeilingTimes = 8;
@@ -134,14 +186,16 @@ class Question {
       : watch_(watch) {
     if (watch_.abandoned) return;
     const auto ms = std::max<long long>(1, silence.count());
-    watch_.setBound(ms);
+    // Its silence counts from here: the server's name looked up, the connection made.
+    watch_.newQuestion(ms);
+    watch_.connecting();
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         static_cast<int>(ms), nullptr);
+    if (!http_) return;
     // libcups's own bounds only stop what the window, which says silence at the bound, left
     // going: a connection it never gave up on, say.
-    const qint64 backstop = kBackstopTimes * ms;
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         static_cast<int>(backstop), nullptr);
-    if (!http_) return;
-    httpSetTimeout(http_, static_cast<double>(backstop) / 1000.0, &Question::keepWaiting, this);
+    httpSetTimeout(http_, static_cast<double>(kBackstopTimes * ms) / 1000.0, &Question::keepWaiting,
+                   this);
     watch_.watchSocket(httpGetFd(http_));
     cancelLeftJobs();
   }
@@ -409,33 +463,38 @@ std::chrono::milliseconds roundLeft() {
   return std::chrono::milliseconds(std::max<qint64>(0, roundTime().count() - roundSpentMs));
 }
 
+// How long a cancel may take on the clock: twice its bound of silence, so that a scheduler
+// answering it slowly, but answering, is heard.
+constexpr int kCancelDeadlineTimes = 2;
+
 // Cancels a job by its number, with a wait of its own outside the round's ceiling, which a
-// cancel must not be refused for, and a deadline of the bound: the operator has waited for
-// the hand-over already. Whether the scheduler confirmed it. A cancel not answered is sent
-// again at the next question when `again`; one the scheduler refused is settled.
-bool cancelJob(const QByteArray& queue, int job, bool again) {
+// cancel must not be refused for: the bound of silence, and a deadline of its own. What the
+// scheduler answered. A cancel not answered is sent again at the next question when `again`;
+// one the scheduler refused is settled.
+CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
   auto watch = std::make_shared<Watch>();
-  auto status = std::make_shared<std::optional<ipp_status_t>>();
+  auto answer = std::make_shared<CancelAnswer>();
   const Settings settings = windowSettings();
   const bool done = runWatched(
       watch,
-      [watch, status, settings, queue, job, again] {
+      [watch, answer, settings, queue, job, again] {
         take(settings, *watch);
-        Question question(*watch, std::max(answerTime() / 4, std::chrono::milliseconds(500)));
+        Question question(*watch);
         ippDelete(question.ask(cancelRequest(queue, job), "/jobs/"));
-        *status = question.status();
-        if (!*status && again) leaveForNextQuestion(queue, job);
+        if (const auto status = question.status()) {
+          answer->kind = *status <= IPP_STATUS_OK_CONFLICTING ? CancelAnswer::Confirmed
+                                                              : CancelAnswer::Refused;
+          if (answer->kind == CancelAnswer::Refused) answer->words = question.failure();
+        } else if (again) {
+          leaveForNextQuestion(queue, job);
+        }
       },
-      {QStringLiteral("Cancelando o trabalho %1…").arg(job), false}, answerTime());
-  return done && *status && **status <= IPP_STATUS_OK_CONFLICTING;
-}
-
-// Why a hand-over failed whose whole document may have reached the scheduler, whose cancel it
-// did not confirm.
-QString mayStillPrint(int job) {
-  return kNoAnswer +
-         QStringLiteral("; o trabalho %1 ainda pode ser impresso quando ele voltar a responder")
-             .arg(job);
+      {QStringLiteral("Cancelando o trabalho %1…").arg(job), false},
+      kCancelDeadlineTimes * answerTime());
+  // What the conversation learns once the window gave up reaches nobody: a cancel not heard of
+  // within the wait is one not answered.
+  if (!done) return {};
+  return *answer;
 }
 
 // How the sending of a document ended.
@@ -443,7 +502,7 @@ enum class Sent {
   Taken,       // the scheduler answered that it has it
   Unreadable,  // the file could not be read: nothing more was sent
   Stopped,     // the scheduler stopped taking it before the whole document went
-  Refused,     // the whole document went, and the scheduler refused it
+  Refused,     // the scheduler refused it, before the whole document went or after
   Unanswered,  // the whole document went, and no answer came: it may still be taken
 };
 
@@ -455,6 +514,7 @@ struct HandoverJob {
   Options options;
   Settings settings;
   std::function<void(HandoverStep, int)> hook;
+  std::function<void(int)> numbered;
 };
 
 // What the conversation found, read by the window once it has ended.
@@ -499,7 +559,19 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
       question.returned();
     }
   }
-  if (status != HTTP_STATUS_CONTINUE || watch.abandoned) return Sent::Stopped;
+  const QByteArray resource = "/printers/" + in.queue;
+  if (status != HTTP_STATUS_CONTINUE || watch.abandoned) {
+    // The scheduler answered before it had the whole document: a refusal, in its own words.
+    if (status == HTTP_STATUS_OK && !watch.abandoned) {
+      ipp_t* response = cupsGetResponse(question.http(), resource.constData());
+      question.returned();
+      question.note(response);
+      ippDelete(response);
+      const auto answer = question.status();
+      if (answer && *answer > IPP_STATUS_OK_CONFLICTING) return Sent::Refused;
+    }
+    return Sent::Stopped;
+  }
   step(watch, in, HandoverStep::DocumentWritten, job);
   // From its end on, the scheduler may have the whole document: a Cancelar or a silence from
   // here is told so, never "nothing was printed" unless its cancel is confirmed.
@@ -508,7 +580,7 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
   // create's when no answer came. The empty piece ends the document.
   if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
   question.returned();
-  ipp_t* response = cupsGetResponse(question.http(), ("/printers/" + in.queue).constData());
+  ipp_t* response = cupsGetResponse(question.http(), resource.constData());
   question.returned();
   question.note(response);
   ippDelete(response);
@@ -581,6 +653,7 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
     handover.refused = refused;
     return;
   }
+  if (in.numbered) in.numbered(job);
   bool known = false;
   {
     const std::lock_guard lock(watch.jobMutex);
@@ -605,6 +678,9 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
   }
   handover.refused = sent == Sent::Unreadable ? kUnreadable : question.failure();
   const auto socket = question.socket();
+  // As the connection is now: the end of the document may have left this side since the
+  // window last looked.
+  if (socket) socket->held();
   out.mayPrint = sent == Sent::Unanswered && socket && socket->mayHaveWhole();
   // The end of a document still on this side of a network connection must never reach the
   // scheduler: the connection is reset, and the job cannot print.
@@ -628,6 +704,8 @@ void setHandoverHook(std::function<void(HandoverStep, int job)> hook) {
   handoverHook = std::move(hook);
 }
 
+void setJobNumberedHook(std::function<void(int job)> hook) { jobNumberedHook = std::move(hook); }
+
 QString withReason(QString sentence, const QString& reason) {
   while (sentence.endsWith(u'.')) sentence.chop(1);
   QString motivo = reason.trimmed();
@@ -637,6 +715,47 @@ QString withReason(QString sentence, const QString& reason) {
 }
 
 void newRound() { roundSpentMs = 0; }
+
+QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, int job,
+                       const CancelAnswer& answer) {
+  // A job none of whose document reached the scheduler prints nothing, whatever its cancel.
+  if (!mayPrint) return reason;
+  QString words = answer.words.trimmed();
+  while (words.endsWith(u'.')) words.chop(1);
+  const QString n = QString::number(job);
+  switch (answer.kind) {
+    case CancelAnswer::Confirmed:
+      if (byOperator) {
+        return QStringLiteral(
+                   "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de "
+                   "impressão (CUPS)")
+            .arg(n);
+      }
+      return kNoAnswer + QStringLiteral("; o trabalho %1 foi cancelado e nada foi impresso").arg(n);
+    case CancelAnswer::Refused:
+      if (byOperator) {
+        return QStringLiteral(
+                   "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o "
+                   "trabalho %1 pode ter sido impresso: %2")
+            .arg(n, words);
+      }
+      return kNoAnswer + QStringLiteral(
+                             "; o cancelamento do trabalho %1 foi recusado, e ele pode ter sido "
+                             "impresso: %2")
+                             .arg(n, words);
+    case CancelAnswer::Unanswered:
+      break;
+  }
+  if (byOperator) {
+    return QStringLiteral(
+               "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o "
+               "trabalho %1 ainda pode ser impresso quando ele voltar a responder")
+        .arg(n);
+  }
+  return kNoAnswer +
+         QStringLiteral("; o trabalho %1 ainda pode ser impresso quando ele voltar a responder")
+             .arg(n);
+}
 
 PrinterList destinations() {
   newRound();
@@ -673,6 +792,7 @@ Handover submit(const QString& destination, const QString& path, const QString& 
   }
   in->settings = windowSettings();
   in->hook = handoverHook;
+  in->numbered = jobNumberedHook;
 
   auto watch = std::make_shared<Watch>();
   auto out = std::make_shared<HandoverResult>();
@@ -716,15 +836,8 @@ Handover submit(const QString& destination, const QString& path, const QString& 
   // once, and what became of it is said as the scheduler confirmed it; one that cannot is
   // cancelled until the scheduler confirms it.
   if (job > 0) {
-    const bool confirmed = cancelJob(in->queue, job, !mayPrint);
-    if (mayPrint && !confirmed) {
-      handover.refused = mayStillPrint(job);
-    } else if (mayPrint && watch->cancelled) {
-      handover.refused = QStringLiteral(
-                             "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço "
-                             "de impressão (CUPS)")
-                             .arg(job);
-    }
+    handover.refused = cutShortReason(*handover.refused, watch->cancelled, mayPrint, job,
+                                      cancelJob(in->queue, job, !mayPrint));
   }
   return handover;
 }

@@ -45,8 +45,8 @@ std::chrono::milliseconds answerTime();
 void setAnswerTime(std::chrono::milliseconds time);
 // How long the questions of one round (a read of the printers and the hand-over after it) may
 // take together, on the clock, less the time a document flows and the operator spends on a
-// password: eight times the bound unless set; zero goes back to that. A cancel has a deadline
-// of its own, the bound.
+// password: eight times the bound unless set; zero goes back to that. A cancel has the bound of
+// silence too, and a deadline of its own, twice the bound.
 std::chrono::milliseconds roundTime();
 void setRoundTime(std::chrono::milliseconds time);
 
@@ -90,6 +90,23 @@ struct Handover {
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 
+// What the scheduler answered to the cancel of a job whose hand-over was cut short.
+struct CancelAnswer {
+  enum Kind { Confirmed, Refused, Unanswered };
+  Kind kind = Unanswered;
+  // The scheduler's own words with a refusal (a job already printed cannot be cancelled).
+  QString words;
+};
+
+// What the operator is told of a hand-over cut short (`reason`, as it was cut: silence, the
+// deadline, no answer to its document, or the operator's own Cancelar when `byOperator`) once
+// its job's cancel was answered: a job none of whose document reached the scheduler printed
+// nothing, and the reason stands; one that may have had it whole was cancelled and printed
+// nothing, or may have printed (the scheduler refused the cancel, in its words), or may still
+// print (no answer came).
+QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, int job,
+                       const CancelAnswer& answer);
+
 // A new round of questions: the ceiling starts anew (a click's read of the printers does this).
 void newRound();
 
@@ -97,5 +114,8 @@ void newRound();
 enum class HandoverStep { JobCreated, DocumentWritten };
 // Called at each step with the job's number, on the window's thread; none by default.
 void setHandoverHook(std::function<void(HandoverStep, int job)> hook);
+// Called on the hand-over's own thread with a job's number as soon as it is read, before the
+// job is noted as the window's to cancel; none by default. A test stalls the conversation there.
+void setJobNumberedHook(std::function<void(int job)> hook);
 
 }  // namespace scheduler

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,12 +38,11 @@
 
 namespace scheduler {
 
-bool silentFor(qint64 now, qint64 activeAt, qint64 takenAt, qint64 boundMs) {
-  return now - std::max(activeAt, takenAt) >= boundMs;
-}
+bool silentFor(qint64 now, qint64 signAt, qint64 boundMs) { return now - signAt >= boundMs; }
 
 Socket::Socket(int libcupsFd) {
-  // On the conversation's thread, between libcups calls: the number is libcups's own now.
+  // On the conversation's thread, between libcups calls or as libcups made it: the number is
+  // libcups's own now.
   struct stat st {};
   if (libcupsFd < 0 || ::fstat(libcupsFd, &st) != 0) return;
   fd_ = ::fcntl(libcupsFd, F_DUPFD_CLOEXEC, 0);
@@ -51,6 +52,7 @@ Socket::Socket(int libcupsFd) {
   socklen_t size = sizeof self;
   network_ = ::getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &size) == 0 &&
              (self.ss_family == AF_INET || self.ss_family == AF_INET6);
+  lastCount_ = network_ ? peerCountLocked() : heldLocked();
 }
 
 Socket::~Socket() { release(); }
@@ -62,23 +64,36 @@ bool Socket::is(int libcupsFd) const {
 }
 
 qint64 Socket::heldLocked() {
+  if (fd_ < 0) return 0;
   int queued = 0;
-  if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &queued) != 0) return 0;
-  if (documentWritten && (queued == 0 || !network_)) mayHaveWhole_ = true;
-  return queued;
+  const bool known = ::ioctl(fd_, TIOCOUTQ, &queued) == 0;
+  // What is written into a local socket is the scheduler's to read, even once it has closed its
+  // end; on a network one, only what was seen to leave.
+  if (documentWritten && (!network_ || (known && queued == 0))) mayHaveWhole_ = true;
+  return known ? queued : 0;
 }
 
-qint64 Socket::look(qint64 now) {
+qint64 Socket::peerCountLocked() const {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (fd_ < 0 || ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return -1;
+  return static_cast<qint64>(info.tcpi_bytes_received + info.tcpi_bytes_acked);
+}
+
+bool Socket::look() {
   const std::lock_guard lock(mutex_);
+  if (network_) {
+    const qint64 count = peerCountLocked();
+    const bool sign = count != lastCount_;
+    lastCount_ = count;
+    heldLocked();
+    return sign;
+  }
+  // What the peer reads of a local socket is freed as it reads; what we write meanwhile adds.
   const qint64 held = heldLocked();
-  if (document && lastHeld_ >= 0 && held < lastHeld_) takenAt_ = now;
-  lastHeld_ = held;
-  return held;
-}
-
-qint64 Socket::takenAt() const {
-  const std::lock_guard lock(mutex_);
-  return takenAt_;
+  const bool took = held < lastCount_;
+  lastCount_ = held;
+  return took;
 }
 
 qint64 Socket::held() {
@@ -106,12 +121,20 @@ void Socket::release() {
   fd_ = -1;
 }
 
+namespace {
+// The conversation whose thread this is.
+thread_local Watch* thisThreadsWatch = nullptr;
+}  // namespace
+
 Watch::Watch() : boundMs_(answerTime().count()) { clock.start(); }
 
 void Watch::watchSocket(int libcupsFd) {
   {
     const std::lock_guard lock(mutex_);
-    if (libcupsFd >= 0 && socket_ && socket_->is(libcupsFd)) return;
+    if (libcupsFd >= 0 && socket_ && socket_->is(libcupsFd)) {
+      connecting_ = false;
+      return;
+    }
   }
   auto fresh = libcupsFd >= 0 ? std::make_shared<Socket>(libcupsFd) : nullptr;
   std::shared_ptr<Socket> old;
@@ -119,7 +142,12 @@ void Watch::watchSocket(int libcupsFd) {
     const std::lock_guard lock(mutex_);
     old = socket_;
     // Once libcups is done with the last one, it stays for what it says of its document.
-    if (fresh) socket_ = fresh;
+    if (fresh) {
+      socket_ = fresh;
+      connecting_ = false;
+      // The peer answered the handshake.
+      signAt_ = now();
+    }
   }
   if (old && old != fresh) old->release();
   // One made after the window stopped waiting is to carry nothing more.
@@ -141,64 +169,53 @@ Watch::Uncounted::~Uncounted() {
   if (--watch_.uncountedDepth_ != 0) return;
   watch_.uncountedMs_ += watch_.now() - watch_.uncountedSince_;
   // What the peer did not say meanwhile is no silence of its own.
-  watch_.activeAt_ = watch_.now();
+  watch_.signAt_ = watch_.now();
 }
 
-void Watch::runsOnThisThread() {
-  const QByteArray stat = "/proc/self/task/" + QByteArray::number(::gettid()) + "/schedstat";
+void Watch::runsOnThisThread() { thisThreadsWatch = this; }
+
+Watch* Watch::ofThisThread() { return thisThreadsWatch; }
+
+void Watch::newQuestion(qint64 boundMs) {
   const std::lock_guard lock(mutex_);
-  threadStat_ = stat;
+  boundMs_ = boundMs;
+  signAt_ = now();
 }
 
-namespace {
-
-// A thread's time on a processor so far, in ns, from its scheduler statistics; -1 when they
-// cannot be read.
-qint64 timeRun(const QByteArray& stat) {
-  if (stat.isEmpty()) return -1;
-  const int fd = ::open(stat.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  char text[128];
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0) return -1;
-  text[n] = '\0';
-  return std::strtoll(text, nullptr, 10);
+void Watch::connecting() {
+  const std::lock_guard lock(mutex_);
+  connecting_ = true;
 }
 
-}  // namespace
+void Watch::peerSent() {
+  const std::lock_guard lock(mutex_);
+  signAt_ = now();
+}
+
+qint64 Watch::bound() const {
+  const std::lock_guard lock(mutex_);
+  return boundMs_;
+}
 
 void Watch::look() {
   const qint64 at = now();
-  QByteArray stat;
+  std::shared_ptr<Socket> watched;
   {
     const std::lock_guard lock(mutex_);
-    stat = threadStat_;
+    // While libcups connects, the last connection says nothing of the next.
+    if (!connecting_) watched = socket_;
   }
-  const qint64 ran = timeRun(stat);
-  {
-    const std::lock_guard lock(mutex_);
-    // Where the statistics cannot be read, the conversation counts as running: only the
-    // deadline ends its wait.
-    if (ran < 0 || ran != ranFor_) activeAt_ = at;
-    ranFor_ = ran;
-  }
-  const auto watched = socket();
   if (!watched) return;
-  const qint64 held = watched->look(at);
-  if (watched->document && watched->documentWritten && held == 0) documentWentOut();
-}
-
-void Watch::setBound(qint64 boundMs) {
-  const std::lock_guard lock(mutex_);
-  boundMs_ = boundMs;
+  if (watched->look()) {
+    const std::lock_guard lock(mutex_);
+    signAt_ = at;
+  }
+  if (watched->document && watched->documentWritten && watched->held() == 0) documentWentOut();
 }
 
 bool Watch::silent() const {
-  const auto watched = socket();
-  const qint64 taken = watched ? watched->takenAt() : -1;
   const std::lock_guard lock(mutex_);
-  return uncountedDepth_ == 0 && silentFor(now(), activeAt_, taken, boundMs_);
+  return uncountedDepth_ == 0 && silentFor(now(), signAt_, boundMs_);
 }
 
 bool Watch::asking() const {

@@ -13,10 +13,11 @@
 // not counted.
 //
 // Every wait has a deadline on the clock, counted from the conversation's own time stamps, not
-// from the window's looks: a window that stalls charges nothing to a question. Silence is the
-// window's to say, whatever libcups is doing (connecting, looking a name up, reading an answer
-// or writing a document): a bound with the conversation's thread asleep in the kernel and
-// nothing of a document taken by the peer.
+// from the window's looks: a window that stalls charges nothing to a question. Silence is what
+// the print server does not do, whatever libcups or this program is doing meanwhile: a bound in
+// which it sent nothing and took nothing of ours, in every phase (a name looked up, a connection
+// made, a request, an answer, a document). The window says it itself, from the kernel's own
+// counts for the connection where it keeps them, and gives up.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -32,19 +33,13 @@
 
 namespace scheduler {
 
-// Whether the peer has been silent at `now` (ms): a whole bound has gone with nothing from it.
-// The conversation's thread talks to the peer and to nothing else, so while the peer says
-// nothing it sleeps in the kernel, waiting (for an answer, a connection, a name, room to write
-// into): `activeAt` is when it was last seen to have run at all (a byte arrived and was read, a
-// request went out, a connection came up), `takenAt` when the peer was last seen to take some
-// of a document still going out to it, which a slow reader does without waking the writer;
-// -1 for never. What the peer took of a request is no sign of life of its own.
-bool silentFor(qint64 now, qint64 activeAt, qint64 takenAt, qint64 boundMs);
+// Whether the peer has been silent at `now` (ms): a whole bound has gone since `signAt`, the
+// last time it was seen to send or take something, or the question began.
+bool silentFor(qint64 now, qint64 signAt, qint64 boundMs);
 
 // One connection to the scheduler as the window sees it, from the socket libcups uses: a
 // descriptor of the window's own, so that it never acts on a number libcups may have closed
-// and given to something else, and what the peer took of the document it carries. A new
-// connection starts with nothing written, queued or taken.
+// and given to something else. A new connection starts with nothing written, queued or taken.
 class Socket {
  public:
   explicit Socket(int libcupsFd);
@@ -54,11 +49,12 @@ class Socket {
 
   // Whether libcups's descriptor names this socket.
   bool is(int libcupsFd) const;
-  // Looks at what it still has to get across; returns what it holds. A take seen is dated at
-  // this look.
-  qint64 look(qint64 now);
-  // When the peer was last seen to take some of the document; -1 when never.
-  qint64 takenAt() const;
+  // Whether it goes over the network (TCP), where the kernel counts what the peer sent and took.
+  bool network() const { return network_; }
+  // Whether the peer sent or took anything since the last look: on TCP the kernel's counts of
+  // bytes received from it and acknowledged by it, whoever read them; on a local socket, which
+  // keeps no such count, what of ours it still has to read going down.
+  bool look();
   // Shuts it down: libcups is woken from whatever wait it is in. Where a document on it may not
   // have got across whole, the connection is reset when closed, so that nothing more of it
   // reaches the scheduler, now or later.
@@ -82,13 +78,14 @@ class Socket {
 
  private:
   qint64 heldLocked();
+  // What the kernel counts of the peer on TCP: bytes received from it and acknowledged by it.
+  qint64 peerCountLocked() const;
 
   mutable std::mutex mutex_;
   int fd_ = -1;
   ino_t inode_ = 0;
   bool network_ = false;
-  qint64 lastHeld_ = -1;
-  qint64 takenAt_ = -1;
+  qint64 lastCount_ = -1;
   std::atomic<bool> mayHaveWhole_{false};
 };
 
@@ -106,15 +103,26 @@ struct Watch {
   // The socket watched last: its document's state stays once libcups is done with it.
   std::shared_ptr<Socket> socket() const;
 
-  // The conversation's thread, on itself, first thing.
+  // The conversation's thread, on itself, first thing: libcups's calls on this thread are this
+  // conversation's.
   void runsOnThisThread();
-  // The window looks (at each of its looks): whether the conversation's thread ran since the
-  // last look, what the peer took, and whether a document written whole has left this side.
-  void look();
+  // The conversation whose thread this is; none on any other thread.
+  static Watch* ofThisThread();
+  // A question begins, with this bound of silence: its silence counts from here.
+  void newQuestion(qint64 boundMs);
+  // libcups is connecting (after looking the server's name up, for a new question; or again,
+  // inside a request): there is no connection to look at, and silence counts on from the last
+  // sign of the peer. A connection that comes up is watched (watchSocket) and is a sign itself.
+  void connecting();
+  // libcups found something of the peer's to read (its bytes, or its end of the connection).
+  void peerSent();
   // The bound of silence of the question now asked.
-  void setBound(qint64 boundMs);
-  // Whether the peer has been silent for the bound (silentFor, from what the looks saw); never
-  // while the operator is being asked something.
+  qint64 bound() const;
+  // The window looks (at each of its looks): whether the peer sent or took something, and
+  // whether a document written whole has left this side.
+  void look();
+  // Whether the peer has been silent for the bound (silentFor, from what was seen); never while
+  // the operator is being asked something.
   bool silent() const;
 
   // Time that counts for no deadline, on the conversation's clock: the operator answering a
@@ -160,9 +168,8 @@ struct Watch {
  private:
   mutable std::mutex mutex_;  // guards what follows
   std::shared_ptr<Socket> socket_;
-  QByteArray threadStat_;  // the conversation thread's scheduler statistics in /proc
-  qint64 ranFor_ = -1;     // its time on a processor at the last look, in ns
-  qint64 activeAt_ = 0;
+  bool connecting_ = false;
+  qint64 signAt_ = 0;
   qint64 boundMs_ = 0;
   int uncountedDepth_ = 0;
   qint64 uncountedSince_ = 0;

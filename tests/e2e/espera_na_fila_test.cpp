@@ -18,31 +18,6 @@ namespace {
 // which Qt lets through even to a window under a modal one.
 void fecha_pelo_programa(QWidget* janela) { janela->windowHandle()->close(); }
 
-// Does `acao` once, the first time the wait's window shows and `pronto` holds.
-class NaEspera {
- public:
-  explicit NaEspera(
-      std::function<void(QWidget*)> acao,
-      std::function<bool(QWidget*)> pronto = [](QWidget*) { return true; })
-      : acao_(std::move(acao)), pronto_(std::move(pronto)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      if (feito_) return;
-      QWidget* espera = janela_de_espera();
-      if (!espera || !pronto_(espera)) return;
-      feito_ = true;
-      acao_(espera);
-    });
-    relogio_.start(50);
-  }
-  bool feito() const { return feito_; }
-
- private:
-  std::function<void(QWidget*)> acao_;
-  std::function<bool(QWidget*)> pronto_;
-  QTimer relogio_;
-  bool feito_ = false;
-};
-
 class EsperaNaFila : public FalhaNaFila {
  protected:
   // The box-front job of 27 pages (about 90 KB) on a print server that reads it at 5 KiB/s:
@@ -446,17 +421,6 @@ TEST_F(EsperaNaFila, ProgressoContaOQueOServicoRecebeu) {
   EXPECT_EQ(vivos(), 1);
 }
 
-constexpr int kCancelJob = 0x0008;
-
-// What the wait's window says.
-QString texto_da_espera(QWidget* espera) {
-  QString texto;
-  for (const QLabel* l : espera->findChildren<QLabel*>()) texto += l->text();
-  return texto;
-}
-
-void clica_cancelar(QWidget* espera) { QTest::mouseClick(cancelar(espera), Qt::LeftButton); }
-
 // A hand-over frozen in the middle of its document, on a print server that then trickles every
 // answer a byte at a time: the window stops waiting at the silence, and the cancel it then
 // sends, whose answer trickles too, ends by its own deadline however the server goes on. The
@@ -586,13 +550,21 @@ TEST_F(EsperaNaFila, CancelarCortaODocumentoNaHora) {
 
 // A cancel the scheduler refuses is never said as done: once the whole document may have
 // reached it and no answer to it came, whether the window gave up on that answer or the
-// operator pressed Cancelar, the operator hears the job may still print; and that job is not
-// cancelled later.
+// operator pressed Cancelar, the operator hears it was refused, in the scheduler's words, and
+// that the job may have printed; and that job is not cancelled later.
 TEST_F(EsperaNaFila, CancelamentoRecusadoNaoEDitoFeito) {
   const struct {
     const char* caso;
     bool operador;
-  } casos[] = {{"the window gave up", false}, {"Cancelar", true}};
+    const char* aviso;  // %1: the job
+  } casos[] = {
+      {"the window gave up", false,
+       "o serviço de impressão (CUPS) não respondeu; o cancelamento do trabalho %1 foi "
+       "recusado, e ele pode ter sido impresso: Job cannot be canceled."},
+      {"Cancelar", true,
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o trabalho %1 "
+       "pode ter sido impresso: Job cannot be canceled."},
+  };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -615,10 +587,8 @@ TEST_F(EsperaNaFila, CancelamentoRecusadoNaoEDitoFeito) {
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     sem_proxy();
     const int trabalho = trabalhos_de(kPdf).back().id;
-    um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
-                            "impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser "
-                            "impresso quando ele voltar a responder.")
-                 .arg(trabalho));
+    um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: ") +
+             QString::fromUtf8(caso.aviso).arg(trabalho));
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();

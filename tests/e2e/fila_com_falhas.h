@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -260,6 +261,7 @@ constexpr int kSendDocument = 0x0006;
 constexpr int kGetPrinterAttributes = 0x000B;
 constexpr int kCupsGetDefault = 0x4001;
 constexpr int kCupsGetPrinters = 0x4002;
+constexpr int kCancelJob = 0x0008;
 
 using Jobs = std::map<QString, int>;
 
@@ -388,6 +390,42 @@ class SemSenha {
   const auto barras = espera->findChildren<QProgressBar*>();
   return barras.isEmpty() || barras.front()->maximum() <= 0 ? -1 : barras.front()->value();
 }
+
+// What the wait's window says.
+[[maybe_unused]] QString texto_da_espera(QWidget* espera) {
+  QString texto;
+  for (const QLabel* l : espera->findChildren<QLabel*>()) texto += l->text();
+  return texto;
+}
+
+[[maybe_unused]] void clica_cancelar(QWidget* espera) {
+  QTest::mouseClick(cancelar(espera), Qt::LeftButton);
+}
+
+// Does `acao` once, the first time the wait's window shows and `pronto` holds.
+class NaEspera {
+ public:
+  explicit NaEspera(
+      std::function<void(QWidget*)> acao,
+      std::function<bool(QWidget*)> pronto = [](QWidget*) { return true; })
+      : acao_(std::move(acao)), pronto_(std::move(pronto)) {
+    QObject::connect(&relogio_, &QTimer::timeout, [this] {
+      if (feito_) return;
+      QWidget* espera = janela_de_espera();
+      if (!espera || !pronto_(espera)) return;
+      feito_ = true;
+      acao_(espera);
+    });
+    relogio_.start(50);
+  }
+  bool feito() const { return feito_; }
+
+ private:
+  std::function<void(QWidget*)> acao_;
+  std::function<bool(QWidget*)> pronto_;
+  QTimer relogio_;
+  bool feito_ = false;
+};
 
 class Espia {
  public:

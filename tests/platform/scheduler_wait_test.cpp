@@ -28,6 +28,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -85,31 +86,25 @@ TEST(SchedulerConversation, EndedAtTheProgramsEnd) {
   EXPECT_EQ(leituras->load(), 2);
 }
 
-// Whether the scheduler has been silent for the bound (8 s here): a whole bound in which the
-// conversation's thread, which talks to it alone, never ran (it reads every byte as it comes)
-// and the peer took nothing of a document still going out to it. An answer's head followed by
-// nothing is silence a bound after the head, not two; a trickle, or a document a slow reader
-// is still taking, is none.
+// Whether the scheduler has been silent for the bound (8 s here): a whole bound since it was
+// last seen to send or take anything, or since the question began.
 TEST(SchedulerConversation, SilenceIsSaidAtTheBound) {
   constexpr qint64 kBound = 8000;
   const struct {
     const char* caso;
     qint64 agora;
-    qint64 rodou;  // when the conversation's thread last ran
-    qint64 tomou;  // when the peer last took some of a document; -1: never
+    qint64 sinal;  // the last sign of the peer, or the question's start
     bool silencio;
   } casos[] = {
-      {"a head read at 6 ms, then nothing, at the bound after it", 8006, 6, -1, true},
-      {"the same, a moment before", 7900, 6, -1, false},
-      {"a head followed by more than the bound: one count", 17000, 6, -1, true},
-      {"a trickle: a byte read 300 ms ago", 30000, 29700, -1, false},
-      {"a document a slow reader took of 50 ms ago", 30000, 0, 29950, false},
-      {"the drain ended within the bound", 30000, 22000, 22100, false},
-      {"and a bound after the drain", 30100, 22000, 22100, true},
+      {"a question begun, nothing since: at the bound", 8000, 0, true},
+      {"the same, a moment before", 7900, 0, false},
+      {"a head read at 6 ms, then nothing: a bound after it", 8006, 6, true},
+      {"a head followed by more than the bound: one count", 17000, 6, true},
+      {"a trickle: a byte 300 ms ago", 30000, 29700, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
-    EXPECT_EQ(scheduler::silentFor(caso.agora, caso.rodou, caso.tomou, kBound), caso.silencio);
+    EXPECT_EQ(scheduler::silentFor(caso.agora, caso.sinal, kBound), caso.silencio);
   }
 }
 
@@ -170,72 +165,17 @@ TEST(SchedulerConversation, AQuestionIsAnsweredOverTheWait) {
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
 }
 
-// Silence as the window sees it on a real connection, the conversation waiting on it as libcups
-// does (asleep in poll() until something comes): a peer trickling a byte every 0.4 of the bound
-// for three bounds is no silence; one that sends nothing is given up at the bound, and so is one
-// whose connection the conversation let go of and is connecting again (asleep too).
-TEST(SchedulerConversation, SilenceIsAConversationAsleep) {
-  constexpr qint64 kLimite = 600;
-  const struct {
-    const char* caso;
-    int pingos;     // bytes the peer sends, 0.4 of the bound apart
-    bool terminou;  // the conversation ends by itself (not given up)
-  } casos[] = {
-      {"a trickling peer", 8, true},
-      {"a silent peer", 0, false},
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.caso);
-    int par[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
-    auto watch = std::make_shared<scheduler::Watch>();
-    const int pingos = caso.pingos;
-    const int escrita = par[1];
-    std::thread outroLado([escrita, pingos] {
-      for (int i = 0; i < pingos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLimite * 4 / 10));
-        if (::send(escrita, "x", 1, MSG_NOSIGNAL) != 1) return;
-      }
-    });
-    QElapsedTimer relogio;
-    relogio.start();
-    const int leitura = par[0];
-    const bool terminou = scheduler::runWatched(
-        watch,
-        [watch, leitura, pingos] {
-          watch->setBound(kLimite);
-          watch->watchSocket(leitura);
-          // As libcups reads: asleep until a byte comes (or the window shuts the connection).
-          for (int lidos = 0; pingos == 0 || lidos < pingos;) {
-            pollfd espera{leitura, POLLIN, 0};
-            if (::poll(&espera, 1, -1) != 1) break;
-            char c = 0;
-            if (::recv(leitura, &c, 1, 0) != 1) break;
-            ++lidos;
-          }
-          watch->watchSocket(-1);
-        },
-        {QStringLiteral("..."), false}, std::chrono::seconds(60));
-    const qint64 levou = relogio.elapsed();
-    outroLado.join();
-    EXPECT_EQ(terminou, caso.terminou);
-    if (!caso.terminou) {
-      EXPECT_GE(levou, kLimite);
-      // A guard against a wait without end, not a measure.
-      EXPECT_LT(levou, 10 * kLimite);
-    }
-    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
-    ::close(par[0]);
-    ::close(par[1]);
-  }
-}
-
 // A loopback TCP connection whose reader takes nothing more, its receive buffer small.
 struct ConexaoParada {
   ConexaoParada() {
     const int ouvinte = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int pequeno = 4096;
+    // The smallest receive buffer the kernel gives, and small segments (as a link slower than
+    // loopback has): a reader taking a segment's worth soon opens the window again, and the
+    // writer's kernel sends more.
+    const int pequeno = 1;
     ::setsockopt(ouvinte, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
+    const int segmento = 536;
+    ::setsockopt(ouvinte, IPPROTO_TCP, TCP_MAXSEG, &segmento, sizeof segmento);
     sockaddr_in endereco{};
     endereco.sin_family = AF_INET;
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -266,6 +206,104 @@ struct ConexaoParada {
   int leitor = -1;
 };
 
+// Silence is what the peer does not do, on a real TCP connection, as the window sees it from the
+// kernel's counts: a peer trickling a byte every 0.4 of the bound, or reading what we write at
+// about 1 KB/s, is never silent; one that sends and takes nothing is given up at the bound,
+// however often the conversation's own thread wakes meanwhile (as libcups's connect loop does);
+// and one that stops reading is given up within a bound of its last take. A reader that slow opens
+// the window its kernel announces a segment or more at a time, and ours sends again only when
+// its probes find it open, a second or more later: its bound is 3 s here (8 s in the program).
+TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
+  enum class Par { Pingos, Mudo, LeitorLento, LeitorQuePara };
+  const struct {
+    const char* caso;
+    Par par;
+    qint64 limite;
+    bool acorda;    // the conversation's thread wakes every 20 ms
+    bool terminou;  // the conversation ends by itself (not given up)
+  } casos[] = {
+      {"a peer trickling a byte every 0.4 of the bound", Par::Pingos, 1000, false, true},
+      {"a silent peer", Par::Mudo, 1000, false, false},
+      {"a silent peer, the conversation's thread waking", Par::Mudo, 1000, true, false},
+      {"a reader taking about 1 KB/s", Par::LeitorLento, 3000, true, true},
+      {"a reader that stops", Par::LeitorQuePara, 3000, true, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    ConexaoParada conexao;
+    // What the conversation writes fills the connection first; the reader then takes it slowly.
+    if (caso.par == Par::LeitorLento || caso.par == Par::LeitorQuePara) {
+      ASSERT_GT(conexao.enche(), 0);
+    }
+    auto watch = std::make_shared<scheduler::Watch>();
+    std::atomic<bool> parar{false};
+    std::atomic<qint64> parouEm{0};
+    const Par par = caso.par;
+    const qint64 limite = caso.limite;
+    const int leitor = conexao.leitor;
+    QElapsedTimer relogio;
+    relogio.start();
+    std::thread outroLado([leitor, par, limite, &relogio, &parar, &parouEm] {
+      char pedaco[128];
+      for (int i = 0; !parar; ++i) {
+        switch (par) {
+          case Par::Pingos:
+            if (i >= 8) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(limite * 4 / 10));
+            if (::send(leitor, "x", 1, MSG_NOSIGNAL) != 1) return;
+            break;
+          case Par::Mudo:
+            return;
+          case Par::LeitorLento:
+          case Par::LeitorQuePara:
+            // About 1 KB/s; the one that stops does so after a bound.
+            if (par == Par::LeitorQuePara && relogio.elapsed() >= limite) {
+              parouEm = relogio.elapsed();
+              return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(125));
+            [[maybe_unused]] const ssize_t n = ::recv(leitor, pedaco, sizeof pedaco, MSG_DONTWAIT);
+            break;
+        }
+      }
+    });
+    const int cliente = conexao.cliente;
+    const bool acorda = caso.acorda;
+    const bool terminou = scheduler::runWatched(
+        watch,
+        [watch, cliente, par, limite, acorda] {
+          watch->newQuestion(limite);
+          watch->watchSocket(cliente);
+          QElapsedTimer aqui;
+          aqui.start();
+          int recebidos = 0;
+          // Until the peer trickled its bytes, or the slow reader was read from for three
+          // bounds; or the window shut the connection down.
+          while (!watch->abandoned) {
+            if (par == Par::Pingos && recebidos >= 8) break;
+            if (par == Par::LeitorLento && aqui.elapsed() >= 3 * limite) break;
+            pollfd espera{cliente, par == Par::Pingos ? short(POLLIN) : short(0), 0};
+            const int n = ::poll(&espera, 1, acorda ? 20 : -1);
+            if (n < 0) break;
+            char c = 0;
+            if (n == 1 && (espera.revents & POLLIN) && ::recv(cliente, &c, 1, 0) == 1) ++recebidos;
+          }
+          watch->watchSocket(-1);
+        },
+        {QStringLiteral("..."), false}, std::chrono::seconds(60));
+    const qint64 levou = relogio.elapsed();
+    parar = true;
+    outroLado.join();
+    EXPECT_EQ(terminou, caso.terminou) << "after " << levou << " ms";
+    if (!caso.terminou) {
+      EXPECT_GE(levou, limite - 100);
+      // A guard against a wait without end, not a measure.
+      EXPECT_LT(levou, parouEm + 4 * limite);
+    }
+    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
+  }
+}
+
 // The whole document written into the connection: on a local socket the scheduler has it to
 // read; on a network one only once nothing of it is left on this side. Stopped with its end
 // still here, the connection is reset when closed, so the rest never gets across later.
@@ -278,7 +316,7 @@ TEST(SchedulerConversation, TheEndOfADocumentStillHereIsNotWhole) {
     socket.document = true;
     ASSERT_EQ(::write(par[0], "documento", 9), 9);
     socket.documentWritten = true;
-    socket.look(0);
+    socket.look();
     EXPECT_TRUE(socket.mayHaveWhole());
     socket.release();
     ::close(par[0]);
@@ -292,7 +330,7 @@ TEST(SchedulerConversation, TheEndOfADocumentStillHereIsNotWhole) {
     const qint64 escrito = conexao.enche();
     ASSERT_GT(escrito, 0);
     socket.documentWritten = true;
-    socket.look(0);
+    socket.look();
     EXPECT_FALSE(socket.mayHaveWhole());
     // The reader takes it all.
     QByteArray lido(1 << 16, Qt::Uninitialized);
@@ -301,7 +339,7 @@ TEST(SchedulerConversation, TheEndOfADocumentStillHereIsNotWhole) {
       if (n <= 0) break;
       total += n;
     }
-    for (int i = 0; i < 100 && socket.look(0) > 0; ++i)
+    for (int i = 0; i < 100 && socket.held() > 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(socket.mayHaveWhole());
   }
@@ -341,16 +379,14 @@ TEST(SchedulerConversation, ANewConnectionStartsWithNothing) {
   ASSERT_NE(primeira, nullptr);
   primeira->document = true;
   primeira->documentInSocket = documento.enche();
-  primeira->look(0);
-  primeira->look(50);
+  primeira->look();
   primeira->documentWritten = true;
   watch.watchSocket(cancelamento.cliente);
   const auto segunda = watch.socket();
   ASSERT_NE(segunda, primeira);
   EXPECT_FALSE(segunda->document);
   EXPECT_EQ(segunda->documentInSocket, 0);
-  EXPECT_EQ(segunda->takenAt(), -1);
-  segunda->look(100);
+  EXPECT_FALSE(segunda->look());
   EXPECT_FALSE(segunda->mayHaveWhole());
   // More of the cancel's connection than its reader took yet.
   const qint64 escrito = cancelamento.enche();
@@ -368,26 +404,6 @@ TEST(SchedulerConversation, ANewConnectionStartsWithNothing) {
   while ((n = ::read(cancelamento.leitor, lido.data(), lido.size())) > 0) total += n;
   EXPECT_EQ(n, 0);
   EXPECT_EQ(total, escrito);
-}
-
-// What the peer takes of a request is no sign of life: only a document's bytes taken are.
-TEST(SchedulerConversation, OnlyADocumentsBytesTakenCount) {
-  for (const bool documento : {false, true}) {
-    SCOPED_TRACE(documento ? "a document" : "a request");
-    const ConexaoParada conexao;
-    scheduler::Socket socket(conexao.cliente);
-    socket.document = documento;
-    ASSERT_GT(conexao.enche(), 0);
-    socket.look(0);
-    char lido[4096];
-    ASSERT_GT(::read(conexao.leitor, lido, sizeof lido), 0);
-    for (int i = 1; i < 100 && socket.takenAt() < 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      socket.look(i * 10);
-      if (!documento && i >= 20) break;
-    }
-    EXPECT_EQ(socket.takenAt() >= 0, documento);
-  }
 }
 
 // Every wait has a deadline on the clock: a conversation that never ends and is never silent
@@ -456,6 +472,77 @@ TEST(SchedulerConversation, AShortWaitShowsNoWindow) {
   }
   qApp->removeEventFilter(&janelas);
   EXPECT_EQ(janelas.vezes, 0);
+}
+
+// What the operator is told of a hand-over cut short, by what became of its job: one none of
+// whose document reached the scheduler printed nothing, whatever its cancel; one that may have
+// had it whole was cancelled (the scheduler confirmed it), may have printed (it refused, in its
+// words), or may still print (no answer); the operator's own Cancelar says first that it was
+// asked, never that the scheduler did not answer.
+TEST(SchedulerConversation, WhatBecameOfTheJobIsSaid) {
+  using scheduler::CancelAnswer;
+  const QString semResposta = scheduler::kNoAnswer;
+  const struct {
+    const char* caso;
+    bool operador;
+    bool podeImprimir;
+    CancelAnswer cancelamento;
+    QString motivo;
+  } casos[] = {
+      {"silence before the whole document, cancel confirmed",
+       false,
+       false,
+       {CancelAnswer::Confirmed, {}},
+       semResposta},
+      {"silence before the whole document, no answer to the cancel", false, false, {}, semResposta},
+      {"Cancelar before the whole document, no answer to the cancel",
+       true,
+       false,
+       {},
+       scheduler::kCancelled},
+      {"silence after the whole document, cancel confirmed",
+       false,
+       true,
+       {CancelAnswer::Confirmed, {}},
+       "o serviço de impressão (CUPS) não respondeu; o trabalho 7 foi cancelado e nada foi "
+       "impresso"},
+      {"silence after the whole document, cancel refused",
+       false,
+       true,
+       {CancelAnswer::Refused, "Job #7 is already completed - can't cancel."},
+       "o serviço de impressão (CUPS) não respondeu; o cancelamento do trabalho 7 foi "
+       "recusado, e ele pode ter sido impresso: Job #7 is already completed - can't cancel"},
+      {"silence after the whole document, no answer to the cancel",
+       false,
+       true,
+       {},
+       "o serviço de impressão (CUPS) não respondeu; o trabalho 7 ainda pode ser impresso "
+       "quando ele voltar a responder"},
+      {"Cancelar after the whole document, cancel confirmed",
+       true,
+       true,
+       {CancelAnswer::Confirmed, {}},
+       "a impressão foi cancelada; o trabalho 7 foi cancelado no serviço de impressão (CUPS)"},
+      {"Cancelar after the whole document, cancel refused",
+       true,
+       true,
+       {CancelAnswer::Refused, "Job #7 is already completed - can't cancel."},
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o trabalho 7 "
+       "pode ter sido impresso: Job #7 is already completed - can't cancel"},
+      {"Cancelar after the whole document, no answer to the cancel",
+       true,
+       true,
+       {},
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o "
+       "trabalho 7 ainda pode ser impresso quando ele voltar a responder"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const QString antes = caso.operador && !caso.podeImprimir ? scheduler::kCancelled : semResposta;
+    EXPECT_EQ(
+        scheduler::cutShortReason(antes, caso.operador, caso.podeImprimir, 7, caso.cancelamento),
+        caso.motivo);
+  }
 }
 
 // The program's end: with every conversation over, main returns its code; with one that

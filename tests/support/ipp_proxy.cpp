@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSlowReceiveBuffer = 4096;
 // The largest TCP segment announced to clients then.
 constexpr int kSlowSegment = 1024;
+// The segment of a narrow link, the least an IPv4 host must take.
+constexpr int kNarrowSegment = 536;
 
 bool address(const QString& path, sockaddr_un& where) {
   const QByteArray bytes = QFile::encodeName(path);
@@ -245,6 +247,7 @@ class IppProxy::Connection {
   bool holding_ = false;           // a request was held: nothing more moves either way
   bool withholding_ = false;       // answers are read from the scheduler and dropped
   bool closeAfterAnswer_ = false;  // the connection ends with the answer on its way
+  bool closeWithheld_ = false;     // the connection ends as the withheld answer begins
   bool bodyStarted_ = false;       // the head of the latest request was read
   qint64 bodyRead_ = 0;            // bytes of its body read, chunk size lines included
   bool frozen_ = false;            // nothing more is read or answered
@@ -348,17 +351,20 @@ void IppProxy::trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds 
   pacing_.trickleMs = step.count();
 }
 
-void IppProxy::readRequestsAt(qsizetype bytesPerSecond) {
+void IppProxy::readRequestsAt(qsizetype bytesPerSecond, SlowLink link) {
   readRate_ = std::max<qsizetype>(bytesPerSecond, 0);
+  // The smallest the kernel gives for the narrow link (it raises 1 to its own least).
+  slowReceiveBuffer_ = link == SlowLink::Narrow ? 1 : kSlowReceiveBuffer;
+  const int slowSegment = link == SlowLink::Narrow ? kNarrowSegment : kSlowSegment;
   if (port_ < 0) return;
   // Over TCP the window a connection starts with comes from the listener's buffer: set later,
   // the client would have sent megabytes before the first slow read.
-  const int size = readRate_ > 0 ? kSlowReceiveBuffer : defaultReceiveBuffer_;
+  const int size = readRate_ > 0 ? slowReceiveBuffer_.load() : defaultReceiveBuffer_;
   ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
   // The client's kernel sizes its send buffer for ten segments of the largest size the proxy
   // announces: about 3 MiB with loopback's 64 KiB segments, some 50 KiB with these (0 is the
   // kernel's own size again).
-  const int segment = readRate_ > 0 ? kSlowSegment : 0;
+  const int segment = readRate_ > 0 ? slowSegment : 0;
   ::setsockopt(listen_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
 }
 
@@ -374,10 +380,11 @@ void IppProxy::holdAfter(int count) {
   passBeforeHoldingAll_ = count;
 }
 
-void IppProxy::withholdAnswer(int operation, int count) {
+void IppProxy::withholdAnswer(int operation, int count, bool thenClose) {
   const std::lock_guard lock(mutex_);
   withholdOperation_ = operation;
   withholdCount_ = count;
+  withholdCloses_ = thenClose;
 }
 
 void IppProxy::closeAfterRequests(int n) {
@@ -580,6 +587,7 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
     --withholdCount_;
     seen.withheld = true;
     decision.verdict = Verdict::Withhold;
+    decision.closeWithheld = withholdCloses_;
   }
   if (decision.verdict == Verdict::Pass) {
     if (operation == statusOperation_) {
@@ -689,8 +697,11 @@ void IppProxy::acceptLoop() {
         continue;
       }
     }
-    if (readRate_ > 0)
-      ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer, sizeof kSlowReceiveBuffer);
+    if (readRate_ > 0) {
+      const int size = slowReceiveBuffer_;
+      ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    ++connections_;
     relays_.emplace_back([this, client] { relay(client); });
   }
 }
@@ -726,8 +737,8 @@ void IppProxy::Connection::run() {
     if (rate > 0 && !lingering_) {
       if (!smallBuffer) {
         // A connection that was open already: the rate shows once its buffered bytes are read.
-        ::setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer,
-                     sizeof kSlowReceiveBuffer);
+        const int size = proxy_.slowReceiveBuffer_;
+        ::setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
         smallBuffer = true;
       }
       const Clock::time_point now = Clock::now();
@@ -849,6 +860,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
       return true;
     case Verdict::Withhold:
       withholding_ = true;
+      closeWithheld_ = decision.closeWithheld;
       break;
     case Verdict::Answer:
       holding_ = true;
@@ -933,6 +945,8 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         answer_.next();
         continue;
       }
+      // A server that leaves once it has the whole request, answering nothing.
+      if (withholding_ && closeWithheld_) return false;
       // The start of an answer: held back as a slow scheduler would.
       pacing_ = proxy_.pacing();
       firstPiece_ = true;

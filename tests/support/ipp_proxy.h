@@ -66,7 +66,13 @@ class IppProxy {
   // about 3 MiB with loopback's 64 KiB ones; so the client blocks after about 100 KiB. Over a
   // local socket the queued bytes count against the sender's send buffer, which the proxy
   // cannot change: the client blocks only after about 200 KiB (net.core.wmem_default).
-  void readRequestsAt(qsizetype bytesPerSecond);
+  //
+  // A narrow link instead: the smallest receive buffer the kernel gives and 536-byte segments,
+  // as a print server at the end of a slow line has. A reader of a few KB/s then opens its
+  // window a segment or so at a time, and what it takes is seen by the client's kernel within
+  // a second or two, not after the 4 KiB half a wider buffer frees.
+  enum class SlowLink { Wide, Narrow };
+  void readRequestsAt(qsizetype bytesPerSecond, SlowLink link = SlowLink::Wide);
 
   // The next `count` requests of this IPP operation after the next `skip` ones are held;
   // the others pass.
@@ -75,8 +81,10 @@ class IppProxy {
   void holdAfter(int count);
   // The next `count` requests of this IPP operation pass on to the scheduler (a Create-Job
   // makes its job), but their answers never reach the client: the connection stays open, and
-  // answers nothing more, until the client leaves or the proxy stops.
-  void withholdAnswer(int operation, int count = 1);
+  // answers nothing more, until the client leaves or the proxy stops. With `thenClose`, the
+  // connection is closed instead once the scheduler's answer begins (it has read the whole
+  // request then), as by a server that takes a document whole and leaves without a word.
+  void withholdAnswer(int operation, int count = 1, bool thenClose = false);
   // Once the `n`-th request passed on from now (counted over every connection; held, withheld
   // and dropped ones do not count) has had its answer forwarded, its connection is closed on both
   // sides, as by a scheduler that drops it right after answering. Later requests pass. 0 turns
@@ -161,6 +169,8 @@ class IppProxy {
   // and documents, including those of requests held, dropped or answered by the proxy, as read
   // from the client's socket (so what the client's kernel handed over, not what it buffered).
   qint64 bytesReadFromClients() const { return clientBytes_; }
+  // The clients' connections taken so far (the proxy's own that fill its queue left out).
+  int connectionsTaken() const { return connections_; }
 
  private:
   class Connection;
@@ -180,6 +190,7 @@ class IppProxy {
     int status = 0;
     QByteArray message;
     int answerStatus = 0;  // the status its answer gets instead of the scheduler's; 0: its own
+    bool closeWithheld = false;  // withheld, and its connection closed as its answer begins
   };
 
   explicit IppProxy(const QString& upstreamPath);
@@ -222,6 +233,7 @@ class IppProxy {
   qint64 bodyCutAfter_ = 0;
   bool bodyCutResets_ = false;
   std::atomic<qint64> clientBytes_{0};
+  std::atomic<int> connections_{0};
   int listen_ = -1;
   int port_ = -1;
   int defaultReceiveBuffer_ = 64 * 1024;
@@ -231,6 +243,7 @@ class IppProxy {
   QString upstream_;
   std::atomic<bool> stop_{false};
   std::atomic<qsizetype> readRate_{0};
+  std::atomic<int> slowReceiveBuffer_{4096};
   mutable std::mutex mutex_;
   Pacing pacing_;
   int holdOperation_ = -1;
@@ -239,6 +252,7 @@ class IppProxy {
   int passBeforeHoldingAll_ = -1;
   int withholdOperation_ = -1;
   int withholdCount_ = 0;
+  bool withholdCloses_ = false;
   int closeAfter_ = 0;
   int closeEachAfter_ = 0;
   bool dropping_ = false;

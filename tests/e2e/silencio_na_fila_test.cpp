@@ -1,0 +1,378 @@
+// Silence as what the print server does not do, through the operator's door, on a private
+// scheduler of this target's own behind the tests' IPP proxy: a server whose machine is gone, a
+// reader slow but steady and one that stops, nothing sent once the window gave up, what the
+// operator is told of a job cut short, a server that leaves after the whole document, a document
+// refused in the scheduler's words, an answer trickled past the deadline, a job whose number
+// came after the window gave up, and keys typed during a wait.
+
+#include "tests/e2e/fila_com_falhas.h"
+
+#include <QLabel>
+
+#include <optional>
+
+namespace {
+
+// Stops a wait that outlasts `ms` as an operator would (Cancelar on its window), so that a wait
+// without end fails its test within seconds rather than at ctest's own time-out.
+class Guarda {
+ public:
+  explicit Guarda(qint64 ms) {
+    relogio_.start();
+    QObject::connect(&olho_, &QTimer::timeout, [this, ms] {
+      if (relogio_.elapsed() < ms) return;
+      passou_ = true;
+      if (QWidget* espera = janela_de_espera()) {
+        if (QPushButton* b = cancelar(espera)) QTest::mouseClick(b, Qt::LeftButton);
+      }
+    });
+    olho_.start(100);
+  }
+  bool passou() const { return passou_; }
+
+ private:
+  QElapsedTimer relogio_;
+  QTimer olho_;
+  bool passou_ = false;
+};
+
+qint64 ms_desde(std::chrono::steady_clock::time_point desde) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               desde)
+      .count();
+}
+
+class SilencioNaFila : public FalhaNaFila {};
+
+// A print server whose machine has left the network: a connection's first packet is never
+// answered (the proxy's queue of connections is full). A click hears of it within the bound and
+// a second, and so does a start; with the server back, the next click prints, once.
+TEST_F(SilencioNaFila, ServidorQueSaiuDaRedeDitoNoLimite) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.stopAccepting();
+  const auto clique = std::chrono::steady_clock::now();
+  imprime();
+  EXPECT_LT(ms_desde(clique), kResposta.count() + 1000);
+  um_aviso(kSemResposta);
+  EXPECT_EQ(proxy.connectionsTaken(), 0);
+
+  // Started with the server gone: the window comes up within the bound and a second (and a
+  // little for the window's own making).
+  janela_.reset();
+  printers::installBackend(std::make_unique<SystemPrinterBackend>());
+  QElapsedTimer relogio;
+  relogio.start();
+  abre();
+  EXPECT_LT(relogio.elapsed(), kResposta.count() + 1500);
+  EXPECT_EQ(c().CMBPRINTER->count(), 0);
+
+  proxy.resumeAccepting();
+  carrega(kPedido, kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("1");
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  // On the printer the list then shows, the default.
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
+}
+
+// A print server that takes the document steadily, about 1 KB a second over a narrow link, is
+// never silent: the operator waits as long as it takes, and stops it with Cancelar four bounds
+// on. One that stops taking it is said to be silent within the bound and
+// a second of its last take. The bound is 3 s here: a reader that slow opens its window a
+// segment or so at a time, and the program's kernel learns of it only when its probes find the
+// window open, a second or two later.
+TEST_F(SilencioNaFila, LeitorLentoNaoESilencioOQueParaE) {
+  constexpr auto kLimite = std::chrono::milliseconds(3000);
+  for (const bool para : {false, true}) {
+    SCOPED_TRACE(para ? "a reader that stops" : "a steady reader");
+    abre_na_fila(kTipoFrenteCaixa);
+    c().txtnumero[0]->setText("30");
+    c().txtnumero[1]->setText("30");
+    scheduler::setAnswerTime(kLimite);
+    testtools::IppProxy& proxy = por_proxy_na_rede();
+    proxy.readRequestsAt(1024, testtools::IppProxy::SlowLink::Narrow);
+    // What the proxy read, and when it last read more.
+    qint64 lido = -1;
+    auto lidoEm = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> documento;
+    bool cancelou = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (proxy.bytesReadFromClients() != lido) {
+        lido = proxy.bytesReadFromClients();
+        lidoEm = std::chrono::steady_clock::now();
+      }
+      if (!documento) documento = proxy.firstSeen(kSendDocument);
+      if (!documento) return;
+      // The reader that stops does so a bound into the document.
+      if (para && ms_desde(*documento) >= kLimite.count()) proxy.freezeAfterBodyBytes(1);
+      QWidget* espera = janela_de_espera();
+      if (!espera) return;
+      if (!para && !cancelou && ms_desde(*documento) >= 4 * kLimite.count()) {
+        cancelou = true;
+        clica_cancelar(espera);
+      }
+    });
+    olho.start(50);
+    const Guarda guarda(12 * kLimite.count());
+    mensagens_.clear();
+    imprime();
+    olho.stop();
+    EXPECT_FALSE(guarda.passou());
+    ASSERT_TRUE(documento);
+    if (para) {
+      EXPECT_FALSE(cancelou);
+      um_aviso(kSemResposta);
+      EXPECT_LT(ms_desde(lidoEm), kLimite.count() + 1000);
+    } else {
+      EXPECT_TRUE(cancelou);
+      um_aviso(
+          QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
+                         "foi cancelada; nada foi impresso."));
+    }
+    scheduler::setAnswerTime(kResposta);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    janela_.reset();
+  }
+}
+
+// Once the window gave up, nothing more is sent on that conversation: a list read whose first
+// question the server leaves unanswered is said at the bound, and the proxy sees no further
+// connection nor request of it (libcups would connect again by itself for its next question).
+TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.hold(kCupsGetDefault);
+  imprime();
+  um_aviso(kSemResposta);
+  const int conexoes = proxy.connectionsTaken();
+  const auto pedidos = proxy.requests().size();
+  // The conversation ends by itself, then nothing comes for two bounds more.
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  QTest::qWait(2 * static_cast<int>(kResposta.count()));
+  EXPECT_EQ(proxy.connectionsTaken(), conexoes);
+  EXPECT_EQ(proxy.requests().size(), pedidos) << pedidos_vistos().toStdString();
+  EXPECT_EQ(conexoes, 1);
+}
+
+// What the operator is told once the whole document went and no answer to it came, by what the
+// scheduler answered to the job's cancel: answered within half the bound, the job was
+// cancelled and nothing printed; answered at twice the bound, too late, it may still print;
+// refused, in the scheduler's words. Given up by the window, or stopped with Cancelar.
+TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
+  enum class Cancelamento { Pronto, Tarde, Recusado };
+  const struct {
+    const char* caso;
+    bool operador;
+    Cancelamento cancelamento;
+    const char* aviso;  // %1: the job
+  } casos[] = {
+      {"given up, the cancel answered in half the bound", false, Cancelamento::Pronto,
+       "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
+       "impresso."},
+      {"given up, the cancel answered at twice the bound", false, Cancelamento::Tarde,
+       "o serviço de impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser impresso "
+       "quando ele voltar a responder."},
+      {"given up, the cancel refused", false, Cancelamento::Recusado,
+       "o serviço de impressão (CUPS) não respondeu; o cancelamento do trabalho %1 foi "
+       "recusado, e ele pode ter sido impresso: Job #%1 is already completed - can't cancel."},
+      {"Cancelar, the cancel answered in half the bound", true, Cancelamento::Pronto,
+       "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
+      {"Cancelar, the cancel answered at twice the bound", true, Cancelamento::Tarde,
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
+       "%1 ainda pode ser impresso quando ele voltar a responder."},
+      {"Cancelar, the cancel refused", true, Cancelamento::Recusado,
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o trabalho %1 "
+       "pode ter sido impresso: Job #%1 is already completed - can't cancel."},
+  };
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar.
+    const auto limite = caso.operador ? std::chrono::milliseconds(3000) : kResposta;
+    scheduler::setAnswerTime(limite);
+    testtools::IppProxy& proxy = por_proxy();
+    proxy.withholdAnswer(kSendDocument);
+    int trabalho = 0;
+    scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int job) {
+      if (passo == scheduler::HandoverStep::JobCreated) trabalho = job;
+    });
+    if (caso.cancelamento == Cancelamento::Recusado) {
+      // Refused as the scheduler refuses a job that has printed, in its words.
+      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_POSSIBLE,
+                       "Job #" + QByteArray::number(trabalhos_de(kPdf).size() + 1) +
+                           " is already completed - can't cancel.");
+    }
+    // Only the cancel's answer is late: it is the first to start once the document went.
+    bool atrasou = caso.cancelamento == Cancelamento::Recusado;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (atrasou || !proxy.firstSeen(kSendDocument)) return;
+      atrasou = true;
+      proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 2);
+    });
+    olho.start(20);
+    std::optional<NaEspera> emEspera;
+    if (caso.operador) {
+      emEspera.emplace(clica_cancelar, [](QWidget* espera) {
+        return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta");
+      });
+    }
+    const Guarda guarda(30 * limite.count());
+    mensagens_.clear();
+    imprime();
+    olho.stop();
+    scheduler::setHandoverHook({});
+    EXPECT_FALSE(guarda.passou());
+    if (emEspera) {
+      EXPECT_TRUE(emEspera->feito());
+    }
+    ASSERT_GT(trabalho, 0);
+    um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: ") +
+             QString::fromUtf8(caso.aviso).arg(trabalho));
+    scheduler::setAnswerTime(kResposta);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+  }
+}
+
+// A server that takes the whole document and leaves without answering it, and answers nothing
+// more (the cancel the program sends is dropped): the operator hears the job may still print,
+// and that job is left to the scheduler: the next click prints and does not cancel it.
+TEST_F(SilencioNaFila, ServidorQueSaiDepoisDoDocumentoInteiro) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy();
+  proxy.withholdAnswer(kSendDocument, 1, true);
+  QTimer olho;
+  QObject::connect(&olho, &QTimer::timeout, [&] {
+    if (proxy.firstSeen(kSendDocument)) proxy.dropNewRequests(true);
+  });
+  olho.start(20);
+  const Guarda guarda(20 * kResposta.count());
+  imprime();
+  olho.stop();
+  EXPECT_FALSE(guarda.passou());
+  bool cancelamento = false;
+  for (const auto& r : proxy.requests()) cancelamento = cancelamento || r.operation == kCancelJob;
+  EXPECT_TRUE(cancelamento) << pedidos_vistos().toStdString();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  const int trabalho = trabalhos_de(kPdf).back().id;
+  um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
+                          "impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser impresso "
+                          "quando ele voltar a responder.")
+               .arg(trabalho));
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_NE(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+  EXPECT_EQ(trabalhos_de(kPdf).size(), 2u);
+}
+
+// The scheduler refusing the document with words of its own (as it answers the document's
+// request before taking its body): those words, and the job made for it is cancelled.
+TEST_F(SilencioNaFila, DocumentoRecusadoComAsPalavrasDoServico) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy();
+  proxy.answerWith(kSendDocument, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
+                   "O formato do documento não é aceito por esta fila.");
+  imprime();
+  um_aviso(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: O formato do "
+                     "documento não é aceito por esta fila."));
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  ASSERT_EQ(trabalhos_de(kPdf).size(), 1u);
+  EXPECT_EQ(trabalhos_de(kPdf).back().estado, IPP_JSTATE_CANCELED);
+}
+
+// An answer to the document that trickles, a byte every 0.3 of the bound (never a silence), is
+// ended by the round's deadline, not waited for without end; the operator hears of it. The
+// document is read at 64 KiB/s, so that its answer starts well after its request is seen.
+TEST_F(SilencioNaFila, RespostaAoDocumentoAosPingosParaNoPrazo) {
+  abre_na_fila(kTipoFrenteCaixa);
+  c().txtnumero[0]->setText("27");
+  c().txtnumero[1]->setText("27");
+  scheduler::setRoundTime(std::chrono::milliseconds(4000));
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(64 * 1024);
+  QTimer olho;
+  QObject::connect(&olho, &QTimer::timeout, [&] {
+    if (proxy.firstSeen(kSendDocument)) proxy.trickleAnswers(1, kResposta * 3 / 10);
+  });
+  olho.start(20);
+  const Guarda guarda(20 * kResposta.count());
+  imprime();
+  olho.stop();
+  EXPECT_FALSE(guarda.passou());
+  // From the click's first question: the round's ceiling, the document going out (about
+  // 150 KB at 64 KiB/s, not counted), the cancel's own deadline, and a little.
+  ASSERT_FALSE(proxy.requests().empty());
+  EXPECT_LT(ms_desde(proxy.requests().front().seenAt), 4000 + 3000 + 2 * kResposta.count() + 2000);
+  ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
+  EXPECT_TRUE(mensagens_.messages().front().text.startsWith(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
+                     "impressão (CUPS) não respondeu; o trabalho ")))
+      << mensagens_.texts().join('|').toStdString();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+}
+
+// A job whose number the conversation learns only after the window gave up on it (the
+// conversation's thread held up there for three bounds, the server silent meanwhile): the
+// operator hears the scheduler did not answer, and the next click's first question cancels
+// that job before it prints its own.
+TEST_F(SilencioNaFila, TrabalhoNumeradoDepoisDeDesistirCanceladoNaProxima) {
+  abre_na_fila(kTipoFrenteCaixa);
+  int numerado = 0;
+  scheduler::setJobNumberedHook([&numerado](int job) {
+    numerado = job;
+    std::this_thread::sleep_for(3 * kResposta);
+  });
+  imprime();
+  scheduler::setJobNumberedHook({});
+  um_aviso(kSemResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  ASSERT_GT(numerado, 0);
+  EXPECT_NE(estado_do_trabalho(numerado), IPP_JSTATE_CANCELED);
+  mensagens_.clear();
+  imprime();
+  nenhuma_mensagem();
+  EXPECT_EQ(estado_do_trabalho(numerado), IPP_JSTATE_CANCELED);
+  const auto feitos = trabalhos_de(kPdf);
+  ASSERT_EQ(feitos.size(), 2u);
+  EXPECT_NE(feitos.back().estado, IPP_JSTATE_CANCELED);
+}
+
+// Keys typed on the main window while a wait lasts, before its own window shows (a Tab, then
+// digits where the focus would go), reach no window: nothing typed lands anywhere.
+TEST_F(SilencioNaFila, TeclasNaEsperaNaoChegamAJanela) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy();
+  proxy.delayAnswers(std::chrono::milliseconds(300));
+  const auto textos = [this] {
+    QStringList todos;
+    for (const QLineEdit* e : janela_->findChildren<QLineEdit*>()) todos << e->text();
+    return todos;
+  };
+  const QStringList antes = textos();
+  bool digitou = false;
+  QTimer::singleShot(100, [&] {
+    QWindow* janela = janela_->windowHandle();
+    QTest::keyClick(janela, Qt::Key_Tab);
+    for (const char d : QByteArrayLiteral("4567")) QTest::keyClick(janela, d);
+    digitou = scheduler::waiting();
+  });
+  imprime();
+  EXPECT_TRUE(digitou);
+  nenhuma_mensagem();
+  EXPECT_EQ(textos(), antes);
+  sem_proxy();
+}
+
+}  // namespace
