@@ -4,13 +4,14 @@
 //
 // Each question runs on a connection of its own, on a thread of its own, while the window
 // keeps painting and says what is going on (scheduler_wait.h). Every wait on that connection
-// ends when the scheduler has been silent for the bound, as the window sees it: a scheduler
-// that answers each request within the bound gets its job however its bytes are spaced, and a
-// document still draining from the connection towards a slow reader is no silence. A scheduler
-// silent for the bound is said at once, whatever libcups is doing then; every wait has
-// a deadline on the clock besides (a click's questions together, a cancel its own), so one that
-// trickles answers never holds the window for ever. Only the program's own jobs are ever
-// cancelled: by the number the scheduler gave them.
+// ends when the scheduler has been silent for the bound, as the window sees it: a bound in which
+// it sent nothing and took nothing of ours, the name lookup and the connecting included. A
+// scheduler that answers each request within the bound gets its job however its bytes are
+// spaced, and one still taking a document, however slowly, is not silent. A scheduler silent for
+// the bound is said at once, whatever libcups is doing then, and nothing more is sent to it on
+// that conversation; every wait has a deadline on the clock besides (a click's questions
+// together, a cancel its own), so one that trickles answers never holds the window for ever.
+// Only the program's own jobs are ever cancelled: by the number the scheduler gave them.
 
 #include "printers.h"
 
