@@ -427,6 +427,29 @@ class NaEspera {
   bool feito_ = false;
 };
 
+// Stops a wait that outlasts `ms` as an operator would (Cancelar on its window), so that a wait
+// without end fails its test within seconds rather than at ctest's own time-out.
+class [[maybe_unused]] Guarda {
+ public:
+  explicit Guarda(qint64 ms) {
+    relogio_.start();
+    QObject::connect(&olho_, &QTimer::timeout, [this, ms] {
+      if (relogio_.elapsed() < ms) return;
+      passou_ = true;
+      if (QWidget* espera = janela_de_espera()) {
+        if (QPushButton* b = cancelar(espera)) QTest::mouseClick(b, Qt::LeftButton);
+      }
+    });
+    olho_.start(100);
+  }
+  bool passou() const { return passou_; }
+
+ private:
+  QElapsedTimer relogio_;
+  QTimer olho_;
+  bool passou_ = false;
+};
+
 class Espia {
  public:
   // `botao`, when given, is clicked once meanwhile, as an impatient operator would.

@@ -13,29 +13,6 @@
 
 namespace {
 
-// Stops a wait that outlasts `ms` as an operator would (Cancelar on its window), so that a wait
-// without end fails its test within seconds rather than at ctest's own time-out.
-class Guarda {
- public:
-  explicit Guarda(qint64 ms) {
-    relogio_.start();
-    QObject::connect(&olho_, &QTimer::timeout, [this, ms] {
-      if (relogio_.elapsed() < ms) return;
-      passou_ = true;
-      if (QWidget* espera = janela_de_espera()) {
-        if (QPushButton* b = cancelar(espera)) QTest::mouseClick(b, Qt::LeftButton);
-      }
-    });
-    olho_.start(100);
-  }
-  bool passou() const { return passou_; }
-
- private:
-  QElapsedTimer relogio_;
-  QTimer olho_;
-  bool passou_ = false;
-};
-
 qint64 ms_desde(std::chrono::steady_clock::time_point desde) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                desde)
@@ -141,6 +118,36 @@ TEST_F(SilencioNaFila, LeitorLentoNaoESilencioOQueParaE) {
   }
 }
 
+// "Aguardando a resposta…" is said only once the whole document has left this side: a job whose
+// end was written into the connection of a reader taking 8 KB a second over a narrow link still
+// shows what of it was sent, until the reader has nearly all of it (what follows on that
+// connection is the queue's state, a few hundred bytes).
+TEST_F(SilencioNaFila, AguardandoSoComODocumentoInteiroDoOutroLado) {
+  constexpr auto kLimite = std::chrono::milliseconds(3000);
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setAnswerTime(kLimite);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(8 * 1024, testtools::IppProxy::SlowLink::Narrow);
+  std::optional<qint64> lidoAoAguardar;
+  QTimer olho;
+  QObject::connect(&olho, &QTimer::timeout, [&] {
+    QWidget* espera = janela_de_espera();
+    if (!lidoAoAguardar && espera && texto_da_espera(espera).contains(u"Aguardando a resposta"))
+      lidoAoAguardar = proxy.bytesReadFromClients();
+  });
+  olho.start(20);
+  const Guarda guarda(20 * kLimite.count());
+  imprime();
+  olho.stop();
+  EXPECT_FALSE(guarda.passou());
+  nenhuma_mensagem();
+  ASSERT_TRUE(lidoAoAguardar);
+  EXPECT_LT(proxy.bytesReadFromClients() - *lidoAoAguardar, 1024);
+  scheduler::setAnswerTime(kResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+}
+
 // Once the window gave up, nothing more is sent on that conversation: a list read whose first
 // question the server leaves unanswered is said at the bound, and the proxy sees no further
 // connection nor request of it (libcups would connect again by itself for its next question).
@@ -162,8 +169,9 @@ TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
 
 // What the operator is told once the whole document went and no answer to it came, by what the
 // scheduler answered to the job's cancel: answered within half the bound, the job was
-// cancelled and nothing printed; answered at twice the bound, too late, it may still print;
-// refused, in the scheduler's words. Given up by the window, or stopped with Cancelar.
+// cancelled and nothing printed; answered at one and a half times the bound (past the cancel's
+// silence, within its deadline), too late: it may still print; refused, in the scheduler's
+// words. Given up by the window, or stopped with Cancelar.
 TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
   enum class Cancelamento { Pronto, Tarde, Recusado };
   const struct {
@@ -175,7 +183,7 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
       {"given up, the cancel answered in half the bound", false, Cancelamento::Pronto,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
        "impresso."},
-      {"given up, the cancel answered at twice the bound", false, Cancelamento::Tarde,
+      {"given up, the cancel answered at 1.5 times the bound", false, Cancelamento::Tarde,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser impresso "
        "quando ele voltar a responder."},
       {"given up, the cancel refused", false, Cancelamento::Recusado,
@@ -183,7 +191,7 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
        "recusado, e ele pode ter sido impresso: Job #%1 is already completed - can't cancel."},
       {"Cancelar, the cancel answered in half the bound", true, Cancelamento::Pronto,
        "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
-      {"Cancelar, the cancel answered at twice the bound", true, Cancelamento::Tarde,
+      {"Cancelar, the cancel answered at 1.5 times the bound", true, Cancelamento::Tarde,
        "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
        "%1 ainda pode ser impresso quando ele voltar a responder."},
       {"Cancelar, the cancel refused", true, Cancelamento::Recusado,
@@ -214,7 +222,7 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
     QObject::connect(&olho, &QTimer::timeout, [&] {
       if (atrasou || !proxy.firstSeen(kSendDocument)) return;
       atrasou = true;
-      proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 2);
+      proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 3 / 2);
     });
     olho.start(20);
     std::optional<NaEspera> emEspera;

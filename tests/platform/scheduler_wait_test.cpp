@@ -6,10 +6,15 @@
 #include "platform/scheduler_wait.h"
 #include "platform/print_scheduler.h"
 
+#include "tests/support/tools.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -302,6 +307,55 @@ TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
     }
     EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
   }
+}
+
+// A print server whose name no name server ever answers for is said at the bound and a second,
+// as any silence: the lookup is the question's first phase. The read runs in user, network and
+// mount namespaces of its own (unshare, as the user), where the resolver file names three
+// loopback name servers that never answer, asked again every second for a quarter of a minute:
+// the resolver's own clock wakes the conversation's thread meanwhile, which is no sign of the
+// server. The process ends without waiting for the lookup it left.
+TEST(SchedulerConversation, ANameNobodyResolvesIsSilence) {
+  const QString unshare = testtools::findTool(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) GTEST_SKIP() << "no unshare program (util-linux) to make the namespaces";
+  const QStringList namespaces = {"--user", "--map-root-user", "--net", "--mount"};
+  QProcess prova;
+  prova.start(unshare, namespaces + QStringList{"true"});
+  if (!prova.waitForFinished(60000) || prova.exitStatus() != QProcess::NormalExit ||
+      prova.exitCode() != 0) {
+    GTEST_SKIP() << "no private user, network and mount namespaces here: "
+                 << prova.readAllStandardError().trimmed().toStdString();
+  }
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(PASTA_RESOLVEDOR)));
+  const QString resolvedor = QStringLiteral(PASTA_RESOLVEDOR "/resolv.conf");
+  QFile arquivo(resolvedor);
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  arquivo.write(
+      "nameserver 127.0.0.1\nnameserver 127.0.0.2\nnameserver 127.0.0.3\n"
+      "options timeout:1 attempts:5\n");
+  arquivo.close();
+  constexpr int kLimite = 3000;
+  QProcess consulta;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("ASAN_OPTIONS"), ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                      QStringLiteral(":detect_leaks=0"));
+  consulta.setProcessEnvironment(ambiente);
+  consulta.start(unshare, namespaces + QStringList{QStringLiteral(RESOLVEDOR_MUDO), resolvedor,
+                                                   QStringLiteral(CONSULTA_IMPRESSORAS),
+                                                   QStringLiteral("impressoras.test:631"),
+                                                   QString::number(kLimite)});
+  // A guard against a wait for the resolver (minutes), not a measure.
+  ASSERT_TRUE(consulta.waitForFinished(60000)) << "the read waited for the resolver";
+  const QString erros = QString::fromUtf8(consulta.readAllStandardError());
+  if (consulta.exitCode() == 77)
+    GTEST_SKIP() << "the namespace could not be set up: " << erros.toStdString();
+  ASSERT_EQ(consulta.exitCode(), 0) << erros.toStdString();
+  const QStringList linhas = QString::fromUtf8(consulta.readAllStandardOutput()).split(u'\n');
+  ASSERT_GE(linhas.size(), 2);
+  const qint64 ms = linhas[0].toLongLong();
+  EXPECT_EQ(linhas[1], scheduler::kNoAnswer);
+  EXPECT_GE(ms, kLimite - 100);
+  EXPECT_LT(ms, kLimite + 1000);
 }
 
 // The whole document written into the connection: on a local socket the scheduler has it to
