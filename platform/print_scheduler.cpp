@@ -81,8 +81,10 @@ std::function<void(int)> jobNumberedHook;
 constexpr int kCeilingTimes = 8;
 // libcups's own bounds, in bounds of silence.
 constexpr int kBackstopTimes = 4;
-// What a document is sent in: small enough that a Cancelar is seen soon on a slow link.
-constexpr qint64 kPieceBytes = 16 * 1024;
+// What a document is sent in, each piece written out as it is handed over: small enough that a
+// Cancelar is seen soon on a slow link, and that a local socket, which frees what the scheduler
+// reads a whole write at a time, shows a slow reader taking it every few seconds.
+constexpr qint64 kPieceBytes = 4 * 1024;
 
 const QString kUnreadable = QStringLiteral("o arquivo de impressão não pôde ser lido");
 
@@ -556,6 +558,9 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
       if (n == 0) break;
       question.handing(n);
       status = cupsWriteRequestData(question.http(), buffer.constData(), static_cast<size_t>(n));
+      // libcups would gather pieces into writes of 32 KB.
+      if (status == HTTP_STATUS_CONTINUE && httpFlushWrite(question.http()) < 0)
+        status = HTTP_STATUS_ERROR;
       question.returned();
     }
   }

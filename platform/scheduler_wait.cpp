@@ -89,10 +89,14 @@ bool Socket::look() {
     heldLocked();
     return sign;
   }
-  // What the peer reads of a local socket is freed as it reads; what we write meanwhile adds.
+  // What the peer reads of a local socket is freed a whole write at a time, and a writer kept
+  // waiting for room fills at once what was freed: either shows the peer took something. Only
+  // the first writes of a document, into an empty socket, need nobody.
   const qint64 held = heldLocked();
-  const bool took = held < lastCount_;
+  const qint64 inSocket = documentInSocket;
+  const bool took = held < lastCount_ || inSocket > lastInSocket_;
   lastCount_ = held;
+  lastInSocket_ = inSocket;
   return took;
 }
 

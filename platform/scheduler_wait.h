@@ -53,7 +53,8 @@ class Socket {
   bool network() const { return network_; }
   // Whether the peer sent or took anything since the last look: on TCP the kernel's counts of
   // bytes received from it and acknowledged by it, whoever read them; on a local socket, which
-  // keeps no such count, what of ours it still has to read going down.
+  // keeps no such count, what of ours it still has to read going down, or more of a document
+  // going into it.
   bool look();
   // Shuts it down: libcups is woken from whatever wait it is in. Where a document on it may not
   // have got across whole, the connection is reset when closed, so that nothing more of it
@@ -86,6 +87,7 @@ class Socket {
   ino_t inode_ = 0;
   bool network_ = false;
   qint64 lastCount_ = -1;
+  qint64 lastInSocket_ = 0;
   std::atomic<bool> mayHaveWhole_{false};
 };
 

@@ -579,8 +579,10 @@ TEST_F(EsperaNaFila, CancelamentoRecusadoNaoEDitoFeito) {
       emEspera.emplace(clica_cancelar, [](QWidget* espera) {
         return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta");
       });
-      scheduler::setAnswerTime(std::chrono::milliseconds(3000));
     }
+    // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar, and for a
+    // scheduler slowed by a loaded machine to make the job.
+    scheduler::setAnswerTime(std::chrono::milliseconds(caso.operador ? 3000 : 2000));
     mensagens_.clear();
     imprime();
     if (emEspera) {

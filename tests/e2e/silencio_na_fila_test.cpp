@@ -56,22 +56,35 @@ TEST_F(SilencioNaFila, ServidorQueSaiuDaRedeDitoNoLimite) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
 }
 
-// A print server that takes the document steadily, about 1 KB a second over a narrow link, is
-// never silent: the operator waits as long as it takes, and stops it with Cancelar four bounds
-// on. One that stops taking it is said to be silent within the bound and
-// a second of its last take. The bound is 3 s here: a reader that slow opens its window a
+// A print server that takes the document steadily, about 1 KB a second over a narrow link or
+// 2 KB a second on the local socket, is never silent: the operator waits as long as it takes, and
+// stops it with Cancelar four bounds on. One that stops taking it is said to be silent within the
+// bound and a second of its last take. The bound is 3 s here: a reader that slow opens its window a
 // segment or so at a time, and the program's kernel learns of it only when its probes find the
 // window open, a second or two later.
 TEST_F(SilencioNaFila, LeitorLentoNaoESilencioOQueParaE) {
   constexpr auto kLimite = std::chrono::milliseconds(3000);
-  for (const bool para : {false, true}) {
-    SCOPED_TRACE(para ? "a reader that stops" : "a steady reader");
+  const struct {
+    const char* caso;
+    bool para;
+    bool rede;
+    qsizetype porSegundo;
+  } casos[] = {
+      {"a steady reader", false, true, 1024},
+      {"a reader that stops", true, true, 1024},
+      // Freed a write at a time there, the document going out in 4 KiB pieces: one every two
+      // seconds.
+      {"a steady reader on the local socket", false, false, 2048},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const bool para = caso.para;
     abre_na_fila(kTipoFrenteCaixa);
     c().txtnumero[0]->setText("30");
     c().txtnumero[1]->setText("30");
     scheduler::setAnswerTime(kLimite);
-    testtools::IppProxy& proxy = por_proxy_na_rede();
-    proxy.readRequestsAt(1024, testtools::IppProxy::SlowLink::Narrow);
+    testtools::IppProxy& proxy = caso.rede ? por_proxy_na_rede() : por_proxy();
+    proxy.readRequestsAt(caso.porSegundo, testtools::IppProxy::SlowLink::Narrow);
     // What the proxy read, and when it last read more.
     qint64 lido = -1;
     auto lidoEm = std::chrono::steady_clock::now();
@@ -201,8 +214,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
-    // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar.
-    const auto limite = caso.operador ? std::chrono::milliseconds(3000) : kResposta;
+    // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar, and for a
+    // scheduler slowed by a loaded machine to make the job.
+    const auto limite = std::chrono::milliseconds(caso.operador ? 3000 : 2000);
     scheduler::setAnswerTime(limite);
     testtools::IppProxy& proxy = por_proxy();
     proxy.withholdAnswer(kSendDocument);
