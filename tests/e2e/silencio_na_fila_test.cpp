@@ -296,6 +296,34 @@ TEST_F(SilencioNaFila, ServidorQueSaiDepoisDoDocumentoInteiro) {
   EXPECT_EQ(trabalhos_de(kPdf).size(), 2u);
 }
 
+// A local scheduler that stops reading once the whole document is in its socket, its end still
+// unread (frozen, say), has it to read when it goes on: the job may print, so it is cancelled,
+// and the operator hears it was, and that nothing printed.
+TEST_F(SilencioNaFila, DocumentoInteiroNoSocketLocalECancelado) {
+  abre_na_fila(kTipoFrenteCaixa);
+  c().txtnumero[1]->setText("0");
+  testtools::IppProxy& proxy = por_proxy();
+  int trabalho = 0;
+  scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int job) {
+    if (passo == scheduler::HandoverStep::JobCreated) trabalho = job;
+    // Once the document went into the socket, the scheduler reads no more of it, its end
+    // included.
+    if (passo == scheduler::HandoverStep::DocumentWritten) proxy.freezeAfterBodyBytes(1);
+  });
+  const Guarda guarda(20 * kResposta.count());
+  imprime();
+  scheduler::setHandoverHook({});
+  EXPECT_FALSE(guarda.passou());
+  ASSERT_GT(trabalho, 0);
+  um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
+                          "impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
+                          "impresso.")
+               .arg(trabalho));
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+}
+
 // The scheduler refusing the document with words of its own (as it answers the document's
 // request before taking its body): those words, and the job made for it is cancelled.
 TEST_F(SilencioNaFila, DocumentoRecusadoComAsPalavrasDoServico) {

@@ -939,9 +939,9 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       data += answer_.takeHead(data, end - data);
       if (!answer_.headDone()) return true;
       if (answer_.interim()) {
-        // The interim 100 Continue goes on at once; what follows it is the answer itself.
-        if (!withholding_ && !sendAll(client_, answer_.head().constData(), answer_.head().size()))
-          return false;
+        // The interim 100 Continue goes on at once, a withheld answer's too (a scheduler that
+        // never answers a document still asks for it); what follows it is the answer itself.
+        if (!sendAll(client_, answer_.head().constData(), answer_.head().size())) return false;
         answer_.next();
         continue;
       }

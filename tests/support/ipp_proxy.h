@@ -80,10 +80,11 @@ class IppProxy {
   // Every request after the next `count` ones is held.
   void holdAfter(int count);
   // The next `count` requests of this IPP operation pass on to the scheduler (a Create-Job
-  // makes its job), but their answers never reach the client: the connection stays open, and
-  // answers nothing more, until the client leaves or the proxy stops. With `thenClose`, the
-  // connection is closed instead once the scheduler's answer begins (it has read the whole
-  // request then), as by a server that takes a document whole and leaves without a word.
+  // makes its job), but their answers (past an interim 100 Continue) never reach the client: the
+  // connection stays open, and answers nothing more, until the client leaves or the proxy stops.
+  // With `thenClose`, the connection is closed instead once the scheduler's answer begins (it has
+  // read the whole request then), as by a server that takes a document whole and leaves without a
+  // word.
   void withholdAnswer(int operation, int count = 1, bool thenClose = false);
   // Once the `n`-th request passed on from now (counted over every connection; held, withheld
   // and dropped ones do not count) has had its answer forwarded, its connection is closed on both
