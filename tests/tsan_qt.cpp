@@ -2,11 +2,17 @@
 // does that ThreadSanitizer cannot follow, made plain for it. Neither is ours; without them it
 // sees the window thread wrongly, or reports Qt's own threads.
 
+#include "tests/tsan_qt.h"
+
 #include <dlfcn.h>
+#include <link.h>
 #include <sched.h>
 
 #include <QThreadPool>
+#include <atomic>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 extern "C" {
@@ -66,10 +72,59 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) n
   return child;
 }
 
-// QtGui cuts large fills, image conversions and scalings into slices for Qt's global thread
-// pool, and waits for them on a QSemaphore. Qt's locks are futexes ThreadSanitizer cannot see,
-// and the pool's code has no names it could be told by (a task made on one thread and freed on
-// another, two pool threads sharing the pool's lists), so all of it looks raced on. Here the
-// slices run on the thread that asks, one after the other: the same pixels, no thread of Qt's.
-// QtGui's calls come here; QtCore's own calls stay inside it.
-void QThreadPool::start(std::function<void()> functionToRun, int /*priority*/) { functionToRun(); }
+namespace {
+
+using PoolStart = void (*)(QThreadPool*, std::function<void()>, int);
+
+// Qt's own QThreadPool::start(std::function<void()>, int), the one defined below stands in for.
+PoolStart qtPoolStart() {
+  static const PoolStart found =
+      reinterpret_cast<PoolStart>(dlsym(RTLD_NEXT, "_ZN11QThreadPool5startESt8functionIFvvEEi"));
+  return found;
+}
+
+// Whether code at this address is QtGui's: its library is told by its link map, not its name.
+bool inQtGui(const void* address) {
+  static const link_map* const qtGui = [] {
+    link_map* map = nullptr;
+    if (void* handle = dlopen("libQt6Gui.so.6", RTLD_NOLOAD | RTLD_LAZY)) {
+      if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0) map = nullptr;
+      dlclose(handle);
+    }
+    return map;
+  }();
+  Dl_info info;
+  link_map* map = nullptr;
+  return qtGui != nullptr &&
+         dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+         map == qtGui;
+}
+
+std::atomic<int> slicesRun{0};
+
+}  // namespace
+
+int tsan_qt::slicesRunHere() { return slicesRun.load(); }
+
+// QtGui cuts large fills, image conversions and scalings into slices for Qt's thread pool, and
+// waits for them on a QSemaphore. Qt's locks are futexes ThreadSanitizer cannot see, and the
+// pool's code has no names it could be told by (a task made on one thread and freed on another,
+// two pool threads sharing the pool's lists), so all of it looks raced on. QtGui's slices, told
+// by where the call comes from, run here on the thread that asks, one after the other: the same
+// pixels, no thread of Qt's. Anyone else's task goes to Qt's pool as it would without this file,
+// so that a race in it is still reported; a pool thread that takes a second task brings the
+// pool's own reports with it, too many rather than one missed. QtCore's own calls stay inside
+// it and never come here.
+void QThreadPool::start(std::function<void()> functionToRun, int priority) {
+  if (inQtGui(__builtin_return_address(0))) {
+    ++slicesRun;
+    functionToRun();
+    return;
+  }
+  const PoolStart qtStart = qtPoolStart();
+  if (qtStart == nullptr) {
+    std::fprintf(stderr, "tsan_qt: Qt's own QThreadPool::start was not found\n");
+    std::abort();
+  }
+  qtStart(this, std::move(functionToRun), priority);
+}
