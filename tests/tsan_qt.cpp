@@ -1,6 +1,6 @@
-// Linked into the test programs of a ThreadSanitizer build only (ETIQUETAS_TSAN): two things Qt
-// does that ThreadSanitizer cannot follow, made plain for it. Neither is ours; without them it
-// sees the window thread wrongly, or reports Qt's own threads.
+// Linked into the test programs of a ThreadSanitizer build only (ETIQUETAS_TSAN): what Qt and the
+// libraries under it do that ThreadSanitizer cannot follow, made plain for it. None of it is ours;
+// without it, it sees the window thread wrongly, or reports Qt's own threads.
 
 #include "tests/tsan_qt.h"
 
@@ -128,3 +128,20 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority) {
   }
   qtStart(this, std::move(functionToRun), priority);
 }
+
+namespace {
+
+// libdbus makes its global locks on its first use, under a lock of its own, and every later use
+// finds them by a flag it reads without that lock. Once two threads use libdbus (under X, Qt's
+// D-Bus thread and a conversation with the print scheduler whose printer list libcups browses
+// through Avahi), ThreadSanitizer rightly calls that read a race on the locks. libdbus asks for
+// dbus_threads_init_default() before any other use of it; made here, before main, on the only
+// thread there is, its locks exist before any other thread does. libdbus comes in with QtGui and
+// libcups, so it is found, not linked.
+[[maybe_unused]] const bool libdbusThreadsReady = [] {
+  using Init = unsigned (*)();
+  const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "dbus_threads_init_default"));
+  return init != nullptr && init() != 0;
+}();
+
+}  // namespace
