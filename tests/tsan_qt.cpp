@@ -8,6 +8,7 @@
 #include <link.h>
 #include <sched.h>
 
+#include <QDBusConnection>
 #include <QThreadPool>
 #include <atomic>
 #include <cstdarg>
@@ -132,9 +133,9 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority) {
 namespace {
 
 // libdbus makes its global locks on its first use, under a lock of its own, and every later use
-// finds them by a flag it reads without that lock. Once two threads use libdbus (under X, Qt's
-// D-Bus thread and a conversation with the print scheduler whose printer list libcups browses
-// through Avahi), ThreadSanitizer rightly calls that read a race on the locks. libdbus asks for
+// finds them by a flag it reads without that lock. Once two threads use libdbus (conversations
+// with the print scheduler, whose printer lists libcups browses through Avahi; under X, Qt's
+// D-Bus thread too), ThreadSanitizer rightly calls that read a race on the locks. libdbus asks for
 // dbus_threads_init_default() before any other use of it; made here, before main, on the only
 // thread there is, its locks exist before any other thread does. libdbus comes in with QtGui and
 // libcups, so it is found, not linked.
@@ -144,4 +145,33 @@ namespace {
   return init != nullptr && init() != 0;
 }();
 
+using SessionBusCall = QDBusConnection (*)();
+
+// QtDBus's own QDBusConnection::sessionBus(), the one defined below stands in for.
+SessionBusCall qtSessionBus() {
+  static const SessionBusCall found =
+      reinterpret_cast<SessionBusCall>(dlsym(RTLD_NEXT, "_ZN15QDBusConnection10sessionBusEv"));
+  return found;
+}
+
 }  // namespace
+
+// Under X, QtGui's accessibility bridge asks for the D-Bus session bus at the first change a
+// window reports, and QtDBus starts a thread of its own to connect. That thread runs nothing of
+// ours, but what it and the window thread hand each other (an event posted to it and freed
+// there, the connection's strings, its event loop's wake-up) crosses under Qt's locks, futexes
+// ThreadSanitizer cannot see, and the reports name only Qt's common functions, which races of
+// ours pass through too (sending posted events, allocating or comparing an array), or nothing
+// at all (GLib waking the thread's event loop): no suppression could name them alone. QtGui's
+// call gets here a connection to no bus, what it gets anyway where no session bus runs (the
+// tests' Xvfb has none): the bridge stays off, and the thread never starts. Anyone else's call
+// goes to QtDBus.
+QDBusConnection QDBusConnection::sessionBus() {
+  if (inQtGui(__builtin_return_address(0))) return QDBusConnection(QString());
+  const SessionBusCall qtBus = qtSessionBus();
+  if (qtBus == nullptr) {
+    std::fprintf(stderr, "tsan_qt: QtDBus's own QDBusConnection::sessionBus was not found\n");
+    std::abort();
+  }
+  return qtBus();
+}
