@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
-#include <atomic>
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,16 @@ void scaleAndConvert() {
   EXPECT_EQ(converted.pixelColor(1999, 1499), QColor(200, 30, 40));
 }
 
+// A pool of the test's own, so that a task goes to a thread started for it: a thread the pool
+// reuses takes its next task under Qt's locks, which ThreadSanitizer cannot see. Its threads are
+// never ended (it is not destroyed, nor waited for with waitForDone(), which ends them): a pool
+// waits for its threads' end under those locks too, and the wait conditions it then destroys
+// look raced on (README). A task's end is waited for on a future instead.
+QThreadPool& poolOfOurOwn() {
+  static QThreadPool* const pool = new QThreadPool;
+  return *pool;
+}
+
 TEST(QtUnderThreadSanitizer, QtGuisSlicesRunOnTheThreadThatAsks) {
   const int before = tsan_qt::slicesRunHere();
   scaleAndConvert();
@@ -57,16 +69,15 @@ TEST(QtUnderThreadSanitizer, QtGuisSlicesGiveNoReport) {
 
 TEST(QtUnderThreadSanitizer, DISABLED_SlicesOnly) { scaleAndConvert(); }
 
-// A pool of the test's own, so that the task goes to a thread started for it: a thread the pool
-// reuses takes its next task under Qt's locks, which ThreadSanitizer cannot see (README).
 TEST(QtUnderThreadSanitizer, OurTaskRunsOnAPoolThread) {
   const int slicesBefore = tsan_qt::slicesRunHere();
-  std::atomic<QThread*> ranOn{nullptr};
-  QThreadPool pool;
-  pool.start([&ranOn] { ranOn = QThread::currentThread(); });
-  ASSERT_TRUE(pool.waitForDone(60000));
-  ASSERT_NE(ranOn.load(), nullptr);
-  EXPECT_NE(ranOn.load(), QThread::currentThread());
+  std::promise<QThread*> ranOn;
+  std::future<QThread*> found = ranOn.get_future();
+  poolOfOurOwn().start([&ranOn] { ranOn.set_value(QThread::currentThread()); });
+  ASSERT_EQ(found.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+  QThread* const thread = found.get();
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(thread, QThread::currentThread());
   EXPECT_EQ(tsan_qt::slicesRunHere(), slicesBefore);
 }
 
@@ -76,16 +87,22 @@ TEST(QtUnderThreadSanitizer, ARaceInOurPoolTaskIsReported) {
   EXPECT_EQ(run.exitCode, 66) << errors;
   EXPECT_TRUE(run.errors.contains(QStringLiteral("WARNING: ThreadSanitizer: data race"))) << errors;
   EXPECT_TRUE(run.errors.contains(QStringLiteral("'Thread (pooled)'"))) << errors;
-  EXPECT_TRUE(run.errors.contains(QStringLiteral("tsan_qt_test.cpp"))) << errors;
+  // The race is the one between the task and the test's body, both in this file.
+  EXPECT_TRUE(run.errors.contains(QRegularExpression(
+      QStringLiteral(R"(SUMMARY: ThreadSanitizer: data race \S*tsan_qt_test\.cpp:\d+ in )"))))
+      << errors;
 }
 
 // The task and this thread write the same int with nothing between them.
 TEST(QtUnderThreadSanitizer, DISABLED_RaceInOurPoolTask) {
   int shared = 0;
-  QThreadPool pool;
-  pool.start([&shared] { shared = 1; });
+  std::promise<void> done;
+  poolOfOurOwn().start([&shared, &done] {
+    shared = 1;
+    done.set_value();
+  });
   shared = 2;
-  pool.waitForDone(60000);
+  done.get_future().wait_for(std::chrono::minutes(1));
 }
 
 }  // namespace
