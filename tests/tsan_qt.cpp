@@ -113,9 +113,9 @@ int tsan_qt::slicesRunHere() { return slicesRun.load(); }
 // two pool threads sharing the pool's lists), so all of it looks raced on. QtGui's slices, told
 // by where the call comes from, run here on the thread that asks, one after the other: the same
 // pixels, no thread of Qt's. Anyone else's task goes to Qt's pool as it would without this file,
-// so that a race in it is still reported; a pool thread that takes a second task brings the
-// pool's own reports with it, too many rather than one missed. QtCore's own calls stay inside
-// it and never come here.
+// so that a race in it is still reported; a pool thread that takes a second task, and the end
+// of the pool's threads, bring the pool's own reports with it, too many rather than one missed.
+// QtCore's own calls stay inside it and never come here.
 void QThreadPool::start(std::function<void()> functionToRun, int priority) {
   if (inQtGui(__builtin_return_address(0))) {
     ++slicesRun;
