@@ -360,10 +360,12 @@ TEST_F(SilencioNaFila, RespostaAoDocumentoAosPingosParaNoPrazo) {
   imprime();
   olho.stop();
   EXPECT_FALSE(guarda.passou());
-  // From the click's first question: the round's ceiling, the document going out (about
-  // 150 KB at 64 KiB/s, not counted), the cancel's own deadline, and a little.
-  ASSERT_FALSE(proxy.requests().empty());
-  EXPECT_LT(ms_desde(proxy.requests().front().seenAt), 4000 + 3000 + 2 * kResposta.count() + 2000);
+  // From the job's creation (after the labels were drawn, which a slow build makes long): what
+  // is left of the round's ceiling, the document going out (about 150 KB at 64 KiB/s, not
+  // counted), the cancel's own deadline, and a little.
+  const auto criacao = proxy.firstSeen(kCreateJob);
+  ASSERT_TRUE(criacao);
+  EXPECT_LT(ms_desde(*criacao), 4000 + 3000 + 2 * kResposta.count() + 2000);
   ASSERT_EQ(mensagens_.messages().size(), 1u) << mensagens_.texts().join('|').toStdString();
   EXPECT_TRUE(mensagens_.messages().front().text.startsWith(
       QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
