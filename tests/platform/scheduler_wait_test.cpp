@@ -316,16 +316,9 @@ TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
 // the resolver's own clock wakes the conversation's thread meanwhile, which is no sign of the
 // server. The process ends without waiting for the lookup it left.
 TEST(SchedulerConversation, ANameNobodyResolvesIsSilence) {
-  const QString unshare = testtools::findTool(QStringLiteral("unshare"));
-  if (unshare.isEmpty()) GTEST_SKIP() << "no unshare program (util-linux) to make the namespaces";
-  const QStringList namespaces = {"--user", "--map-root-user", "--net", "--mount"};
-  QProcess prova;
-  prova.start(unshare, namespaces + QStringList{"true"});
-  if (!prova.waitForFinished(60000) || prova.exitStatus() != QProcess::NormalExit ||
-      prova.exitCode() != 0) {
-    GTEST_SKIP() << "no private user, network and mount namespaces here: "
-                 << prova.readAllStandardError().trimmed().toStdString();
-  }
+  QString semEspacos;
+  const QStringList namespaces = testtools::privateNamespaces(&semEspacos);
+  if (namespaces.isEmpty()) GTEST_SKIP() << semEspacos.toStdString();
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(PASTA_RESOLVEDOR)));
   const QString resolvedor = QStringLiteral(PASTA_RESOLVEDOR "/resolv.conf");
   QFile arquivo(resolvedor);
@@ -340,10 +333,11 @@ TEST(SchedulerConversation, ANameNobodyResolvesIsSilence) {
   ambiente.insert(QStringLiteral("ASAN_OPTIONS"), ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
                                                       QStringLiteral(":detect_leaks=0"));
   consulta.setProcessEnvironment(ambiente);
-  consulta.start(unshare, namespaces + QStringList{QStringLiteral(RESOLVEDOR_MUDO), resolvedor,
-                                                   QStringLiteral(CONSULTA_IMPRESSORAS),
-                                                   QStringLiteral("impressoras.test:631"),
-                                                   QString::number(kLimite)});
+  consulta.start(namespaces.front(),
+                 namespaces.mid(1) + QStringList{QStringLiteral(RESOLVEDOR_MUDO), resolvedor,
+                                                 QStringLiteral(CONSULTA_IMPRESSORAS),
+                                                 QStringLiteral("impressoras.test:631"),
+                                                 QString::number(kLimite)});
   // A guard against a wait for the resolver (minutes), not a measure.
   ASSERT_TRUE(consulta.waitForFinished(60000)) << "the read waited for the resolver";
   const QString erros = QString::fromUtf8(consulta.readAllStandardError());

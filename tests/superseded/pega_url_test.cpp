@@ -425,16 +425,9 @@ TEST_F(PegaUrl, RespostaSemFimOuEnormeFicaNosLimites) {
 // waited for the resolver would last several minutes, far past the two-minute hang guard, while
 // the deadline is 2 s.
 TEST_F(PegaUrl, PrazoCobreONomeQueNenhumServidorResolve) {
-  const QString unshare = testtools::findTool(QStringLiteral("unshare"));
-  if (unshare.isEmpty()) GTEST_SKIP() << "no unshare program (util-linux) to make the namespaces";
-  const QStringList namespaces = {"--user", "--map-root-user", "--net", "--mount"};
-  QProcess prova;
-  prova.start(unshare, namespaces + QStringList{"true"});
-  if (!prova.waitForFinished(60000) || prova.exitStatus() != QProcess::NormalExit ||
-      prova.exitCode() != 0) {
-    GTEST_SKIP() << "no private user, network and mount namespaces here: "
-                 << prova.readAllStandardError().trimmed().toStdString();
-  }
+  QString semEspacos;
+  const QStringList namespaces = testtools::privateNamespaces(&semEspacos);
+  if (namespaces.isEmpty()) GTEST_SKIP() << semEspacos.toStdString();
   const QString resolvedor = pasta() + QStringLiteral("/resolv.conf");
   QFile arquivo(resolvedor);
   ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -445,8 +438,7 @@ TEST_F(PegaUrl, PrazoCobreONomeQueNenhumServidorResolve) {
 
   constexpr int kPrazo = 2000;
   Partida partida;
-  partida.antes =
-      QStringList{unshare} + namespaces + QStringList{QStringLiteral(RESOLVEDOR_MUDO), resolvedor};
+  partida.antes = namespaces + QStringList{QStringLiteral(RESOLVEDOR_MUDO), resolvedor};
   const Consulta r =
       consulta_medida(QStringLiteral("http://endereco.test/bom?cep=01001000"), kPrazo, partida);
   if (r.saida == 77) GTEST_SKIP() << "the namespace could not be set up: " << r.erros.toStdString();

@@ -18,6 +18,24 @@ namespace testtools {
 
 QString findTool(const QString& name) { return QStandardPaths::findExecutable(name); }
 
+QStringList privateNamespaces(QString* why) {
+  const QString unshare = findTool(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) {
+    *why = QStringLiteral("no unshare program (util-linux) to make the namespaces");
+    return {};
+  }
+  const QStringList command = {unshare, "--user", "--map-root-user", "--net", "--mount"};
+  QProcess prova;
+  prova.start(unshare, command.mid(1) + QStringList{"true"});
+  if (!prova.waitForFinished(60000) || prova.exitStatus() != QProcess::NormalExit ||
+      prova.exitCode() != 0) {
+    *why = QStringLiteral("no private user, network and mount namespaces here: ") +
+           QString::fromUtf8(prova.readAllStandardError().trimmed());
+    return {};
+  }
+  return command;
+}
+
 bool requireTool(const QString& name) {
   if (!findTool(name).isEmpty()) return true;
   ADD_FAILURE() << "The tool '" << name.toStdString()

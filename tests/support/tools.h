@@ -15,6 +15,10 @@ namespace testtools {
 
 // The full path of a program on PATH, or empty; `requireTool` also records a test failure.
 QString findTool(const QString& name);
+// The command that starts a program in user, network and mount namespaces of its own (unshare,
+// as the user), for a name server of a test's own; empty where they cannot be made, with why in
+// `why`.
+QStringList privateNamespaces(QString* why);
 bool requireTool(const QString& name);
 
 // Whether the process `pid` can do nothing more: gone, a zombie, or holding the SIGKILL it
