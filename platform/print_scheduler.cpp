@@ -11,8 +11,6 @@
 
 #include <cups/cups.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -20,52 +18,7 @@
 #include <memory>
 #include <mutex>
 
-// Every connection libcups makes, on whichever of its paths (a question's first, or one it makes
-// again by itself inside a request after a failure), and every wait of its for the peer's bytes,
-// go through libcups's own exported functions, which it calls through its procedure table; the
-// program's definitions below come first and hand on to libcups's. On a conversation's thread
-// a connection is given the bound of silence, is watched as soon as it is made, and is never
-// made once the window stopped waiting: nothing more is sent on a conversation given up. Any
-// other thread's calls pass untouched.
-namespace {
-template <typename F>
-F libcups(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-}  // namespace
-
-extern "C" http_addrlist_t* httpAddrConnect2(http_addrlist_t* addrlist, int* sock, int msec,
-                                             int* cancel) {
-  using Connect = http_addrlist_t* (*)(http_addrlist_t*, int*, int, int*);
-  static const auto connect = libcups<Connect>("httpAddrConnect2");
-  if (!connect) {
-    errno = ENOSYS;
-    return nullptr;
-  }
-  scheduler::Watch* watch = scheduler::Watch::ofThisThread();
-  if (!watch) return connect(addrlist, sock, msec, cancel);
-  if (watch->abandoned) {
-    errno = ECONNABORTED;
-    return nullptr;
-  }
-  watch->connecting();
-  const int bound = static_cast<int>(watch->bound());
-  http_addrlist_t* made =
-      connect(addrlist, sock, msec <= 0 ? bound : std::min(msec, bound), cancel);
-  if (made && sock) watch->watchSocket(*sock);
-  return made;
-}
-
-extern "C" int httpWait(http_t* http, int msec) {
-  using Wait = int (*)(http_t*, int);
-  static const auto wait = libcups<Wait>("httpWait");
-  if (!wait) return 0;
-  const int ready = wait(http, msec);
-  if (ready) {
-    if (scheduler::Watch* watch = scheduler::Watch::ofThisThread()) watch->peerSent();
-  }
-  return ready;
-}
+#include <poll.h>
 
 namespace scheduler {
 
@@ -79,8 +32,6 @@ std::function<void(int)> jobNumberedHook;
 
 // The questions of one round together may take this many times the bound of silence.
 constexpr int kCeilingTimes = 8;
-// libcups's own bounds, in bounds of silence.
-constexpr int kBackstopTimes = 4;
 // What a document is sent in, each piece written out as it is handed over: small enough that a
 // Cancelar is seen soon on a slow link, and that a local socket, which frees what the scheduler
 // reads a whole write at a time, shows a slow reader taking it every few seconds.
@@ -178,26 +129,23 @@ std::optional<QString> httpRefusal(http_t* http) {
 }
 
 // One question to the scheduler, on a connection of the program's own, which every request of
-// the question uses: libcups is never left to fall back on its default connection. Every wait
-// on it is libcups's own; the window says when the scheduler has been silent for the question's
-// bound, and stops the wait by shutting the connection down.
-// Given up by the window, it stays so: no further request is sent.
+// the question uses: libcups is never left to fall back on its default connection. The first
+// bytes of each answer are waited for here, the window saying when the scheduler has been silent
+// for the question's bound and stopping the wait by shutting the connection down; libcups then
+// reads the answer, and each of its own waits that finds nothing for a bound asks whether to go
+// on. Given up by the window, it stays so: no further request is sent.
 class Question {
  public:
   explicit Question(Watch& watch, std::chrono::milliseconds silence = answerTime())
       : watch_(watch) {
     if (watch_.abandoned) return;
-    const auto ms = std::max<long long>(1, silence.count());
+    const auto ms = static_cast<int>(std::max<long long>(1, silence.count()));
     // Its silence counts from here: the server's name looked up, the connection made.
     watch_.newQuestion(ms);
-    watch_.connecting();
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         static_cast<int>(ms), nullptr);
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms,
+                         &watch_.connectCancelled);
     if (!http_) return;
-    // libcups's own bounds only stop what the window, which says silence at the bound, left
-    // going: a connection it never gave up on, say.
-    httpSetTimeout(http_, static_cast<double>(kBackstopTimes * ms) / 1000.0, &Question::keepWaiting,
-                   this);
+    httpSetTimeout(http_, ms / 1000.0, &Question::keepWaiting, this);
     watch_.watchSocket(httpGetFd(http_));
     cancelLeftJobs();
   }
@@ -214,18 +162,60 @@ class Question {
   bool gaveUp() const { return watch_.abandoned; }
 
   // One request on this connection; its response, none when none came or the question has
-  // given up already.
+  // given up already. A password the scheduler asks for is asked, and the request sent again.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
-    if (!http_ || gaveUp()) {
-      ippDelete(request);
-      note(nullptr);
-      return nullptr;
+    ownRequest_ = true;
+    ipp_t* response = nullptr;
+    const size_t length = ippLength(request);
+    while (http_ && !gaveUp()) {
+      http_status_t status = cupsSendRequest(http_, request, resource.constData(), length);
+      returned();
+      if (status <= HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+        response = answer(resource);
+        status = httpGetStatus(http_);
+      }
+      // An answer, a failure, or an HTTP refusal other than a password asked for (given, libcups
+      // connected again) or encryption required (libcups connected again with it).
+      if (response || passwordNotGiven_ || status == HTTP_STATUS_ERROR ||
+          (status >= HTTP_STATUS_BAD_REQUEST && status != HTTP_STATUS_UNAUTHORIZED &&
+           status != HTTP_STATUS_UPGRADE_REQUIRED))
+        break;
+      if (httpGetState(http_) != HTTP_STATE_WAITING) httpFlush(http_);
     }
-    ipp_t* response = cupsDoRequest(http_, request, resource.constData());
-    returned();
+    ippDelete(request);
     note(response);
     return response;
   }
+  // The answer to the request just sent; none when none came whole. Its head is libcups's to
+  // read once its first bytes came (an interim one's, then the final one's), its body is read here
+  // piece by piece, each piece a sign of the scheduler, and given to libcups's IPP reader. A
+  // password asked for is asked, and libcups connects again for the request to be sent again; so it
+  // does when encryption is required.
+  ipp_t* answer(const QByteArray& resource) {
+    // An interim answer (100 Continue) first, perhaps: the final one's head is more bytes.
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE) {
+      if (!firstBytes()) return nullptr;
+      const Watch::LibcupsReads reads(watch_);
+      status = httpUpdate(http_);
+    }
+    returned();
+    if (status == HTTP_STATUS_OK) return body();
+    if (status == HTTP_STATUS_ERROR || gaveUp()) return nullptr;
+    httpFlush(http_);
+    if (status == HTTP_STATUS_UNAUTHORIZED) {
+      if (cupsDoAuthentication(http_, "POST", resource.constData()) != 0)
+        passwordNotGiven_ = true;
+      else
+        connectAgain();
+    } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && connectAgain()) {
+      httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED);
+    }
+    returned();
+    return nullptr;
+  }
+  // libcups asks questions of its own on this connection (the list, the default).
+  void libcupsAsks() { ownRequest_ = false; }
   // Called after each libcups call on this question's connection: libcups may have connected
   // again inside it, and more of a document may have gone into the socket.
   void returned() {
@@ -256,17 +246,71 @@ class Question {
   QString failure() const;
 
  private:
-  // libcups's count of silence on each of its waits only wakes it: whether the peer is silent
-  // is the window's to say, from all it sees of the connection, and it says so by stopping the
-  // wait, which shuts the connection down.
+  // Waits for more of an answer (or the end of the connection), itself: on a local socket
+  // nothing else sees it come. False once the window stopped waiting.
+  bool firstBytes() {
+    pollfd ready{httpGetFd(http_), POLLIN, 0};
+    while (!gaveUp()) {
+      if (httpGetReady(http_) > 0 || ::poll(&ready, 1, kLookMs) != 0) {
+        watch_.peerSent();
+        return !gaveUp();
+      }
+    }
+    return false;
+  }
+  // An answer's body, read whole, then read as IPP; none when it did not come whole or was none.
+  ipp_t* body() {
+    QByteArray bytes;
+    char piece[8192];
+    while (httpGetState(http_) != HTTP_STATE_WAITING) {
+      const ssize_t n = firstBytes() ? httpRead2(http_, piece, sizeof piece) : -1;
+      if (n <= 0) break;
+      bytes.append(piece, n);
+    }
+    if (httpGetState(http_) != HTTP_STATE_WAITING) {
+      httpShutdown(http_);
+      return nullptr;
+    }
+    struct Reader {
+      const QByteArray& bytes;
+      qsizetype at = 0;
+      static ssize_t read(void* self, ipp_uchar_t* to, size_t size) {
+        auto& r = *static_cast<Reader*>(self);
+        const auto n = std::min<qsizetype>(static_cast<qsizetype>(size), r.bytes.size() - r.at);
+        std::memcpy(to, r.bytes.constData() + r.at, static_cast<size_t>(n));
+        r.at += n;
+        return n;
+      }
+    } reader{bytes};
+    ipp_t* response = ippNew();
+    ipp_state_t state = IPP_STATE_IDLE;
+    while ((state = ippReadIO(&reader, &Reader::read, 1, nullptr, response)) != IPP_STATE_DATA) {
+      if (state == IPP_STATE_ERROR) {
+        ippDelete(response);
+        return nullptr;
+      }
+    }
+    return response;
+  }
+  // libcups connects again on this connection, with the bound and the window's cancel.
+  bool connectAgain() {
+    return !gaveUp() &&
+           httpReconnect2(http_, static_cast<int>(watch_.bound()), &watch_.connectCancelled) == 0;
+  }
+  // Called by libcups when one of its waits found nothing of the peer for the bound.
   static int keepWaiting(http_t*, void* question) {
-    return static_cast<Question*>(question)->watch_.abandoned ? 0 : 1;
+    return static_cast<Question*>(question)->watch_.libcupsKeepsWaiting() ? 1 : 0;
   }
   void cancelLeftJobs();
+
+  // How often the wait for an answer's first bytes looks whether the window stopped waiting.
+  static constexpr int kLookMs = 50;
 
   Watch& watch_;
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
+  bool ownRequest_ = true;
+  bool passwordNotGiven_ = false;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
@@ -294,12 +338,16 @@ QString Question::failure() const {
   // A password asked for and not given (the operator cancelled the prompt, or there was none
   // to ask with) is said as such: the scheduler did answer.
   const http_status_t status = httpGetStatus(http_);
-  const ipp_status_t ipp = cupsLastError();
-  if (status == HTTP_STATUS_UNAUTHORIZED || status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
+  // What libcups last noted says something of its own questions only: a request of ours that
+  // got no answer leaves it as an earlier answer left it.
+  const ipp_status_t ipp = ownRequest_ ? IPP_STATUS_OK : cupsLastError();
+  if (passwordNotGiven_ || status == HTTP_STATUS_UNAUTHORIZED ||
+      status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
       ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
       ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
     return kNoPassword;
   if (const auto refused = httpRefusal(http_)) return *refused;
+  if (ownRequest_) return kNoAnswer;
   // A question libcups asked itself (the list, the default) whose answer it read whole leaves
   // the HTTP status at OK and the answer's status and words as the last error; a failure of
   // libcups's own (no answer, or one cut short) leaves the HTTP status elsewhere, whatever
@@ -411,8 +459,14 @@ PrinterList readDestinations(Watch& watch) {
     list.unreachable = kNoAnswer;
     return list;
   }
+  // The list and the default are libcups's own questions: it reads their answers, and connects
+  // again by itself where one fails.
+  question.libcupsAsks();
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(question.http(), &dests);
+  const int count = [&] {
+    const Watch::LibcupsReads reads(watch);
+    return cupsGetDests2(question.http(), &dests);
+  }();
   question.returned();
   // A scheduler that stopped answering in the middle gave no whole list.
   if (question.gaveUp() || (count == 0 && unanswered(question))) {
@@ -437,7 +491,10 @@ PrinterList readDestinations(Watch& watch) {
     // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
     // line) or the scheduler's. An instance there is the user's own default, which the list
     // would have marked; its queue is what is chosen.
-    const char* name = cupsGetDefault2(question.http());
+    const char* name = [&] {
+      const Watch::LibcupsReads reads(watch);
+      return cupsGetDefault2(question.http());
+    }();
     question.returned();
     if (name) {
       const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
@@ -471,8 +528,9 @@ constexpr int kCancelDeadlineTimes = 2;
 
 // Cancels a job by its number, with a wait of its own outside the round's ceiling, which a
 // cancel must not be refused for: the bound of silence, and a deadline of its own. What the
-// scheduler answered. A cancel not answered is sent again at the next question when `again`;
-// one the scheduler refused is settled.
+// scheduler answered. When `again` (the job cannot print: its document never got across whole),
+// a cancel not answered, or refused (the scheduler may still have been taking the document),
+// is sent again at the next question, which any answer settles; otherwise the answer settles it.
 CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
   auto watch = std::make_shared<Watch>();
   auto answer = std::make_shared<CancelAnswer>();
@@ -487,9 +545,8 @@ CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
           answer->kind = *status <= IPP_STATUS_OK_CONFLICTING ? CancelAnswer::Confirmed
                                                               : CancelAnswer::Refused;
           if (answer->kind == CancelAnswer::Refused) answer->words = question.failure();
-        } else if (again) {
-          leaveForNextQuestion(queue, job);
         }
+        if (again && answer->kind != CancelAnswer::Confirmed) leaveForNextQuestion(queue, job);
       },
       {QStringLiteral("Cancelando o trabalho %1…").arg(job), false},
       kCancelDeadlineTimes * answerTime());
@@ -568,8 +625,7 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
   if (status != HTTP_STATUS_CONTINUE || watch.abandoned) {
     // The scheduler answered before it had the whole document: a refusal, in its own words.
     if (status == HTTP_STATUS_OK && !watch.abandoned) {
-      ipp_t* response = cupsGetResponse(question.http(), resource.constData());
-      question.returned();
+      ipp_t* response = question.answer(resource);
       question.note(response);
       ippDelete(response);
       const auto answer = question.status();
@@ -585,8 +641,7 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
   // create's when no answer came. The empty piece ends the document.
   if (httpWrite2(question.http(), "", 0) < 0) return Sent::Stopped;
   question.returned();
-  ipp_t* response = cupsGetResponse(question.http(), resource.constData());
-  question.returned();
+  ipp_t* response = question.answer(resource);
   question.note(response);
   ippDelete(response);
   const auto answer = question.status();

@@ -3,9 +3,11 @@
 // whether it took a document, whether it answers at all. Qt's own printing asks it nothing.
 //
 // Each question runs on a connection of its own, on a thread of its own, while the window
-// keeps painting and says what is going on (scheduler_wait.h). Every wait on that connection
-// ends when the scheduler has been silent for the bound, as the window sees it: a bound in which
-// it sent nothing and took nothing of ours, the name lookup and the connecting included. A
+// keeps painting and says what is going on (scheduler_wait.h), through libcups's public calls
+// only. Every wait on that connection ends when the scheduler has been silent for the bound: a
+// bound in which it sent nothing and took nothing of ours, the name lookup and the connecting
+// included (the list of printers is libcups's own questions, which it may ask again on a
+// connection of its own after a give-up: README, "What is ours and why"). A
 // scheduler that answers each request within the bound gets its job however its bytes are
 // spaced, and one still taking a document, however slowly, is not silent. A scheduler silent for
 // the bound is said at once, whatever libcups is doing then, and nothing more is sent to it on

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -44,15 +45,18 @@ Socket::Socket(int libcupsFd) {
   // On the conversation's thread, between libcups calls or as libcups made it: the number is
   // libcups's own now.
   struct stat st {};
-  if (libcupsFd < 0 || ::fstat(libcupsFd, &st) != 0) return;
+  if (libcupsFd < 0 || ::fstat(libcupsFd, &st) != 0 || !S_ISSOCK(st.st_mode)) return;
   fd_ = ::fcntl(libcupsFd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) return;
+  device_ = st.st_dev;
   inode_ = st.st_ino;
   sockaddr_storage self{};
   socklen_t size = sizeof self;
   network_ = ::getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &size) == 0 &&
              (self.ss_family == AF_INET || self.ss_family == AF_INET6);
-  lastCount_ = network_ ? peerCountLocked() : heldLocked();
+  // A kernel whose TCP_INFO has no byte counts is looked at as a local socket is.
+  counted_ = network_ && peerCountLocked() >= 0;
+  lastCount_ = counted_ ? peerCountLocked() : heldLocked();
 }
 
 Socket::~Socket() { release(); }
@@ -60,7 +64,8 @@ Socket::~Socket() { release(); }
 bool Socket::is(int libcupsFd) const {
   struct stat st {};
   const std::lock_guard lock(mutex_);
-  return fd_ >= 0 && libcupsFd >= 0 && ::fstat(libcupsFd, &st) == 0 && st.st_ino == inode_;
+  return fd_ >= 0 && libcupsFd >= 0 && ::fstat(libcupsFd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+         st.st_dev == device_ && st.st_ino == inode_;
 }
 
 qint64 Socket::heldLocked() {
@@ -77,12 +82,17 @@ qint64 Socket::peerCountLocked() const {
   tcp_info info{};
   socklen_t size = sizeof info;
   if (fd_ < 0 || ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return -1;
+  // An older kernel gives a shorter structure, without the counts read here.
+  constexpr auto kAcked = offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked;
+  constexpr auto kReceived =
+      offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received;
+  if (size < std::max(kAcked, kReceived)) return -1;
   return static_cast<qint64>(info.tcpi_bytes_received + info.tcpi_bytes_acked);
 }
 
 bool Socket::look() {
   const std::lock_guard lock(mutex_);
-  if (network_) {
+  if (counted_) {
     const qint64 count = peerCountLocked();
     const bool sign = count != lastCount_;
     lastCount_ = count;
@@ -125,20 +135,12 @@ void Socket::release() {
   fd_ = -1;
 }
 
-namespace {
-// The conversation whose thread this is.
-thread_local Watch* thisThreadsWatch = nullptr;
-}  // namespace
-
 Watch::Watch() : boundMs_(answerTime().count()) { clock.start(); }
 
 void Watch::watchSocket(int libcupsFd) {
   {
     const std::lock_guard lock(mutex_);
-    if (libcupsFd >= 0 && socket_ && socket_->is(libcupsFd)) {
-      connecting_ = false;
-      return;
-    }
+    if (libcupsFd >= 0 && socket_ && socket_->is(libcupsFd)) return;
   }
   auto fresh = libcupsFd >= 0 ? std::make_shared<Socket>(libcupsFd) : nullptr;
   std::shared_ptr<Socket> old;
@@ -148,7 +150,6 @@ void Watch::watchSocket(int libcupsFd) {
     // Once libcups is done with the last one, it stays for what it says of its document.
     if (fresh) {
       socket_ = fresh;
-      connecting_ = false;
       // The peer answered the handshake.
       signAt_ = now();
     }
@@ -176,19 +177,26 @@ Watch::Uncounted::~Uncounted() {
   watch_.signAt_ = watch_.now();
 }
 
-void Watch::runsOnThisThread() { thisThreadsWatch = this; }
-
-Watch* Watch::ofThisThread() { return thisThreadsWatch; }
-
 void Watch::newQuestion(qint64 boundMs) {
-  const std::lock_guard lock(mutex_);
-  boundMs_ = boundMs;
-  signAt_ = now();
+  std::shared_ptr<Socket> old;
+  {
+    const std::lock_guard lock(mutex_);
+    boundMs_ = boundMs;
+    signAt_ = now();
+    // The last question's connection says nothing of the next one's.
+    old.swap(socket_);
+  }
+  if (old) old->release();
 }
 
-void Watch::connecting() {
-  const std::lock_guard lock(mutex_);
-  connecting_ = true;
+Watch::LibcupsReads::LibcupsReads(Watch& watch) : watch_(watch) {
+  const std::lock_guard lock(watch_.mutex_);
+  ++watch_.libcupsReads_;
+}
+
+Watch::LibcupsReads::~LibcupsReads() {
+  const std::lock_guard lock(watch_.mutex_);
+  --watch_.libcupsReads_;
 }
 
 void Watch::peerSent() {
@@ -203,12 +211,7 @@ qint64 Watch::bound() const {
 
 void Watch::look() {
   const qint64 at = now();
-  std::shared_ptr<Socket> watched;
-  {
-    const std::lock_guard lock(mutex_);
-    // While libcups connects, the last connection says nothing of the next.
-    if (!connecting_) watched = socket_;
-  }
+  const std::shared_ptr<Socket> watched = socket();
   if (!watched) return;
   if (watched->look()) {
     const std::lock_guard lock(mutex_);
@@ -217,9 +220,27 @@ void Watch::look() {
   if (watched->document && watched->documentWritten && watched->held() == 0) documentWentOut();
 }
 
-bool Watch::silent() const {
+bool Watch::quiet() const {
   const std::lock_guard lock(mutex_);
   return uncountedDepth_ == 0 && silentFor(now(), signAt_, boundMs_);
+}
+
+bool Watch::silent() const {
+  {
+    const std::lock_guard lock(mutex_);
+    if (libcupsHeardSilence_) return true;
+    if (libcupsReads_ > 0 && socket_ && !socket_->counted()) return false;
+  }
+  return quiet();
+}
+
+bool Watch::libcupsKeepsWaiting() {
+  if (abandoned) return false;
+  look();
+  if (!quiet()) return true;
+  const std::lock_guard lock(mutex_);
+  libcupsHeardSilence_ = true;
+  return false;
 }
 
 bool Watch::asking() const {
@@ -293,6 +314,7 @@ void abandon(Watch& watch) {
   }
   // Nothing more is to come over the connection: libcups stops reading a trickle or writing
   // to a slow reader now, not when the peer lets it.
+  std::atomic_ref<int>(watch.connectCancelled).store(1);
   if (const auto socket = watch.socket()) socket->cut();
 }
 
@@ -478,7 +500,6 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
     ++all.running;
     all.threads.emplace_back(
         watch, std::thread([watch, conversation = std::move(conversation)] {
-          watch->runsOnThisThread();
           try {
             conversation();
           } catch (const std::exception& e) {

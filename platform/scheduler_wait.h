@@ -17,7 +17,10 @@
 // the print server does not do, whatever libcups or this program is doing meanwhile: a bound in
 // which it sent nothing and took nothing of ours, in every phase (a name looked up, a connection
 // made, a request, an answer, a document). The window says it itself, from the kernel's own
-// counts for the connection where it keeps them, and gives up.
+// counts for the connection where it keeps them, and gives up. On a local socket the kernel
+// counts nothing the server sent: there the first bytes of an answer are seen by the
+// conversation's own wait for them, and while libcups reads the rest, a wait of its own with
+// nothing for a bound (and nothing of ours taken meanwhile) is the silence.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -49,12 +52,12 @@ class Socket {
 
   // Whether libcups's descriptor names this socket.
   bool is(int libcupsFd) const;
-  // Whether it goes over the network (TCP), where the kernel counts what the peer sent and took.
-  bool network() const { return network_; }
-  // Whether the peer sent or took anything since the last look: on TCP the kernel's counts of
-  // bytes received from it and acknowledged by it, whoever read them; on a local socket, which
-  // keeps no such count, what of ours it still has to read going down, or more of a document
-  // going into it.
+  // Whether the kernel counts what the peer sent and took (TCP, where the kernel gives both
+  // counts).
+  bool counted() const { return counted_; }
+  // Whether the peer sent or took anything since the last look: where the kernel counts, its
+  // counts of bytes received from it and acknowledged by it, whoever read them; elsewhere what
+  // of ours it still has to read going down, or more of a document going into it.
   bool look();
   // Shuts it down: libcups is woken from whatever wait it is in. Where a document on it may not
   // have got across whole, the connection is reset when closed, so that nothing more of it
@@ -79,13 +82,16 @@ class Socket {
 
  private:
   qint64 heldLocked();
-  // What the kernel counts of the peer on TCP: bytes received from it and acknowledged by it.
+  // What the kernel counts of the peer on TCP: bytes received from it and acknowledged by it;
+  // none (-1) where it gives no such counts.
   qint64 peerCountLocked() const;
 
   mutable std::mutex mutex_;
   int fd_ = -1;
+  dev_t device_ = 0;
   ino_t inode_ = 0;
   bool network_ = false;
+  bool counted_ = false;
   qint64 lastCount_ = -1;
   qint64 lastInSocket_ = 0;
   std::atomic<bool> mayHaveWhole_{false};
@@ -105,27 +111,37 @@ struct Watch {
   // The socket watched last: its document's state stays once libcups is done with it.
   std::shared_ptr<Socket> socket() const;
 
-  // The conversation's thread, on itself, first thing: libcups's calls on this thread are this
-  // conversation's.
-  void runsOnThisThread();
-  // The conversation whose thread this is; none on any other thread.
-  static Watch* ofThisThread();
-  // A question begins, with this bound of silence: its silence counts from here.
+  // A question begins, with this bound of silence: its silence counts from here, through the
+  // server's name looked up and the connection made, until one is watched (watchSocket).
   void newQuestion(qint64 boundMs);
-  // libcups is connecting (after looking the server's name up, for a new question; or again,
-  // inside a request): there is no connection to look at, and silence counts on from the last
-  // sign of the peer. A connection that comes up is watched (watchSocket) and is a sign itself.
-  void connecting();
-  // libcups found something of the peer's to read (its bytes, or its end of the connection).
+  // Something of the peer's came to be read (its bytes, or its end of the connection).
   void peerSent();
+  // libcups reads an answer (or asks questions of its own), from the call's start to its end.
+  class LibcupsReads {
+   public:
+    explicit LibcupsReads(Watch& watch);
+    ~LibcupsReads();
+    LibcupsReads(const LibcupsReads&) = delete;
+    LibcupsReads& operator=(const LibcupsReads&) = delete;
+
+   private:
+    Watch& watch_;
+  };
   // The bound of silence of the question now asked.
   qint64 bound() const;
   // The window looks (at each of its looks): whether the peer sent or took something, and
   // whether a document written whole has left this side.
   void look();
-  // Whether the peer has been silent for the bound (silentFor, from what was seen); never while
-  // the operator is being asked something.
+  // Whether nothing of the peer was seen for the bound (silentFor, from what was seen); never
+  // while the operator is being asked something.
+  bool quiet() const;
+  // Whether the window gives up for silence: quiet, except while libcups reads an answer on a
+  // connection whose received bytes the kernel does not count, which only libcups sees; its own
+  // wait says that silence (libcupsKeepsWaiting).
   bool silent() const;
+  // What libcups's wait, which found nothing of the peer for a whole bound, is told: whether to
+  // wait on. It looks at the connection itself first, whatever the window is doing.
+  bool libcupsKeepsWaiting();
 
   // Time that counts for no deadline, on the conversation's clock: the operator answering a
   // question, while an `Uncounted` lives; a document going out in a wait the operator may stop,
@@ -153,6 +169,8 @@ struct Watch {
   // The window stopped waiting (silence, the deadline, Cancelar, the program ending): nothing
   // more is to be sent, and whatever the conversation still learns is only for tidying up.
   std::atomic<bool> abandoned{false};
+  // Set with it, for libcups's connect to stop at (it reads a plain int).
+  int connectCancelled = 0;
   // The operator stopped it (window's thread only).
   bool cancelled = false;
   // The conversation ended in a failure nobody expected: its outcome is not known.
@@ -170,7 +188,8 @@ struct Watch {
  private:
   mutable std::mutex mutex_;  // guards what follows
   std::shared_ptr<Socket> socket_;
-  bool connecting_ = false;
+  int libcupsReads_ = 0;
+  bool libcupsHeardSilence_ = false;
   qint64 signAt_ = 0;
   qint64 boundMs_ = 0;
   int uncountedDepth_ = 0;

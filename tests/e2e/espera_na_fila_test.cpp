@@ -471,12 +471,14 @@ TEST_F(EsperaNaFila, CancelamentoAosPingosAcabaNoPrazo) {
 }
 
 // A scheduler that sends an answer's head and then nothing, on the click's first question (the
-// list read): said at the bound, not at twice it, whatever of the request it took as the head
-// went out; on a local socket and over the network alike.
+// list read): over the network said at the bound, not at twice it, whatever of the request it
+// took as the head went out. On a local socket, whose received bytes the kernel does not count,
+// the list read is libcups's own (cupsGetDests2) and its wait for the body ends at the bound with
+// nothing, and ends the read only at its next wait of a bound: said at twice the bound there.
 TEST_F(EsperaNaFila, CabecalhoSemCorpoDitoNoLimite) {
   constexpr auto kLimite = std::chrono::milliseconds(3000);
   abre_na_fila(kTipoFrenteCaixa);
-  for (const bool rede : {false, true}) {
+  for (const auto& [rede, limites] : {std::pair{false, 2}, std::pair{true, 1}}) {
     SCOPED_TRACE(rede ? "network" : "local socket");
     scheduler::setAnswerTime(kLimite);
     testtools::IppProxy& proxy = rede ? por_proxy_na_rede() : por_proxy();
@@ -491,9 +493,9 @@ TEST_F(EsperaNaFila, CabecalhoSemCorpoDitoNoLimite) {
     const qint64 ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos.front().seenAt)
             .count();
-    EXPECT_GE(ms, kLimite.count() - 100);
-    // Within about a second of the bound: a second count would take another whole bound.
-    EXPECT_LT(ms, kLimite.count() + 2000);
+    EXPECT_GE(ms, limites * kLimite.count() - 100);
+    // Within about a second of it: a further count would take another whole bound.
+    EXPECT_LT(ms, limites * kLimite.count() + 2000);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     sem_proxy();
   }

@@ -700,18 +700,42 @@ TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
   EXPECT_EQ(vivos, 3);
 }
 
-// A print server across a network that pauses inside every answer, after its head and inside
-// its body, for less than the bound: the click prints every page, with no message.
+// A print server that pauses inside every answer, after its head and inside its body, for less
+// than the bound: the click prints every page, with no message. So does one whose every answer
+// comes in two halves, its head 0.6 of the bound after the request and its body as long after
+// the head: each gap within the bound, the whole answer past it. Across a network and on the
+// local socket alike: an answer's bytes are the scheduler's on both.
 TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
+  constexpr auto kMeio = kResposta * 6 / 10;
+  const struct {
+    const char* caso;
+    bool rede;
+    std::chrono::milliseconds atraso, depoisDoCabecalho, noCorpo;
+  } casos[] = {
+      {"network, pauses inside",
+       true,
+       {},
+       std::chrono::milliseconds(400),
+       std::chrono::milliseconds(400)},
+      {"network, in two halves", true, kMeio, kMeio, {}},
+      {"local socket, in two halves", false, kMeio, kMeio, {}},
+  };
   abre_na_fila(kTipoFrenteCaixa);
-  auto& proxy = por_proxy_na_rede();
-  proxy.pauseAfterHead(std::chrono::milliseconds(400));
-  proxy.pauseInBody(100, std::chrono::milliseconds(400));
-  const QString vistos = imprime_pela_proxy_sem_aviso();
-  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}})) << vistos.toStdString();
-  const auto jobs = trabalhos_de(kPdf);
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_GT(jobs.front().kbytes, 0);
+  // The click's questions together take longer than their ceiling, which is not what is tested.
+  scheduler::setRoundTime(std::chrono::milliseconds(kGuardaMs));
+  int impressos = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    auto& proxy = caso.rede ? por_proxy_na_rede() : por_proxy();
+    proxy.delayAnswers(caso.atraso);
+    proxy.pauseAfterHead(caso.depoisDoCabecalho);
+    if (caso.noCorpo.count() > 0) proxy.pauseInBody(100, caso.noCorpo);
+    const QString vistos = imprime_pela_proxy_sem_aviso();
+    EXPECT_EQ(trabalhos(), (Jobs{{kPdf, ++impressos}, {kRaw, 0}})) << vistos.toStdString();
+    const auto jobs = trabalhos_de(kPdf);
+    ASSERT_EQ(jobs.size(), static_cast<size_t>(impressos));
+    EXPECT_GT(jobs.back().kbytes, 0);
+  }
 }
 
 // A print server on a slow link reads the document far slower than the ceiling allows for a

@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -161,23 +162,43 @@ TEST_F(SilencioNaFila, AguardandoSoComODocumentoInteiroDoOutroLado) {
   sem_proxy();
 }
 
-// Once the window gave up, nothing more is sent on that conversation: a list read whose first
-// question the server leaves unanswered is said at the bound, and the proxy sees no further
-// connection nor request of it (libcups would connect again by itself for its next question).
+// Once the window gave up, nothing more is sent on that conversation: a hand-over whose job's
+// making the server leaves unanswered is said at the bound, and the proxy sees no further
+// connection nor request of it. The list read is libcups's own (cupsGetDests2): given up at its
+// first question, libcups connects again by itself for its next one, the list's, and asks it;
+// nothing after that.
 TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
+  const struct {
+    const char* caso;
+    int retido;
+    int conexoes;             // the click's, in all
+    std::vector<int> depois;  // the requests after the one held
+  } casos[] = {
+      {"the hand-over's job making", kCreateJob, 2, {}},
+      {"the list read's first question", kCupsGetDefault, 2, {kCupsGetPrinters}},
+  };
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy_na_rede();
-  proxy.hold(kCupsGetDefault);
-  imprime();
-  um_aviso(kSemResposta);
-  const int conexoes = proxy.connectionsTaken();
-  const auto pedidos = proxy.requests().size();
-  // The conversation ends by itself, then nothing comes for two bounds more.
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  QTest::qWait(2 * static_cast<int>(kResposta.count()));
-  EXPECT_EQ(proxy.connectionsTaken(), conexoes);
-  EXPECT_EQ(proxy.requests().size(), pedidos) << pedidos_vistos().toStdString();
-  EXPECT_EQ(conexoes, 1);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    testtools::IppProxy& proxy = por_proxy_na_rede();
+    proxy.hold(caso.retido);
+    mensagens_.clear();
+    imprime();
+    um_aviso(kSemResposta);
+    // The conversation ends by itself, then nothing comes for two bounds more.
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    QTest::qWait(2 * static_cast<int>(kResposta.count()));
+    EXPECT_EQ(proxy.connectionsTaken(), caso.conexoes);
+    std::vector<int> depois;
+    bool retido = false;
+    for (const auto& pedido : proxy.requests()) {
+      if (retido) depois.push_back(pedido.operation);
+      retido = retido || pedido.held;
+    }
+    EXPECT_TRUE(retido);
+    EXPECT_EQ(depois, caso.depois) << pedidos_vistos().toStdString();
+    sem_proxy();
+  }
 }
 
 // What the operator is told once the whole document went and no answer to it came, by what the
