@@ -258,39 +258,28 @@ class Question {
     }
     return false;
   }
-  // An answer's body, read whole, then read as IPP; none when it did not come whole or was none.
+  // An answer's body, as IPP; none when it did not come whole.
   ipp_t* body() {
-    QByteArray bytes;
-    char piece[8192];
-    while (httpGetState(http_) != HTTP_STATE_WAITING) {
-      const ssize_t n = firstBytes() ? httpRead2(http_, piece, sizeof piece) : -1;
-      if (n <= 0) break;
-      bytes.append(piece, n);
-    }
-    if (httpGetState(http_) != HTTP_STATE_WAITING) {
-      httpShutdown(http_);
-      return nullptr;
-    }
-    struct Reader {
-      const QByteArray& bytes;
-      qsizetype at = 0;
-      static ssize_t read(void* self, ipp_uchar_t* to, size_t size) {
-        auto& r = *static_cast<Reader*>(self);
-        const auto n = std::min<qsizetype>(static_cast<qsizetype>(size), r.bytes.size() - r.at);
-        std::memcpy(to, r.bytes.constData() + r.at, static_cast<size_t>(n));
-        r.at += n;
-        return n;
-      }
-    } reader{bytes};
     ipp_t* response = ippNew();
     ipp_state_t state = IPP_STATE_IDLE;
-    while ((state = ippReadIO(&reader, &Reader::read, 1, nullptr, response)) != IPP_STATE_DATA) {
+    while ((state = ippReadIO(this, &Question::read, 1, nullptr, response)) != IPP_STATE_DATA) {
       if (state == IPP_STATE_ERROR) {
         ippDelete(response);
         return nullptr;
       }
     }
     return response;
+  }
+  // What libcups's IPP reader asks of the body: exactly `size` bytes, fewer where it ended.
+  static ssize_t read(void* question, ipp_uchar_t* to, size_t size) {
+    auto& q = *static_cast<Question*>(question);
+    size_t got = 0;
+    while (got < size && q.firstBytes()) {
+      const ssize_t n = httpRead2(q.http_, reinterpret_cast<char*>(to) + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
   }
   // libcups connects again on this connection, with the bound and the window's cancel.
   bool connectAgain() {
