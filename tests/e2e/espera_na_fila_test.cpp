@@ -339,10 +339,12 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     }
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
-    // A frozen document taken for one still going out would be waited for without end.
-    const Guarda guarda(10 * kResposta.count());
-    imprime();
-    EXPECT_FALSE(guarda.passou());
+    {
+      // A frozen document taken for one still going out would be waited for without end.
+      const Guarda guarda(proxy_, 10 * kResposta.count());
+      imprime();
+      EXPECT_FALSE(guarda.passou());
+    }
     um_aviso(kSemResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
     const QString vistos = pedidos_vistos();

@@ -432,8 +432,11 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
     int trabalho = 0;
     int outro = 0;
     bool ampulheta = false;
+    // From the step at which the scheduler stops, the labels drawn long before.
+    QElapsedTimer relogio;
     scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int numero) {
       if (passo != caso.passo) return;
+      relogio.start();
       trabalho = numero;
       // Someone else's job, the next number: no cancel of ours may reach it.
       outro = trabalho_retido();
@@ -442,9 +445,8 @@ TEST_F(FalhaNaFila, EntregaInterrompidaNaoImprimeDepoisSemAviso) {
       agenda({"pause", pasta()});
     });
     mensagens_.clear();
-    QElapsedTimer relogio;
-    relogio.start();
     imprime();
+    ASSERT_TRUE(relogio.isValid());
     EXPECT_LT(relogio.elapsed(), kGuardaMs);
     scheduler::setHandoverHook({});
     ASSERT_GT(trabalho, 0);
@@ -479,10 +481,9 @@ TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
   nenhuma_mensagem();
   scheduler::setAnswerTime(std::chrono::milliseconds(6000));
   por_proxy().delayAnswers(std::chrono::milliseconds(3000));
-  QElapsedTimer relogio;
-  relogio.start();
+  const auto clique = std::chrono::steady_clock::now();
   imprime();
-  EXPECT_LT(relogio.elapsed(), 4 * kGuardaMs);
+  EXPECT_LT(ms_desde(inicio_da_espera(clique)), 4 * kGuardaMs);
   nenhuma_mensagem();
   EXPECT_GE(proxy_->requests().size(), 4u) << pedidos_vistos().toStdString();
   sem_proxy();
@@ -508,10 +509,7 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   por_proxy().delayAnswers(std::chrono::milliseconds(800));
   const auto clique = std::chrono::steady_clock::now();
   imprime();
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  inicio_da_espera(clique))
-                .count(),
-            4 * scheduler::roundTime().count());
+  EXPECT_LT(ms_desde(inicio_da_espera(clique)), 4 * scheduler::roundTime().count());
   um_aviso(kSemResposta);
   const QString vistos = pedidos_vistos();
   // Answering at once again: the next click prints, and a job the first one made is cancelled
@@ -640,11 +638,9 @@ TEST_F(FalhaNaFila, FilaQuePedeSenhaAvisaSemImprimir) {
   c().CMBPRINTER->setCurrentText(fechada);
   ASSERT_EQ(c().CMBPRINTER->currentText(), fechada);
   const SemSenha semSenha;
-  QElapsedTimer relogio;
-  relogio.start();
   imprime();
-  EXPECT_LT(relogio.elapsed(), kGuardaMs);
-  EXPECT_GE(semSenha.pedidas(), 1);
+  ASSERT_GE(semSenha.pedidas(), 1);
+  EXPECT_LT(semSenha.desdeAPrimeira().elapsed(), kGuardaMs);
   um_aviso(
       "Não foi possível imprimir na impressora etiquetas-senha: o serviço de impressão (CUPS) "
       "pediu uma senha que não foi dada.");
@@ -756,12 +752,12 @@ TEST_F(FalhaNaFila, DocumentoLentoImprimeEPodeSerCancelado) {
   {
     // The print button clicked again during the wait prints nothing more.
     const Espia espia(*janela_, false, c().cmd_printacessorio);
-    QElapsedTimer relogio;
-    relogio.start();
+    const auto clique = std::chrono::steady_clock::now();
     imprime();
     // Longer than the ceiling of a click's questions: the document's flow is not counted.
-    EXPECT_GT(relogio.elapsed(), scheduler::roundTime().count());
-    EXPECT_LT(relogio.elapsed(), 4 * kGuardaMs);
+    const qint64 levou = ms_desde(inicio_da_espera(clique));
+    EXPECT_GT(levou, scheduler::roundTime().count());
+    EXPECT_LT(levou, 4 * kGuardaMs);
     nenhuma_mensagem();
     EXPECT_GT(espia.pinturas(), 5);
     EXPECT_GE(espia.passos(), 3u);

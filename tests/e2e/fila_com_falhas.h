@@ -68,6 +68,30 @@ const QString kSemResposta = QStringLiteral(
     "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
     "respondeu.");
 
+// IPP operations the proxy tells apart.
+constexpr int kCreateJob = 0x0005;
+constexpr int kSendDocument = 0x0006;
+constexpr int kGetPrinterAttributes = 0x000B;
+constexpr int kCupsGetDefault = 0x4001;
+constexpr int kCupsGetPrinters = 0x4002;
+constexpr int kCancelJob = 0x0008;
+
+// Milliseconds since `desde`.
+[[maybe_unused]] qint64 ms_desde(std::chrono::steady_clock::time_point desde) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               desde)
+      .count();
+}
+
+// When the proxy first saw a request of this operation, from `desde` on; none yet if it has not.
+[[maybe_unused]] std::optional<std::chrono::steady_clock::time_point> visto_desde(
+    const testtools::IppProxy& proxy, int operacao, std::chrono::steady_clock::time_point desde) {
+  for (const auto& r : proxy.requests()) {
+    if (r.operation == operacao && r.seenAt >= desde) return r.seenAt;
+  }
+  return std::nullopt;
+}
+
 class FalhaNaFila : public ImpressaoTeste {
  protected:
   void SetUp() override {
@@ -194,39 +218,36 @@ class FalhaNaFila : public ImpressaoTeste {
   }
   // A click that meets a scheduler not answering: the operator hears so within a few times the
   // bound, once. The time is measured from the wait it guards, not from the click (whose
-  // drawing a loaded machine may make long): from the first request held, or else the first
-  // the proxy saw.
+  // drawing a loaded machine may make long).
   void imprime_sem_resposta() {
     mensagens_.clear();
     const auto clique = std::chrono::steady_clock::now();
     imprime();
-    const auto fim = std::chrono::steady_clock::now();
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(fim - inicio_da_espera(clique))
-                  .count(),
-              kDitoEmMs);
+    EXPECT_LT(ms_desde(inicio_da_espera(clique)), kDitoEmMs);
     um_aviso(kSemResposta);
   }
-  // When the wait a click meets began: its first request the proxy held, else the first it saw,
-  // else the click.
+  // When the wait a click meets began, as the proxy saw its requests: at the first it held or
+  // dropped, where the server fell silent; else at the job's creation, the labels drawn by
+  // then; else at the click's first request, its read of the printers; else at the click.
   std::chrono::steady_clock::time_point inicio_da_espera(
       std::chrono::steady_clock::time_point clique) const {
     if (!proxy_) return clique;
     std::optional<std::chrono::steady_clock::time_point> primeiro;
-    std::optional<std::chrono::steady_clock::time_point> retido;
+    std::optional<std::chrono::steady_clock::time_point> criacao;
     for (const auto& r : proxy_->requests()) {
       if (r.seenAt < clique) continue;
+      if (r.held || r.dropped) return r.seenAt;
       if (!primeiro) primeiro = r.seenAt;
-      if (r.held && !retido) retido = r.seenAt;
+      if (r.operation == kCreateJob && !criacao) criacao = r.seenAt;
     }
-    return retido ? *retido : primeiro ? *primeiro : clique;
+    return criacao ? *criacao : primeiro ? *primeiro : clique;
   }
   // A click through the proxy that must print with no message, well within the guard: what
   // the proxy saw; the program's questions go straight to the scheduler again after it.
   QString imprime_pela_proxy_sem_aviso() {
-    QElapsedTimer relogio;
-    relogio.start();
+    const auto clique = std::chrono::steady_clock::now();
     imprime();
-    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    EXPECT_LT(ms_desde(inicio_da_espera(clique)), kGuardaMs);
     nenhuma_mensagem();
     const QString vistos = pedidos_vistos();
     sem_proxy();
@@ -254,14 +275,6 @@ class FalhaNaFila : public ImpressaoTeste {
   bool iniciado_ = false;
   std::unique_ptr<testtools::IppProxy> proxy_;
 };
-
-// IPP operations the proxy tells apart.
-constexpr int kCreateJob = 0x0005;
-constexpr int kSendDocument = 0x0006;
-constexpr int kGetPrinterAttributes = 0x000B;
-constexpr int kCupsGetDefault = 0x4001;
-constexpr int kCupsGetPrinters = 0x4002;
-constexpr int kCancelJob = 0x0008;
 
 using Jobs = std::map<QString, int>;
 
@@ -344,7 +357,8 @@ void FalhaNaFila::parada_pelo_operador(size_t jobs) {
 }
 
 // Answers the password prompt that comes up with nothing, as an operator without the
-// password would: Escape.
+// password would: Escape. It keeps the time since the first prompt, which comes with the job's
+// creation, once the labels are drawn.
 class SemSenha {
  public:
   SemSenha() {
@@ -355,15 +369,18 @@ class SemSenha {
       for (const QLineEdit* campo : janela->findChildren<QLineEdit*>())
         senha = senha || campo->echoMode() == QLineEdit::Password;
       if (!senha) return;
-      ++pedidas_;
+      if (++pedidas_ == 1) desdeAPrimeira_.start();
       QTest::keyClick(janela, Qt::Key_Escape);
     });
     relogio_.start(50);
   }
   int pedidas() const { return pedidas_; }
+  // Invalid until a prompt came.
+  const QElapsedTimer& desdeAPrimeira() const { return desdeAPrimeira_; }
 
  private:
   QTimer relogio_;
+  QElapsedTimer desdeAPrimeira_;
   int pedidas_ = 0;
 };
 
@@ -427,14 +444,18 @@ class NaEspera {
   bool feito_ = false;
 };
 
-// Stops a wait that outlasts `ms` as an operator would (Cancelar on its window), so that a wait
-// without end fails its test within seconds rather than at ctest's own time-out.
+// Stops a hand-over that outlasts `ms` as an operator would (Cancelar on its window), so that a
+// wait without end fails its test within seconds rather than at ctest's own time-out. The time
+// is the hand-over's own, from its job's creation as the proxy (the fixture's, whichever it is
+// then) saw the request: the labels are drawn before it, as slowly as the machine draws them.
+// A hand-over whose creation never reaches the proxy is stopped once a click's guard has gone.
 class [[maybe_unused]] Guarda {
  public:
-  explicit Guarda(qint64 ms) {
-    relogio_.start();
-    QObject::connect(&olho_, &QTimer::timeout, [this, ms] {
-      if (relogio_.elapsed() < ms) return;
+  Guarda(const std::unique_ptr<testtools::IppProxy>& proxy, qint64 ms) {
+    const auto feita = std::chrono::steady_clock::now();
+    QObject::connect(&olho_, &QTimer::timeout, [this, &proxy, feita, ms] {
+      if (!criacao_ && proxy) criacao_ = visto_desde(*proxy, kCreateJob, feita);
+      if (criacao_ ? ms_desde(*criacao_) < ms : ms_desde(feita) < kGuardaMs) return;
       passou_ = true;
       if (QWidget* espera = janela_de_espera()) {
         if (QPushButton* b = cancelar(espera)) QTest::mouseClick(b, Qt::LeftButton);
@@ -445,7 +466,7 @@ class [[maybe_unused]] Guarda {
   bool passou() const { return passou_; }
 
  private:
-  QElapsedTimer relogio_;
+  std::optional<std::chrono::steady_clock::time_point> criacao_;
   QTimer olho_;
   bool passou_ = false;
 };

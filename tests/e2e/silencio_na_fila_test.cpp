@@ -14,12 +14,6 @@
 
 namespace {
 
-qint64 ms_desde(std::chrono::steady_clock::time_point desde) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               desde)
-      .count();
-}
-
 class SilencioNaFila : public FalhaNaFila {};
 
 // A print server whose machine has left the network: a connection's first packet is never
@@ -109,7 +103,7 @@ TEST_F(SilencioNaFila, LeitorLentoNaoESilencioOQueParaE) {
       }
     });
     olho.start(50);
-    const Guarda guarda(12 * kLimite.count());
+    const Guarda guarda(proxy_, 12 * kLimite.count());
     mensagens_.clear();
     imprime();
     olho.stop();
@@ -150,7 +144,7 @@ TEST_F(SilencioNaFila, AguardandoSoComODocumentoInteiroDoOutroLado) {
       lidoAoAguardar = proxy.bytesReadFromClients();
   });
   olho.start(20);
-  const Guarda guarda(20 * kLimite.count());
+  const Guarda guarda(proxy_, 20 * kLimite.count());
   imprime();
   olho.stop();
   EXPECT_FALSE(guarda.passou());
@@ -266,7 +260,7 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
         return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta");
       });
     }
-    const Guarda guarda(30 * limite.count());
+    const Guarda guarda(proxy_, 30 * limite.count());
     mensagens_.clear();
     imprime();
     olho.stop();
@@ -291,17 +285,20 @@ TEST_F(SilencioNaFila, ServidorQueSaiDepoisDoDocumentoInteiro) {
   abre_na_fila(kTipoFrenteCaixa);
   testtools::IppProxy& proxy = por_proxy();
   proxy.withholdAnswer(kSendDocument, 1, true);
-  QTimer olho;
-  QObject::connect(&olho, &QTimer::timeout, [&] {
-    if (proxy.firstSeen(kSendDocument)) proxy.dropNewRequests(true);
+  // From the document's end on, as the conversation writes it: a timer of the window's would
+  // let a cancel through to the scheduler whenever a loaded machine ran it late.
+  scheduler::setHandoverHook([&proxy](scheduler::HandoverStep passo, int) {
+    if (passo == scheduler::HandoverStep::DocumentWritten) proxy.dropNewRequests(true);
   });
-  olho.start(20);
-  const Guarda guarda(20 * kResposta.count());
-  imprime();
-  olho.stop();
-  EXPECT_FALSE(guarda.passou());
+  {
+    const Guarda guarda(proxy_, 20 * kResposta.count());
+    imprime();
+    EXPECT_FALSE(guarda.passou());
+  }
+  scheduler::setHandoverHook({});
   bool cancelamento = false;
-  for (const auto& r : proxy.requests()) cancelamento = cancelamento || r.operation == kCancelJob;
+  for (const auto& r : proxy.requests())
+    cancelamento = cancelamento || (r.operation == kCancelJob && r.dropped);
   EXPECT_TRUE(cancelamento) << pedidos_vistos().toStdString();
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
   sem_proxy();
@@ -331,7 +328,7 @@ TEST_F(SilencioNaFila, DocumentoInteiroNoSocketLocalECancelado) {
     // included.
     if (passo == scheduler::HandoverStep::DocumentWritten) proxy.freezeAfterBodyBytes(1);
   });
-  const Guarda guarda(20 * kResposta.count());
+  const Guarda guarda(proxy_, 20 * kResposta.count());
   imprime();
   scheduler::setHandoverHook({});
   EXPECT_FALSE(guarda.passou());
@@ -377,7 +374,7 @@ TEST_F(SilencioNaFila, RespostaAoDocumentoAosPingosParaNoPrazo) {
     if (proxy.firstSeen(kSendDocument)) proxy.trickleAnswers(1, kResposta * 3 / 10);
   });
   olho.start(20);
-  const Guarda guarda(20 * kResposta.count());
+  const Guarda guarda(proxy_, 20 * kResposta.count());
   imprime();
   olho.stop();
   EXPECT_FALSE(guarda.passou());

@@ -462,11 +462,13 @@ TEST(SchedulerConversation, EveryWaitEndsByItsDeadline) {
   static constexpr auto kPrazo = std::chrono::milliseconds(1500);
   {
     SCOPED_TRACE("a conversation that goes on for ever");
-    auto watch = std::make_shared<scheduler::Watch>();
     rusage antes{};
     ::getrusage(RUSAGE_SELF, &antes);
+    // Started before the wait's own clock, which starts with the Watch: a thread held up
+    // between the two would otherwise take that time off what the test sees of the deadline.
     QElapsedTimer relogio;
     relogio.start();
+    auto watch = std::make_shared<scheduler::Watch>();
     const bool terminou = scheduler::runWatched(
         watch,
         [watch] {
