@@ -166,13 +166,13 @@ std::shared_ptr<Socket> Watch::socket() const {
 
 Watch::Uncounted::Uncounted(Watch& watch) : watch_(watch) {
   const std::lock_guard lock(watch_.mutex_);
-  if (watch_.uncountedDepth_++ == 0) watch_.uncountedSince_ = watch_.now();
+  if (watch_.uncountedDepth_++ == 0) watch_.uncountedSince_ = watch_.clock.nsecsElapsed();
 }
 
 Watch::Uncounted::~Uncounted() {
   const std::lock_guard lock(watch_.mutex_);
   if (--watch_.uncountedDepth_ != 0) return;
-  watch_.uncountedMs_ += watch_.now() - watch_.uncountedSince_;
+  watch_.uncountedNs_ += watch_.clock.nsecsElapsed() - watch_.uncountedSince_;
   // What the peer did not say meanwhile is no silence of its own.
   watch_.signAt_ = watch_.now();
 }
@@ -250,21 +250,22 @@ bool Watch::asking() const {
 
 void Watch::documentGoesOut() {
   const std::lock_guard lock(mutex_);
-  if (documentFrom_ < 0) documentFrom_ = now();
+  if (documentFrom_ < 0) documentFrom_ = clock.nsecsElapsed();
 }
 
 void Watch::documentWentOut() {
   const std::lock_guard lock(mutex_);
-  if (documentFrom_ >= 0 && documentUntil_ < 0) documentUntil_ = now();
+  if (documentFrom_ >= 0 && documentUntil_ < 0) documentUntil_ = clock.nsecsElapsed();
 }
 
 qint64 Watch::counted() const {
   const std::lock_guard lock(mutex_);
-  const qint64 now = this->now();
-  const qint64 asking = uncountedMs_ + (uncountedDepth_ > 0 ? now - uncountedSince_ : 0);
+  const qint64 now = clock.nsecsElapsed();
+  const qint64 asking = uncountedNs_ + (uncountedDepth_ > 0 ? now - uncountedSince_ : 0);
   const qint64 document =
       documentFrom_ < 0 ? 0 : (documentUntil_ < 0 ? now : documentUntil_) - documentFrom_;
-  return now - asking - document;
+  // Whole milliseconds spent, never one more.
+  return (now - asking - document) / 1000000;
 }
 
 namespace {

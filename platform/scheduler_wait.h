@@ -193,8 +193,9 @@ struct Watch {
   qint64 signAt_ = 0;
   qint64 boundMs_ = 0;
   int uncountedDepth_ = 0;
+  // In nanoseconds, so that spans of whole milliseconds never add up to more than was spent.
   qint64 uncountedSince_ = 0;
-  qint64 uncountedMs_ = 0;
+  qint64 uncountedNs_ = 0;
   qint64 documentFrom_ = -1;
   qint64 documentUntil_ = -1;
 };
