@@ -319,12 +319,16 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 
 // A print server frozen, or its connection reset, in the middle of the document: the operator
 // is told it did not answer, the job is cancelled by its number (not left waiting for a
-// document that never comes), and the next click prints.
+// document that never comes), and the next click prints. A cancel the scheduler refuses then
+// (it may still have been taking the document) is sent again by the next click, which cancels
+// the job rather than leaving it held for the scheduler's own time-out.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   const struct {
     const char* caso;
     bool congela;
-  } casos[] = {{"frozen", true}, {"reset", false}};
+    bool cancelamentoRecusado;
+  } casos[] = {
+      {"frozen", true, false}, {"reset", false, false}, {"reset, its cancel refused", false, true}};
   abre_na_fila(kTipoFrenteCaixa);
   c().txtnumero[0]->setText("27");
   c().txtnumero[1]->setText("27");
@@ -337,6 +341,8 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     } else {
       proxy.resetAfterBodyBytes(40000);
     }
+    if (caso.cancelamentoRecusado)
+      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_POSSIBLE, "Job is being received.");
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     {
@@ -351,10 +357,13 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     sem_proxy();
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
-    EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
+    const int cortado = jobs.back().id;
+    if (!caso.cancelamentoRecusado)
+      EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
+    EXPECT_EQ(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << vistos.toStdString();
     ++impressos;
     EXPECT_EQ(vivos(), impressos);
   }
