@@ -101,8 +101,12 @@ class IppProxy {
   void dropAfter(int count);
   // The next request of this IPP operation is answered by the proxy itself, with this IPP
   // status and status-message, as the scheduler answers an error of its own; the request does
-  // not reach the scheduler, and the connection takes nothing more from the client.
-  void answerWith(int operation, int status, const QByteArray& message);
+  // not reach the scheduler, and the connection takes nothing more from the client. With
+  // `onceRead`, the request passes on to the scheduler instead, and the proxy's answer takes the
+  // place of the scheduler's as that begins (the scheduler has read the whole request then: a
+  // document to its end), as from a scheduler that refuses a document only once it has it whole;
+  // the scheduler's own answer is dropped, and the connection goes on as before.
+  void answerWith(int operation, int status, const QByteArray& message, bool onceRead = false);
   // The next request of this IPP operation passes on to the scheduler, and its answer reaches
   // the client with this IPP status in place of the scheduler's, all else as it came (an answer
   // framed by its length, as the scheduler frames its IPP answers).
@@ -191,7 +195,8 @@ class IppProxy {
     int status = 0;
     QByteArray message;
     int answerStatus = 0;  // the status its answer gets instead of the scheduler's; 0: its own
-    bool closeWithheld = false;  // withheld, and its connection closed as its answer begins
+    bool closeWithheld = false;   // withheld, and its connection closed as its answer begins
+    bool answerOnceRead = false;  // passed on, and answered by the proxy as its answer begins
   };
 
   explicit IppProxy(const QString& upstreamPath);
@@ -225,6 +230,7 @@ class IppProxy {
   int passBeforeDropping_ = -1;
   int answerOperation_ = -1;
   int answerStatus_ = 0;
+  bool answerOnceRead_ = false;
   int statusOperation_ = -1;
   int statusValue_ = 0;
   QByteArray answerMessage_;

@@ -527,6 +527,39 @@ TEST_F(IppProxyTest, FreezesInTheMiddleOfADocument) {
   ::close(again);
 }
 
+// A request the scheduler reads whole (a document) and the proxy answers in its place: the
+// scheduler's own answer never reaches the client, and the next request on the connection passes.
+TEST_F(IppProxyTest, AnswersItselfOnceTheSchedulerReadTheWholeRequest) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.answerWith(kCreateJob, 0x040A, "Formato recusado.", true);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob, 200'000);
+  int error = 0;
+  ASSERT_EQ(sendFor(fd, request, 10s, &error), request.size()) << std::strerror(error);
+  const QByteArray answer = joined(readAnswer(fd, 1));
+  EXPECT_TRUE(silentFor(fd, 500ms));
+  EXPECT_EQ(scheduler.bytesRead(), request.size());
+  const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+  ASSERT_GT(headEnd, 0) << answer.toStdString();
+  const QByteArray ipp = answer.mid(headEnd + 4);
+  EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.toStdString();
+  EXPECT_TRUE(answer.left(headEnd).contains("Content-Length: " + QByteArray::number(ipp.size())));
+  EXPECT_EQ(ipp.mid(2, 6), QByteArray("\x04\x0A\x00\x00\x00\x01", 6));
+  EXPECT_TRUE(ipp.contains("status-message")) << answer.toStdString();
+  EXPECT_TRUE(ipp.contains("Formato recusado.")) << answer.toStdString();
+  EXPECT_FALSE(answer.contains(QByteArray(100, 'x'))) << answer.toStdString();
+
+  const QByteArray next = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, next.constData(), next.size(), MSG_NOSIGNAL), next.size());
+  EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)),
+            "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(kAnswerBody, 'x'));
+  ::close(fd);
+  EXPECT_EQ(scheduler.operations(), (std::vector<int>{kCreateJob, kGetPrinters}));
+}
+
 TEST_F(IppProxyTest, ResetsTheConnectionInTheMiddleOfADocument) {
   FakeScheduler scheduler(path("cups.sock"));
   const std::unique_ptr<testtools::IppProxy> proxy =
