@@ -324,21 +324,33 @@ TEST_F(SilencioNaFila, DocumentoInteiroNoSocketLocalECancelado) {
   EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
 }
 
-// The scheduler refusing the document with words of its own (as it answers the document's
-// request before taking its body): those words, and the job made for it is cancelled.
+// The scheduler refusing the document with words of its own, as it answers the document's
+// request before taking its body, or once it has taken it whole: those words, never that it did
+// not answer; the job made for a document that never reached it is cancelled.
 TEST_F(SilencioNaFila, DocumentoRecusadoComAsPalavrasDoServico) {
+  const struct {
+    const char* caso;
+    bool inteiro;
+  } casos[] = {{"before its body", false}, {"once it had it whole", true}};
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy();
-  proxy.answerWith(kSendDocument, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
-                   "O formato do documento não é aceito por esta fila.");
-  imprime();
-  um_aviso(
-      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: O formato do "
-                     "documento não é aceito por esta fila."));
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  sem_proxy();
-  ASSERT_EQ(trabalhos_de(kPdf).size(), 1u);
-  EXPECT_EQ(trabalhos_de(kPdf).back().estado, IPP_JSTATE_CANCELED);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const size_t antes = trabalhos_de(kPdf).size();
+    por_proxy().answerWith(kSendDocument, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
+                           "O formato do documento não é aceito por esta fila.", caso.inteiro);
+    mensagens_.clear();
+    imprime();
+    um_aviso(
+        QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: O formato do "
+                       "documento não é aceito por esta fila."));
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    const auto feitos = trabalhos_de(kPdf);
+    ASSERT_EQ(feitos.size(), antes + 1);
+    if (!caso.inteiro) {
+      EXPECT_EQ(feitos.back().estado, IPP_JSTATE_CANCELED);
+    }
+  }
 }
 
 // An answer to the document that trickles, a byte every 0.3 of the bound (never a silence), is
