@@ -7,6 +7,8 @@
 
 #include "tests/e2e/fila_com_falhas.h"
 
+#include "labels/module1.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -413,30 +415,74 @@ TEST_F(SilencioNaFila, TrabalhoNumeradoDepoisDeDesistirCanceladoNaProxima) {
   EXPECT_NE(feitos.back().estado, IPP_JSTATE_CANCELED);
 }
 
-// Keys typed on the main window while a wait lasts, before its own window shows (a Tab, then
-// digits where the focus would go), reach no window: nothing typed lands anywhere.
+// Keys typed on a window while its print waits for the hand-over, before the wait's own window
+// shows, reach no window: a Tab and digits where the focus would go land nowhere, and the
+// buttons' mnemonics (Alt+I on the print button and on a calibration window's test print, Alt+G
+// on its saving of the margins) press nothing: one job, and a margin typed is not saved.
 TEST_F(SilencioNaFila, TeclasNaEsperaNaoChegamAJanela) {
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy();
-  proxy.delayAnswers(std::chrono::milliseconds(300));
-  const auto textos = [this] {
-    QStringList todos;
-    for (const QLineEdit* e : janela_->findChildren<QLineEdit*>()) todos << e->text();
-    return todos;
+  const LigaImpressoesTeste ligacao(janela());
+  const QKeyCombination teclas[] = {Qt::Key_Tab, Qt::Key_4,           Qt::Key_5,
+                                    Qt::Key_6,   Qt::ALT | Qt::Key_G, Qt::ALT | Qt::Key_I};
+  const auto margens = [] {
+    QFile ini(caminho_arquivo_ini());
+    return ini.open(QIODevice::ReadOnly) ? QString::fromUtf8(ini.readAll()) : QString();
   };
-  const QStringList antes = textos();
-  bool digitou = false;
-  QTimer::singleShot(100, [&] {
-    QWindow* janela = janela_->windowHandle();
-    QTest::keyClick(janela, Qt::Key_Tab);
-    for (const char d : QByteArrayLiteral("4567")) QTest::keyClick(janela, d);
-    digitou = scheduler::waiting();
-  });
-  imprime();
-  EXPECT_TRUE(digitou);
-  nenhuma_mensagem();
-  EXPECT_EQ(textos(), antes);
-  sem_proxy();
+  for (const bool calibragem : {false, true}) {
+    SCOPED_TRACE(calibragem ? "a calibration window's test print" : "the main window's print");
+    QWidget* janela = janela_.get();
+    QAbstractButton* botao = c().cmd_printacessorio;
+    if (calibragem) {
+      c().cmd_calibra->click();
+      processa();
+      janela = windows::find(QStringLiteral("FrmMargensCxZPL45"));
+      ASSERT_NE(janela, nullptr);
+      botao = janela->findChild<QPushButton*>(QStringLiteral("cmd_teste"));
+      // A margin the file does not have yet, which saving would write.
+      janela->findChild<QLineEdit*>(QStringLiteral("txtmargem1"))->setText(QStringLiteral("3"));
+    }
+    const auto textos = [janela] {
+      QStringList todos;
+      for (const QLineEdit* e : janela->findChildren<QLineEdit*>()) todos << e->text();
+      return todos;
+    };
+    const QStringList antes = textos();
+    const QString margensAntes = margens();
+    const size_t feitos = trabalhos_de().size();
+    testtools::IppProxy& proxy = por_proxy();
+    // The list read is answered at once; from the job's creation on, every answer 0.3 s late.
+    scheduler::setHandoverHook([&proxy](scheduler::HandoverStep passo, int) {
+      if (passo == scheduler::HandoverStep::JobCreated)
+        proxy.delayAnswers(std::chrono::milliseconds(300));
+    });
+    // Typed as soon as the proxy has the document and holds its answer back, on the window that
+    // has the keyboard.
+    bool digitou = false;
+    bool naEspera = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (digitou || !proxy.firstSeen(kSendDocument)) return;
+      digitou = true;
+      naEspera =
+          scheduler::waiting() && !janela_de_espera() && QApplication::activeWindow() == janela;
+      for (const QKeyCombination tecla : teclas)
+        QTest::keyClick(janela->windowHandle(), tecla.key(), tecla.keyboardModifiers());
+    });
+    olho.start(10);
+    mensagens_.clear();
+    botao->click();
+    processa();
+    olho.stop();
+    scheduler::setHandoverHook({});
+    EXPECT_TRUE(digitou);
+    EXPECT_TRUE(naEspera);
+    nenhuma_mensagem();
+    EXPECT_EQ(textos(), antes);
+    EXPECT_EQ(margens(), margensAntes);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    EXPECT_EQ(trabalhos_de().size(), feitos + 1);
+  }
 }
 
 }  // namespace
