@@ -259,38 +259,53 @@ QWidget* janela_de_senha() {
 }
 
 // A queue whose jobs need a login: the password window comes up over the wait, and the
-// operator types the password two seconds later, as a person does, and presses Return: the
-// job prints. Escape there instead: the operator is told the password was not given, and
-// nothing prints. Meanwhile the wait's window never covers the password window, and the pointer
-// over it is the usual one, not the wait's.
+// operator types the password two seconds later, as a person does, past the bound, and presses
+// Return: the job prints, on a print server that takes the connection that follows a second
+// late too (its queue of connections full meanwhile), the bound 1.5 s there: the time the
+// operator took is no silence of the server's. Escape there instead: the operator is told the
+// password was not given, and nothing prints. Meanwhile the wait's window never covers the
+// password window, and the pointer over it is the usual one, not the wait's.
 TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
   const struct {
     const char* caso;
     QByteArray digitada;  // empty: Escape
+    bool conexaoTardia;
     QStringList avisos;
-    int impressos;  // jobs printed by then
+    int impressos;  // jobs it prints
   } casos[] = {
-      {"typed after two seconds", "segredo", {}, 1},
+      {"typed after two seconds", "segredo", false, {}, 1},
+      {"typed after two seconds, the next connection taken a second late", "segredo", true, {}, 1},
       {"Escape",
        {},
+       false,
        {"Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
         "pediu uma senha que não foi dada."},
-       1},
+       0},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
-    auto& proxy = por_proxy();
+    if (caso.conexaoTardia) scheduler::setAnswerTime(std::chrono::milliseconds(1500));
+    const int antes = vivos();
+    auto& proxy = caso.conexaoTardia ? por_proxy_na_rede() : por_proxy();
     proxy.requirePassword("segredo");
     QElapsedTimer desde;
     bool respondida = false;
     bool coberta = false;
     bool ampulheta = false;  // the wait's cursor over the password window
+    QTimer retomada;
+    retomada.setSingleShot(true);
+    QObject::connect(&retomada, &QTimer::timeout, [&proxy] { proxy.resumeAccepting(); });
     QTimer olho;
     QObject::connect(&olho, &QTimer::timeout, [&] {
       QWidget* senha = janela_de_senha();
       if (!senha || respondida) return;
-      if (!desde.isValid()) desde.start();
+      if (!desde.isValid()) {
+        desde.start();
+        // libcups connects again once the password is typed: the server's machine answers
+        // that connection only when the kernel sends it again, a second on.
+        if (caso.conexaoTardia) proxy.stopAccepting();
+      }
       if (janela_de_espera()) coberta = true;
       const QCursor* cursor = QApplication::overrideCursor();
       if (cursor && cursor->shape() == Qt::WaitCursor) ampulheta = true;
@@ -302,18 +317,21 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
       }
       for (const char letra : caso.digitada) QTest::keyClick(senha->windowHandle(), letra);
       QTest::keyClick(senha->windowHandle(), Qt::Key_Return);
+      if (caso.conexaoTardia) retomada.start(300);
     });
     olho.start(50);
     mensagens_.clear();
     imprime();
     olho.stop();
+    retomada.stop();
     EXPECT_TRUE(respondida);
     EXPECT_FALSE(coberta);
     EXPECT_FALSE(ampulheta);
     EXPECT_GE(proxy.passwordRefusals(), 1);
     EXPECT_EQ(mensagens_.texts(), caso.avisos);
+    scheduler::setAnswerTime(kResposta);
     sem_proxy();
-    EXPECT_EQ(vivos(), caso.impressos);
+    EXPECT_EQ(vivos(), antes + caso.impressos);
   }
 }
 
