@@ -183,12 +183,13 @@ TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
 }
 
 // What the operator is told once the whole document went and no answer to it came, by what the
-// scheduler answered to the job's cancel: answered within half the bound, the job was
+// scheduler answered to the job's cancel: answered within half the bound, or steadily over one
+// and a half times the bound (never silent, within the cancel's deadline), the job was
 // cancelled and nothing printed; answered at one and a half times the bound (past the cancel's
 // silence, within its deadline), too late: it may still print; refused, in the scheduler's
 // words. Given up by the window, or stopped with Cancelar.
 TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
-  enum class Cancelamento { Pronto, Tarde, Recusado };
+  enum class Cancelamento { Pronto, AosPingos, Tarde, Recusado };
   const struct {
     const char* caso;
     bool operador;
@@ -198,6 +199,10 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
       {"given up, the cancel answered in half the bound", false, Cancelamento::Pronto,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
        "impresso."},
+      {"given up, the cancel answered steadily over 1.5 times the bound", false,
+       Cancelamento::AosPingos,
+       "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
+       "impresso."},
       {"given up, the cancel answered at 1.5 times the bound", false, Cancelamento::Tarde,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser impresso "
        "quando ele voltar a responder."},
@@ -205,6 +210,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
        "o serviço de impressão (CUPS) não respondeu; o cancelamento do trabalho %1 foi "
        "recusado, e ele pode ter sido impresso: Job #%1 is already completed - can't cancel."},
       {"Cancelar, the cancel answered in half the bound", true, Cancelamento::Pronto,
+       "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
+      {"Cancelar, the cancel answered steadily over 1.5 times the bound", true,
+       Cancelamento::AosPingos,
        "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
       {"Cancelar, the cancel answered at 1.5 times the bound", true, Cancelamento::Tarde,
        "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
@@ -220,7 +228,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
     // scheduler slowed by a loaded machine to make the job.
     const auto limite = std::chrono::milliseconds(caso.operador ? 3000 : 2000);
     scheduler::setAnswerTime(limite);
-    testtools::IppProxy& proxy = por_proxy();
+    // A steady answer over the network, where the kernel counts what the server sends as it comes.
+    testtools::IppProxy& proxy =
+        caso.cancelamento == Cancelamento::AosPingos ? por_proxy_na_rede() : por_proxy();
     proxy.withholdAnswer(kSendDocument);
     int trabalho = 0;
     scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int job) {
@@ -238,7 +248,12 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
     QObject::connect(&olho, &QTimer::timeout, [&] {
       if (atrasou || !proxy.firstSeen(kSendDocument)) return;
       atrasou = true;
-      proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 3 / 2);
+      if (caso.cancelamento == Cancelamento::AosPingos) {
+        // Its answer, some 390 bytes with the head, in ten pieces a sixth of the bound apart.
+        proxy.trickleAnswers(40, limite / 6);
+      } else {
+        proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 3 / 2);
+      }
     });
     olho.start(20);
     std::optional<NaEspera> emEspera;
