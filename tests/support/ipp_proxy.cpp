@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -476,13 +478,19 @@ void IppProxy::dropAfter(int count) {
 void IppProxy::freezeAfterBodyBytes(qint64 n) {
   const std::lock_guard lock(mutex_);
   bodyCutAfter_ = std::max<qint64>(n, 0);
-  bodyCutResets_ = false;
+  bodyCut_ = BodyCut::Freeze;
 }
 
 void IppProxy::resetAfterBodyBytes(qint64 n) {
   const std::lock_guard lock(mutex_);
   bodyCutAfter_ = std::max<qint64>(n, 0);
-  bodyCutResets_ = true;
+  bodyCut_ = BodyCut::Reset;
+}
+
+void IppProxy::dropLinkAfterBodyBytes(qint64 n) {
+  const std::lock_guard lock(mutex_);
+  bodyCutAfter_ = std::max<qint64>(n, 0);
+  bodyCut_ = BodyCut::LinkDown;
 }
 
 qint64 IppProxy::bodyCutAfter() const {
@@ -490,11 +498,11 @@ qint64 IppProxy::bodyCutAfter() const {
   return bodyCutAfter_;
 }
 
-std::optional<bool> IppProxy::claimBodyCut(qint64 bodyRead) {
+std::optional<IppProxy::BodyCut> IppProxy::claimBodyCut(qint64 bodyRead) {
   const std::lock_guard lock(mutex_);
   if (bodyCutAfter_ <= 0 || bodyRead < bodyCutAfter_) return std::nullopt;
   bodyCutAfter_ = 0;
-  return bodyCutResets_;
+  return bodyCut_;
 }
 
 void IppProxy::answerHttpError(int httpStatus) {
@@ -798,16 +806,35 @@ void IppProxy::Connection::run() {
 }
 
 bool IppProxy::Connection::cutIfDue() {
-  const std::optional<bool> reset = proxy_.claimBodyCut(bodyRead_);
-  if (!reset) return true;
-  if (!*reset) {
-    frozen_ = true;
-    return true;
+  const std::optional<BodyCut> cut = proxy_.claimBodyCut(bodyRead_);
+  if (!cut) return true;
+  if (*cut == BodyCut::Reset) {
+    // Closed with no linger: the kernel sends a reset instead of the orderly end.
+    const linger now{1, 0};
+    ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    return false;
   }
-  // Closed with no linger: the kernel sends a reset instead of the orderly end.
-  const linger now{1, 0};
-  ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-  return false;
+  if (*cut == BodyCut::LinkDown && proxy_.port_ >= 0) {
+    // Nothing more of the client's gets in: a socket filter that keeps nothing drops each of
+    // its segments before TCP sees it, so none is acknowledged.
+    sock_filter none = BPF_STMT(BPF_RET | BPF_K, 0);
+    const sock_fprog filter{1, &none};
+    ::setsockopt(client_, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter);
+    // What got in before is taken, and goes no further: the window the kernel announces opens,
+    // and the client's kernel sends into it, again and again.
+    int queued = 0;
+    if (::ioctl(client_, FIONREAD, &queued) != 0) queued = 0;
+    char taken[64 * 1024];
+    while (queued > 0) {
+      const ssize_t n =
+          ::recv(client_, taken, std::min<size_t>(sizeof taken, queued), MSG_DONTWAIT);
+      if (n <= 0) break;
+      proxy_.clientBytes_ += n;
+      queued -= static_cast<int>(n);
+    }
+  }
+  frozen_ = true;
+  return true;
 }
 
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
