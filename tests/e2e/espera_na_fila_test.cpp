@@ -335,33 +335,53 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
   }
 }
 
-// A print server frozen, or its connection reset, in the middle of the document: the operator
-// is told it did not answer, the job is cancelled by its number (not left waiting for a
-// document that never comes), and the next click prints.
+// A print server frozen, its connection reset, or its link gone down (nothing of ours
+// acknowledged, what our kernel sends again included), in the middle of the document: the
+// operator is told it did not answer, within the bound and a second of the document's start (the
+// bound 2 s here), the job is cancelled by its number (not left waiting for a document that
+// never comes), and the next click prints.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
+  enum class Corte { Congela, Reinicia, CaiOLink };
   const struct {
     const char* caso;
-    bool congela;
-  } casos[] = {{"frozen", true}, {"reset", false}};
+    Corte corte;
+  } casos[] = {{"frozen", Corte::Congela},
+               {"reset", Corte::Reinicia},
+               {"its link gone down", Corte::CaiOLink}};
+  constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   c().txtnumero[0]->setText("27");
   c().txtnumero[1]->setText("27");
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    scheduler::setAnswerTime(kLimite);
     auto& proxy = por_proxy_na_rede();
-    if (caso.congela) {
-      proxy.freezeAfterBodyBytes(40000);
-    } else {
-      proxy.resetAfterBodyBytes(40000);
+    switch (caso.corte) {
+      case Corte::Congela:
+        proxy.freezeAfterBodyBytes(40000);
+        break;
+      case Corte::Reinicia:
+        proxy.resetAfterBodyBytes(40000);
+        break;
+      case Corte::CaiOLink:
+        proxy.dropLinkAfterBodyBytes(40000);
+        break;
     }
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     // A frozen document taken for one still going out would be waited for without end.
-    const Guarda guarda(10 * kResposta.count());
+    const Guarda guarda(10 * kLimite.count());
     imprime();
+    const auto dito = std::chrono::steady_clock::now();
     EXPECT_FALSE(guarda.passou());
     um_aviso(kSemResposta);
+    // The document goes at the loopback's pace up to the cut: from its request on.
+    const auto documento = proxy.firstSeen(kSendDocument);
+    ASSERT_TRUE(documento);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
+              kLimite.count() + 1000);
+    scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
     const QString vistos = pedidos_vistos();
     sem_proxy();
