@@ -259,38 +259,53 @@ QWidget* janela_de_senha() {
 }
 
 // A queue whose jobs need a login: the password window comes up over the wait, and the
-// operator types the password two seconds later, as a person does, and presses Return: the
-// job prints. Escape there instead: the operator is told the password was not given, and
-// nothing prints. Meanwhile the wait's window never covers the password window, and the pointer
-// over it is the usual one, not the wait's.
+// operator types the password two seconds later, as a person does, past the bound, and presses
+// Return: the job prints, on a print server that takes the connection that follows a second
+// late too (its queue of connections full meanwhile), the bound 1.5 s there: the time the
+// operator took is no silence of the server's. Escape there instead: the operator is told the
+// password was not given, and nothing prints. Meanwhile the wait's window never covers the
+// password window, and the pointer over it is the usual one, not the wait's.
 TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
   const struct {
     const char* caso;
     QByteArray digitada;  // empty: Escape
+    bool conexaoTardia;
     QStringList avisos;
-    int impressos;  // jobs printed by then
+    int impressos;  // jobs it prints
   } casos[] = {
-      {"typed after two seconds", "segredo", {}, 1},
+      {"typed after two seconds", "segredo", false, {}, 1},
+      {"typed after two seconds, the next connection taken a second late", "segredo", true, {}, 1},
       {"Escape",
        {},
+       false,
        {"Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
         "pediu uma senha que não foi dada."},
-       1},
+       0},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
-    auto& proxy = por_proxy();
+    if (caso.conexaoTardia) scheduler::setAnswerTime(std::chrono::milliseconds(1500));
+    const int antes = vivos();
+    auto& proxy = caso.conexaoTardia ? por_proxy_na_rede() : por_proxy();
     proxy.requirePassword("segredo");
     QElapsedTimer desde;
     bool respondida = false;
     bool coberta = false;
     bool ampulheta = false;  // the wait's cursor over the password window
+    QTimer retomada;
+    retomada.setSingleShot(true);
+    QObject::connect(&retomada, &QTimer::timeout, [&proxy] { proxy.resumeAccepting(); });
     QTimer olho;
     QObject::connect(&olho, &QTimer::timeout, [&] {
       QWidget* senha = janela_de_senha();
       if (!senha || respondida) return;
-      if (!desde.isValid()) desde.start();
+      if (!desde.isValid()) {
+        desde.start();
+        // libcups connects again once the password is typed: the server's machine answers
+        // that connection only when the kernel sends it again, a second on.
+        if (caso.conexaoTardia) proxy.stopAccepting();
+      }
       if (janela_de_espera()) coberta = true;
       const QCursor* cursor = QApplication::overrideCursor();
       if (cursor && cursor->shape() == Qt::WaitCursor) ampulheta = true;
@@ -302,56 +317,80 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
       }
       for (const char letra : caso.digitada) QTest::keyClick(senha->windowHandle(), letra);
       QTest::keyClick(senha->windowHandle(), Qt::Key_Return);
+      if (caso.conexaoTardia) retomada.start(300);
     });
     olho.start(50);
     mensagens_.clear();
     imprime();
     olho.stop();
+    retomada.stop();
     EXPECT_TRUE(respondida);
     EXPECT_FALSE(coberta);
     EXPECT_FALSE(ampulheta);
     EXPECT_GE(proxy.passwordRefusals(), 1);
     EXPECT_EQ(mensagens_.texts(), caso.avisos);
+    scheduler::setAnswerTime(kResposta);
     sem_proxy();
-    EXPECT_EQ(vivos(), caso.impressos);
+    EXPECT_EQ(vivos(), antes + caso.impressos);
   }
 }
 
-// A print server frozen, or its connection reset, in the middle of the document: the operator
-// is told it did not answer, the job is cancelled by its number (not left waiting for a
-// document that never comes), and the next click prints. A cancel the scheduler refuses then
-// (it may still have been taking the document) is sent again by the next click, which cancels
-// the job rather than leaving it held for the scheduler's own time-out.
+// A print server frozen, its connection reset, or its link gone down (nothing of ours
+// acknowledged, what our kernel sends again included), in the middle of the document: the
+// operator is told it did not answer, within the bound and a second of the document's start (the
+// bound 2 s here), the job is cancelled by its number (not left waiting for a document that
+// never comes), and the next click prints. A cancel the scheduler refuses then (it may still
+// have been taking the document) is sent again by the next click, which cancels the job rather
+// than leaving it held for the scheduler's own time-out.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
+  enum class Corte { Congela, Reinicia, CaiOLink };
   const struct {
     const char* caso;
-    bool congela;
+    Corte corte;
     bool cancelamentoRecusado;
-  } casos[] = {
-      {"frozen", true, false}, {"reset", false, false}, {"reset, its cancel refused", false, true}};
+  } casos[] = {{"frozen", Corte::Congela, false},
+               {"reset", Corte::Reinicia, false},
+               {"its link gone down", Corte::CaiOLink, false},
+               {"reset, its cancel refused", Corte::Reinicia, true}};
+  constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   c().txtnumero[0]->setText("27");
   c().txtnumero[1]->setText("27");
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    scheduler::setAnswerTime(kLimite);
     auto& proxy = por_proxy_na_rede();
-    if (caso.congela) {
-      proxy.freezeAfterBodyBytes(40000);
-    } else {
-      proxy.resetAfterBodyBytes(40000);
+    switch (caso.corte) {
+      case Corte::Congela:
+        proxy.freezeAfterBodyBytes(40000);
+        break;
+      case Corte::Reinicia:
+        proxy.resetAfterBodyBytes(40000);
+        break;
+      case Corte::CaiOLink:
+        proxy.dropLinkAfterBodyBytes(40000);
+        break;
     }
     if (caso.cancelamentoRecusado)
       proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_POSSIBLE, "Job is being received.");
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
+    std::chrono::steady_clock::time_point dito;
     {
       // A frozen document taken for one still going out would be waited for without end.
-      const Guarda guarda(proxy_, 10 * kResposta.count());
+      const Guarda guarda(proxy_, 10 * kLimite.count());
       imprime();
+      dito = std::chrono::steady_clock::now();
       EXPECT_FALSE(guarda.passou());
     }
     um_aviso(kSemResposta);
+    // The document goes at the loopback's pace up to the cut: from its request on.
+    const auto documento = proxy.firstSeen(kSendDocument);
+    ASSERT_TRUE(documento);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
+              kLimite.count() + 1000);
+    scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
     const QString vistos = pedidos_vistos();
     sem_proxy();

@@ -7,6 +7,8 @@
 
 #include "tests/e2e/fila_com_falhas.h"
 
+#include "labels/module1.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -196,12 +198,13 @@ TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
 }
 
 // What the operator is told once the whole document went and no answer to it came, by what the
-// scheduler answered to the job's cancel: answered within half the bound, the job was
+// scheduler answered to the job's cancel: answered within half the bound, or steadily over one
+// and a half times the bound (never silent, within the cancel's deadline), the job was
 // cancelled and nothing printed; answered at one and a half times the bound (past the cancel's
 // silence, within its deadline), too late: it may still print; refused, in the scheduler's
 // words. Given up by the window, or stopped with Cancelar.
 TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
-  enum class Cancelamento { Pronto, Tarde, Recusado };
+  enum class Cancelamento { Pronto, AosPingos, Tarde, Recusado };
   const struct {
     const char* caso;
     bool operador;
@@ -211,6 +214,10 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
       {"given up, the cancel answered in half the bound", false, Cancelamento::Pronto,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
        "impresso."},
+      {"given up, the cancel answered steadily over 1.5 times the bound", false,
+       Cancelamento::AosPingos,
+       "o serviço de impressão (CUPS) não respondeu; o trabalho %1 foi cancelado e nada foi "
+       "impresso."},
       {"given up, the cancel answered at 1.5 times the bound", false, Cancelamento::Tarde,
        "o serviço de impressão (CUPS) não respondeu; o trabalho %1 ainda pode ser impresso "
        "quando ele voltar a responder."},
@@ -218,6 +225,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
        "o serviço de impressão (CUPS) não respondeu; o cancelamento do trabalho %1 foi "
        "recusado, e ele pode ter sido impresso: Job #%1 is already completed - can't cancel."},
       {"Cancelar, the cancel answered in half the bound", true, Cancelamento::Pronto,
+       "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
+      {"Cancelar, the cancel answered steadily over 1.5 times the bound", true,
+       Cancelamento::AosPingos,
        "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)."},
       {"Cancelar, the cancel answered at 1.5 times the bound", true, Cancelamento::Tarde,
        "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
@@ -233,7 +243,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
     // scheduler slowed by a loaded machine to make the job.
     const auto limite = std::chrono::milliseconds(caso.operador ? 3000 : 2000);
     scheduler::setAnswerTime(limite);
-    testtools::IppProxy& proxy = por_proxy();
+    // A steady answer over the network, where the kernel counts what the server sends as it comes.
+    testtools::IppProxy& proxy =
+        caso.cancelamento == Cancelamento::AosPingos ? por_proxy_na_rede() : por_proxy();
     proxy.withholdAnswer(kSendDocument);
     int trabalho = 0;
     scheduler::setHandoverHook([&](scheduler::HandoverStep passo, int job) {
@@ -251,7 +263,12 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
     QObject::connect(&olho, &QTimer::timeout, [&] {
       if (atrasou || !proxy.firstSeen(kSendDocument)) return;
       atrasou = true;
-      proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 3 / 2);
+      if (caso.cancelamento == Cancelamento::AosPingos) {
+        // Its answer, some 390 bytes with the head, in ten pieces a sixth of the bound apart.
+        proxy.trickleAnswers(40, limite / 6);
+      } else {
+        proxy.delayAnswers(caso.cancelamento == Cancelamento::Pronto ? limite / 2 : limite * 3 / 2);
+      }
     });
     olho.start(20);
     std::optional<NaEspera> emEspera;
@@ -342,21 +359,33 @@ TEST_F(SilencioNaFila, DocumentoInteiroNoSocketLocalECancelado) {
   EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
 }
 
-// The scheduler refusing the document with words of its own (as it answers the document's
-// request before taking its body): those words, and the job made for it is cancelled.
+// The scheduler refusing the document with words of its own, as it answers the document's
+// request before taking its body, or once it has taken it whole: those words, never that it did
+// not answer; the job made for a document that never reached it is cancelled.
 TEST_F(SilencioNaFila, DocumentoRecusadoComAsPalavrasDoServico) {
+  const struct {
+    const char* caso;
+    bool inteiro;
+  } casos[] = {{"before its body", false}, {"once it had it whole", true}};
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy();
-  proxy.answerWith(kSendDocument, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
-                   "O formato do documento não é aceito por esta fila.");
-  imprime();
-  um_aviso(
-      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: O formato do "
-                     "documento não é aceito por esta fila."));
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  sem_proxy();
-  ASSERT_EQ(trabalhos_de(kPdf).size(), 1u);
-  EXPECT_EQ(trabalhos_de(kPdf).back().estado, IPP_JSTATE_CANCELED);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const size_t antes = trabalhos_de(kPdf).size();
+    por_proxy().answerWith(kSendDocument, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
+                           "O formato do documento não é aceito por esta fila.", caso.inteiro);
+    mensagens_.clear();
+    imprime();
+    um_aviso(
+        QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: O formato do "
+                       "documento não é aceito por esta fila."));
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    const auto feitos = trabalhos_de(kPdf);
+    ASSERT_EQ(feitos.size(), antes + 1);
+    if (!caso.inteiro) {
+      EXPECT_EQ(feitos.back().estado, IPP_JSTATE_CANCELED);
+    }
+  }
 }
 
 // An answer to the document that trickles, a byte every 0.3 of the bound (never a silence), is
@@ -419,30 +448,74 @@ TEST_F(SilencioNaFila, TrabalhoNumeradoDepoisDeDesistirCanceladoNaProxima) {
   EXPECT_NE(feitos.back().estado, IPP_JSTATE_CANCELED);
 }
 
-// Keys typed on the main window while a wait lasts, before its own window shows (a Tab, then
-// digits where the focus would go), reach no window: nothing typed lands anywhere.
+// Keys typed on a window while its print waits for the hand-over, before the wait's own window
+// shows, reach no window: a Tab and digits where the focus would go land nowhere, and the
+// buttons' mnemonics (Alt+I on the print button and on a calibration window's test print, Alt+G
+// on its saving of the margins) press nothing: one job, and a margin typed is not saved.
 TEST_F(SilencioNaFila, TeclasNaEsperaNaoChegamAJanela) {
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy();
-  proxy.delayAnswers(std::chrono::milliseconds(300));
-  const auto textos = [this] {
-    QStringList todos;
-    for (const QLineEdit* e : janela_->findChildren<QLineEdit*>()) todos << e->text();
-    return todos;
+  const LigaImpressoesTeste ligacao(janela());
+  const QKeyCombination teclas[] = {Qt::Key_Tab, Qt::Key_4,           Qt::Key_5,
+                                    Qt::Key_6,   Qt::ALT | Qt::Key_G, Qt::ALT | Qt::Key_I};
+  const auto margens = [] {
+    QFile ini(caminho_arquivo_ini());
+    return ini.open(QIODevice::ReadOnly) ? QString::fromUtf8(ini.readAll()) : QString();
   };
-  const QStringList antes = textos();
-  bool digitou = false;
-  QTimer::singleShot(100, [&] {
-    QWindow* janela = janela_->windowHandle();
-    QTest::keyClick(janela, Qt::Key_Tab);
-    for (const char d : QByteArrayLiteral("4567")) QTest::keyClick(janela, d);
-    digitou = scheduler::waiting();
-  });
-  imprime();
-  EXPECT_TRUE(digitou);
-  nenhuma_mensagem();
-  EXPECT_EQ(textos(), antes);
-  sem_proxy();
+  for (const bool calibragem : {false, true}) {
+    SCOPED_TRACE(calibragem ? "a calibration window's test print" : "the main window's print");
+    QWidget* janela = janela_.get();
+    QAbstractButton* botao = c().cmd_printacessorio;
+    if (calibragem) {
+      c().cmd_calibra->click();
+      processa();
+      janela = windows::find(QStringLiteral("FrmMargensCxZPL45"));
+      ASSERT_NE(janela, nullptr);
+      botao = janela->findChild<QPushButton*>(QStringLiteral("cmd_teste"));
+      // A margin the file does not have yet, which saving would write.
+      janela->findChild<QLineEdit*>(QStringLiteral("txtmargem1"))->setText(QStringLiteral("3"));
+    }
+    const auto textos = [janela] {
+      QStringList todos;
+      for (const QLineEdit* e : janela->findChildren<QLineEdit*>()) todos << e->text();
+      return todos;
+    };
+    const QStringList antes = textos();
+    const QString margensAntes = margens();
+    const size_t feitos = trabalhos_de().size();
+    testtools::IppProxy& proxy = por_proxy();
+    // The list read is answered at once; from the job's creation on, every answer 0.3 s late.
+    scheduler::setHandoverHook([&proxy](scheduler::HandoverStep passo, int) {
+      if (passo == scheduler::HandoverStep::JobCreated)
+        proxy.delayAnswers(std::chrono::milliseconds(300));
+    });
+    // Typed as soon as the proxy has the document and holds its answer back, on the window that
+    // has the keyboard.
+    bool digitou = false;
+    bool naEspera = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (digitou || !proxy.firstSeen(kSendDocument)) return;
+      digitou = true;
+      naEspera =
+          scheduler::waiting() && !janela_de_espera() && QApplication::activeWindow() == janela;
+      for (const QKeyCombination tecla : teclas)
+        QTest::keyClick(janela->windowHandle(), tecla.key(), tecla.keyboardModifiers());
+    });
+    olho.start(10);
+    mensagens_.clear();
+    botao->click();
+    processa();
+    olho.stop();
+    scheduler::setHandoverHook({});
+    EXPECT_TRUE(digitou);
+    EXPECT_TRUE(naEspera);
+    nenhuma_mensagem();
+    EXPECT_EQ(textos(), antes);
+    EXPECT_EQ(margens(), margensAntes);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    sem_proxy();
+    EXPECT_EQ(trabalhos_de().size(), feitos + 1);
+  }
 }
 
 }  // namespace

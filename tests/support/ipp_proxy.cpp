@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -218,6 +220,8 @@ class IppProxy::Connection {
   bool fromClient(const char* data, qsizetype size);
   // Answers the request whose IPP message starts at `at` of request_ as `decision` says.
   bool answerItself(qsizetype at, const Decision& decision);
+  // The proxy's own answer to the request whose IPP message starts at `at` of request_.
+  QByteArray ownAnswer(qsizetype at, const Decision& decision) const;
   // Answers the request whose head ends at `headEnd` of request_ with an HTTP error, if one is
   // set; then only reads and drops the client's bytes.
   bool answerHttpError(qsizetype headEnd, bool& answered);
@@ -260,6 +264,8 @@ class IppProxy::Connection {
   bool pausedInBody_ = false;
   int statusNext_ = 0;  // the status the answer to the request passed on is to get; 0: its own
   int status_ = 0;      // the same, for the answer going to the client now
+  QByteArray ownNext_;  // the proxy's answer in place of the scheduler's next one; none if empty
+  bool replacing_ = false;  // the scheduler's answer now is dropped, the proxy's went instead
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -472,13 +478,19 @@ void IppProxy::dropAfter(int count) {
 void IppProxy::freezeAfterBodyBytes(qint64 n) {
   const std::lock_guard lock(mutex_);
   bodyCutAfter_ = std::max<qint64>(n, 0);
-  bodyCutResets_ = false;
+  bodyCut_ = BodyCut::Freeze;
 }
 
 void IppProxy::resetAfterBodyBytes(qint64 n) {
   const std::lock_guard lock(mutex_);
   bodyCutAfter_ = std::max<qint64>(n, 0);
-  bodyCutResets_ = true;
+  bodyCut_ = BodyCut::Reset;
+}
+
+void IppProxy::dropLinkAfterBodyBytes(qint64 n) {
+  const std::lock_guard lock(mutex_);
+  bodyCutAfter_ = std::max<qint64>(n, 0);
+  bodyCut_ = BodyCut::LinkDown;
 }
 
 qint64 IppProxy::bodyCutAfter() const {
@@ -486,11 +498,11 @@ qint64 IppProxy::bodyCutAfter() const {
   return bodyCutAfter_;
 }
 
-std::optional<bool> IppProxy::claimBodyCut(qint64 bodyRead) {
+std::optional<IppProxy::BodyCut> IppProxy::claimBodyCut(qint64 bodyRead) {
   const std::lock_guard lock(mutex_);
   if (bodyCutAfter_ <= 0 || bodyRead < bodyCutAfter_) return std::nullopt;
   bodyCutAfter_ = 0;
-  return bodyCutResets_;
+  return bodyCut_;
 }
 
 void IppProxy::answerHttpError(int httpStatus) {
@@ -543,11 +555,12 @@ void IppProxy::answerStatus(int operation, int status) {
   statusValue_ = status;
 }
 
-void IppProxy::answerWith(int operation, int status, const QByteArray& message) {
+void IppProxy::answerWith(int operation, int status, const QByteArray& message, bool onceRead) {
   const std::lock_guard lock(mutex_);
   answerOperation_ = operation;
   answerStatus_ = status;
   answerMessage_ = message;
+  answerOnceRead_ = onceRead;
 }
 
 IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
@@ -578,8 +591,13 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   }
   if (!seen.held && operation == answerOperation_) {
     answerOperation_ = -1;
-    note(seen);
-    return {Verdict::Answer, false, answerStatus_, answerMessage_};
+    if (!answerOnceRead_) {
+      note(seen);
+      return {Verdict::Answer, false, answerStatus_, answerMessage_};
+    }
+    decision.status = answerStatus_;
+    decision.message = answerMessage_;
+    decision.answerOnceRead = true;
   }
   if (seen.held) {
     decision.verdict = Verdict::Hold;
@@ -788,16 +806,35 @@ void IppProxy::Connection::run() {
 }
 
 bool IppProxy::Connection::cutIfDue() {
-  const std::optional<bool> reset = proxy_.claimBodyCut(bodyRead_);
-  if (!reset) return true;
-  if (!*reset) {
-    frozen_ = true;
-    return true;
+  const std::optional<BodyCut> cut = proxy_.claimBodyCut(bodyRead_);
+  if (!cut) return true;
+  if (*cut == BodyCut::Reset) {
+    // Closed with no linger: the kernel sends a reset instead of the orderly end.
+    const linger now{1, 0};
+    ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    return false;
   }
-  // Closed with no linger: the kernel sends a reset instead of the orderly end.
-  const linger now{1, 0};
-  ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-  return false;
+  if (*cut == BodyCut::LinkDown && proxy_.port_ >= 0) {
+    // Nothing more of the client's gets in: a socket filter that keeps nothing drops each of
+    // its segments before TCP sees it, so none is acknowledged.
+    sock_filter none = BPF_STMT(BPF_RET | BPF_K, 0);
+    const sock_fprog filter{1, &none};
+    ::setsockopt(client_, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter);
+    // What got in before is taken, and goes no further: the window the kernel announces opens,
+    // and the client's kernel sends into it, again and again.
+    int queued = 0;
+    if (::ioctl(client_, FIONREAD, &queued) != 0) queued = 0;
+    char taken[64 * 1024];
+    while (queued > 0) {
+      const ssize_t n =
+          ::recv(client_, taken, std::min<size_t>(sizeof taken, queued), MSG_DONTWAIT);
+      if (n <= 0) break;
+      proxy_.clientBytes_ += n;
+      queued -= static_cast<int>(n);
+    }
+  }
+  frozen_ = true;
+  return true;
 }
 
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
@@ -871,6 +908,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   ++requests_;
   closeAfterAnswer_ = closeAfterAnswer_ || decision.closeAfterAnswer;
   statusNext_ = decision.answerStatus;
+  if (decision.answerOnceRead) ownNext_ = ownAnswer(at, decision);
   const qsizetype from = headSent_ ? headEnd + 4 : 0;
   const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
   request_.clear();
@@ -878,6 +916,12 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
 }
 
 bool IppProxy::Connection::answerItself(qsizetype at, const Decision& decision) {
+  const QByteArray answer = ownAnswer(at, decision);
+  request_.clear();
+  return sendAll(client_, answer.constData(), answer.size());
+}
+
+QByteArray IppProxy::Connection::ownAnswer(qsizetype at, const Decision& decision) const {
   const auto attribute = [](char tag, const QByteArray& name, const QByteArray& value) {
     QByteArray bytes(1, tag);
     for (const QByteArray& part : {name, value}) {
@@ -898,10 +942,8 @@ bool IppProxy::Connection::answerItself(qsizetype at, const Decision& decision) 
   ipp += attribute('\x48', "attributes-natural-language", "en");
   ipp += attribute('\x41', "status-message", decision.message);
   ipp += '\x03';
-  const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
-                            QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
-  request_.clear();
-  return sendAll(client_, answer.constData(), answer.size());
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
+         QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
 }
 
 bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
@@ -954,7 +996,13 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       pausedInBody_ = false;
       answering_ = true;
       status_ = std::exchange(statusNext_, 0);
-      if (!withholding_) {
+      if (!ownNext_.isEmpty()) {
+        // The scheduler has read the whole request: the proxy's answer goes in place of its own.
+        replacing_ = true;
+        const QByteArray own = std::exchange(ownNext_, {});
+        if (!withholding_ && !sendAll(client_, own.constData(), own.size())) return false;
+      }
+      if (!withholding_ && !replacing_) {
         if (!proxy_.rest(pacing_.delayMs)) return false;
         if (!toClient(answer_.head().constData(), answer_.head().size())) return false;
         if (pacing_.afterHeadMs > 0 && !proxy_.rest(pacing_.afterHeadMs)) return false;
@@ -972,11 +1020,12 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         }
         out = patched.constData();
       }
-      if (!withholding_ && !bodyToClient(out, body)) return false;
+      if (!withholding_ && !replacing_ && !bodyToClient(out, body)) return false;
       data += body;
     }
     if (answer_.headDone() && answer_.ended()) {
       answer_.next();
+      replacing_ = false;
       // A connection the scheduler is to drop right after answering.
       if (closeAfterAnswer_) return false;
     }

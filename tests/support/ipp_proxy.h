@@ -4,7 +4,8 @@
 // or broken. It can delay every answer, pause inside answers or trickle them, read the
 // client's bytes slowly, hold chosen requests (never passed on, never answered), withhold the
 // answer of a request it passed on, drop connections, freeze or reset one in the middle of a
-// document, answer every request with an HTTP error of its own, and stop taking new ones. It
+// document or let its link go down there, answer every request with an HTTP error of its own
+// or a request it passed on with an error of its own, and stop taking new ones. It
 // notes when it saw each request and counts the client's bytes it read, so a test can measure
 // from the request rather than from its own click, and compare a progress shown with what the
 // peer took.
@@ -101,8 +102,12 @@ class IppProxy {
   void dropAfter(int count);
   // The next request of this IPP operation is answered by the proxy itself, with this IPP
   // status and status-message, as the scheduler answers an error of its own; the request does
-  // not reach the scheduler, and the connection takes nothing more from the client.
-  void answerWith(int operation, int status, const QByteArray& message);
+  // not reach the scheduler, and the connection takes nothing more from the client. With
+  // `onceRead`, the request passes on to the scheduler instead, and the proxy's answer takes the
+  // place of the scheduler's as that begins (the scheduler has read the whole request then: a
+  // document to its end), as from a scheduler that refuses a document only once it has it whole;
+  // the scheduler's own answer is dropped, and the connection goes on as before.
+  void answerWith(int operation, int status, const QByteArray& message, bool onceRead = false);
   // The next request of this IPP operation passes on to the scheduler, and its answer reaches
   // the client with this IPP status in place of the scheduler's, all else as it came (an answer
   // framed by its length, as the scheduler frames its IPP answers).
@@ -113,12 +118,20 @@ class IppProxy {
   // scheduler's side stays open, waiting for the rest, as long. Reading stops at exactly n
   // bytes of the body, unless the read that brought the request's head brought more already.
   // A request already past n freezes when its client sends more. Replaces an earlier
-  // freezeAfterBodyBytes() or resetAfterBodyBytes() not yet met; 0 turns it off.
+  // freezeAfterBodyBytes(), resetAfterBodyBytes() or dropLinkAfterBodyBytes() not yet met; 0
+  // turns it off.
   void freezeAfterBodyBytes(qint64 n);
   // As freezeAfterBodyBytes(), but at that point the connection is reset (closed with
   // SO_LINGER 0, so the client's next read or write fails with ECONNRESET or EPIPE), and the
   // scheduler's side is closed as by a client that left.
   void resetAfterBodyBytes(qint64 n);
+  // As freezeAfterBodyBytes(), but over TCP as a link gone down rather than a server that stops
+  // reading: from that point every segment of the client's is dropped before the proxy's kernel
+  // sees it (a socket filter that keeps nothing), and what that kernel had taken already is read
+  // and goes no further, so the window it announces opens; what the client's kernel then sends
+  // is never acknowledged, and is sent again and again. On a local socket it is
+  // freezeAfterBodyBytes().
+  void dropLinkAfterBodyBytes(qint64 n);
   // From now on every request, IPP or a file's GET, is answered by the proxy itself as soon as
   // its head is read, with this HTTP status, a one-line text/plain body and Content-Length;
   // nothing of it reaches the scheduler. As a server that answers before reading a request's
@@ -191,7 +204,8 @@ class IppProxy {
     int status = 0;
     QByteArray message;
     int answerStatus = 0;  // the status its answer gets instead of the scheduler's; 0: its own
-    bool closeWithheld = false;  // withheld, and its connection closed as its answer begins
+    bool closeWithheld = false;   // withheld, and its connection closed as its answer begins
+    bool answerOnceRead = false;  // passed on, and answered by the proxy as its answer begins
   };
 
   explicit IppProxy(const QString& upstreamPath);
@@ -209,9 +223,10 @@ class IppProxy {
   bool refusedForPassword(QByteArray& request, qsizetype headEnd);
   // How many body bytes the next cut request may have read; 0 when none is to be cut.
   qint64 bodyCutAfter() const;
-  // Whether a request with `bodyRead` body bytes is cut now, and then how: true is a reset.
-  // The cut is then off.
-  std::optional<bool> claimBodyCut(qint64 bodyRead);
+  // How a request is cut in the middle of its body.
+  enum class BodyCut { Freeze, Reset, LinkDown };
+  // Whether a request with `bodyRead` body bytes is cut now, and then how. The cut is then off.
+  std::optional<BodyCut> claimBodyCut(qint64 bodyRead);
   // The first request seen of this operation; mutex_ held.
   std::optional<std::chrono::steady_clock::time_point> firstSeenLocked(int operation,
                                                                        bool heldOnly) const;
@@ -225,6 +240,7 @@ class IppProxy {
   int passBeforeDropping_ = -1;
   int answerOperation_ = -1;
   int answerStatus_ = 0;
+  bool answerOnceRead_ = false;
   int statusOperation_ = -1;
   int statusValue_ = 0;
   QByteArray answerMessage_;
@@ -232,7 +248,7 @@ class IppProxy {
   QByteArray password_;
   int passwordRefusals_ = 0;
   qint64 bodyCutAfter_ = 0;
-  bool bodyCutResets_ = false;
+  BodyCut bodyCut_ = BodyCut::Freeze;
   std::atomic<qint64> clientBytes_{0};
   std::atomic<int> connections_{0};
   int listen_ = -1;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -527,6 +528,39 @@ TEST_F(IppProxyTest, FreezesInTheMiddleOfADocument) {
   ::close(again);
 }
 
+// A request the scheduler reads whole (a document) and the proxy answers in its place: the
+// scheduler's own answer never reaches the client, and the next request on the connection passes.
+TEST_F(IppProxyTest, AnswersItselfOnceTheSchedulerReadTheWholeRequest) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.answerWith(kCreateJob, 0x040A, "Formato recusado.", true);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob, 200'000);
+  int error = 0;
+  ASSERT_EQ(sendFor(fd, request, 10s, &error), request.size()) << std::strerror(error);
+  const QByteArray answer = joined(readAnswer(fd, 1));
+  EXPECT_TRUE(silentFor(fd, 500ms));
+  EXPECT_EQ(scheduler.bytesRead(), request.size());
+  const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+  ASSERT_GT(headEnd, 0) << answer.toStdString();
+  const QByteArray ipp = answer.mid(headEnd + 4);
+  EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.toStdString();
+  EXPECT_TRUE(answer.left(headEnd).contains("Content-Length: " + QByteArray::number(ipp.size())));
+  EXPECT_EQ(ipp.mid(2, 6), QByteArray("\x04\x0A\x00\x00\x00\x01", 6));
+  EXPECT_TRUE(ipp.contains("status-message")) << answer.toStdString();
+  EXPECT_TRUE(ipp.contains("Formato recusado.")) << answer.toStdString();
+  EXPECT_FALSE(answer.contains(QByteArray(100, 'x'))) << answer.toStdString();
+
+  const QByteArray next = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, next.constData(), next.size(), MSG_NOSIGNAL), next.size());
+  EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)),
+            "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(kAnswerBody, 'x'));
+  ::close(fd);
+  EXPECT_EQ(scheduler.operations(), (std::vector<int>{kCreateJob, kGetPrinters}));
+}
+
 TEST_F(IppProxyTest, ResetsTheConnectionInTheMiddleOfADocument) {
   FakeScheduler scheduler(path("cups.sock"));
   const std::unique_ptr<testtools::IppProxy> proxy =
@@ -552,6 +586,46 @@ TEST_F(IppProxyTest, ResetsTheConnectionInTheMiddleOfADocument) {
   ASSERT_EQ(sendFor(again, next, 10s, &error), next.size()) << std::strerror(error);
   EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
   ::close(again);
+}
+
+// What the client's kernel counts of a TCP connection: bytes it sent, retransmissions included,
+// and bytes the peer acknowledged.
+std::pair<quint64, quint64> sentAndAcked(int fd) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return {0, 0};
+  return {info.tcpi_bytes_sent, info.tcpi_bytes_acked};
+}
+
+// A link gone down in the middle of a document: the proxy takes nothing more, and what the
+// client's kernel goes on sending is never acknowledged; it sends it again, and again.
+TEST_F(IppProxyTest, DropsTheLinkInTheMiddleOfADocument) {
+  FakeScheduler scheduler(path("cups.sock"));
+  const std::unique_ptr<testtools::IppProxy> proxy =
+      testtools::IppProxy::onLoopback(path("cups.sock"));
+  ASSERT_TRUE(proxy->listening());
+  proxy->dropLinkAfterBodyBytes(100'000);
+  const int fd = connectTo(*proxy, {});
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kCreateJob, 4 * 1024 * 1024);
+  const qsizetype head = request.indexOf("\r\n\r\n") + 4;
+  int error = 0;
+  sendFor(fd, request, 1s, &error);
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  // Exactly 100 000 bytes of the body went on; what the proxy's kernel had taken besides when
+  // the link went down was read, and went no further.
+  EXPECT_TRUE(eventually([&] { return scheduler.bytesRead() == head + 100'000; }));
+  const qint64 read = proxy->bytesReadFromClients();
+  // The kernel sends again at doubling intervals from a fifth of a second: at least once in
+  // these two and a half seconds, nothing acknowledged.
+  const auto before = sentAndAcked(fd);
+  std::this_thread::sleep_for(2500ms);
+  const auto after = sentAndAcked(fd);
+  EXPECT_GT(after.first, before.first);
+  EXPECT_EQ(after.second, before.second);
+  EXPECT_EQ(proxy->bytesReadFromClients(), read);
+  EXPECT_EQ(scheduler.bytesRead(), head + 100'000);
+  ::close(fd);
 }
 
 TEST_F(IppProxyTest, AnswersEveryRequestWithAnHttpError) {
