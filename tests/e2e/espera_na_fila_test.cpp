@@ -354,8 +354,10 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
                {"reset, its cancel refused", Corte::Reinicia, true}};
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
-  c().txtnumero[0]->setText("27");
-  c().txtnumero[1]->setText("27");
+  // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
+  // late the server reads up to the cut on a loaded machine.
+  c().txtnumero[0]->setText("100");
+  c().txtnumero[1]->setText("100");
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
