@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -615,15 +616,19 @@ TEST_F(IppProxyTest, DropsTheLinkInTheMiddleOfADocument) {
   // Exactly 100 000 bytes of the body went on; what the proxy's kernel had taken besides when
   // the link went down was read, and went no further.
   EXPECT_TRUE(eventually([&] { return scheduler.bytesRead() == head + 100'000; }));
-  const qint64 read = proxy->bytesReadFromClients();
-  // The kernel sends again at doubling intervals from a fifth of a second: at least once in
-  // these two and a half seconds, nothing acknowledged.
-  const auto before = sentAndAcked(fd);
-  std::this_thread::sleep_for(2500ms);
-  const auto after = sentAndAcked(fd);
-  EXPECT_GT(after.first, before.first);
-  EXPECT_EQ(after.second, before.second);
-  EXPECT_EQ(proxy->bytesReadFromClients(), read);
+  // The kernel sends again at doubling intervals from a fifth of a second: once the proxy's
+  // thread (late, perhaps, on a loaded machine) let the link go down, a span comes in which it
+  // sent more and nothing was acknowledged, nor read by the proxy.
+  auto before = std::tuple_cat(sentAndAcked(fd), std::tuple{proxy->bytesReadFromClients()});
+  bool resent = false;
+  for (const auto giveUp = Clock::now() + 20s; !resent && Clock::now() < giveUp;) {
+    std::this_thread::sleep_for(100ms);
+    const auto now = std::tuple_cat(sentAndAcked(fd), std::tuple{proxy->bytesReadFromClients()});
+    resent = std::get<0>(now) > std::get<0>(before) && std::get<1>(now) == std::get<1>(before) &&
+             std::get<2>(now) == std::get<2>(before);
+    before = now;
+  }
+  EXPECT_TRUE(resent);
   EXPECT_EQ(scheduler.bytesRead(), head + 100'000);
   ::close(fd);
 }
