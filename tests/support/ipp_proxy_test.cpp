@@ -616,12 +616,16 @@ TEST_F(IppProxyTest, DropsTheLinkInTheMiddleOfADocument) {
   // Exactly 100 000 bytes of the body went on; what the proxy's kernel had taken besides when
   // the link went down was read, and went no further.
   EXPECT_TRUE(eventually([&] { return scheduler.bytesRead() == head + 100'000; }));
-  // The kernel sends again at doubling intervals from a fifth of a second: once the proxy's
-  // thread (late, perhaps, on a loaded machine) let the link go down, a span comes in which it
-  // sent more and nothing was acknowledged, nor read by the proxy.
+  // What the client writes from here goes out, and its kernel sends it again at doubling
+  // intervals from a fifth of a second: once the proxy's thread (late, perhaps, on a loaded
+  // machine) let the link go down, a span comes in which it sent more and nothing was
+  // acknowledged, nor read by the proxy.
   auto before = std::tuple_cat(sentAndAcked(fd), std::tuple{proxy->bytesReadFromClients()});
   bool resent = false;
+  const QByteArray more(1000, 'x');
   for (const auto giveUp = Clock::now() + 20s; !resent && Clock::now() < giveUp;) {
+    [[maybe_unused]] const ssize_t n =
+        ::send(fd, more.constData(), more.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     std::this_thread::sleep_for(100ms);
     const auto now = std::tuple_cat(sentAndAcked(fd), std::tuple{proxy->bytesReadFromClients()});
     resent = std::get<0>(now) > std::get<0>(before) && std::get<1>(now) == std::get<1>(before) &&
