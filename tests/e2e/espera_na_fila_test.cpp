@@ -350,8 +350,8 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     bool cancelamentoRecusado;
   } casos[] = {{"frozen", Corte::Congela, false},
                {"reset", Corte::Reinicia, false},
-               {"its link gone down", Corte::CaiOLink, false},
-               {"reset, its cancel refused", Corte::Reinicia, true}};
+               {"reset, its cancel refused", Corte::Reinicia, true},
+               {"its link gone down", Corte::CaiOLink, false}};
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
@@ -361,6 +361,9 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    // The last case.
+    if (caso.corte == Corte::CaiOLink && !testtools::IppProxy::canDropLinks())
+      GTEST_SKIP() << "a link gone down: this machine refuses a socket filter to this user";
     scheduler::setAnswerTime(kLimite);
     auto& proxy = por_proxy_na_rede();
     switch (caso.corte) {

@@ -487,6 +487,16 @@ void IppProxy::resetAfterBodyBytes(qint64 n) {
   bodyCut_ = BodyCut::Reset;
 }
 
+bool IppProxy::canDropLinks() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  sock_filter none = BPF_STMT(BPF_RET | BPF_K, 0);
+  const sock_fprog filter{1, &none};
+  const bool can = ::setsockopt(probe, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) == 0;
+  ::close(probe);
+  return can;
+}
+
 void IppProxy::dropLinkAfterBodyBytes(qint64 n) {
   const std::lock_guard lock(mutex_);
   bodyCutAfter_ = std::max<qint64>(n, 0);

@@ -130,8 +130,11 @@ class IppProxy {
   // sees it (a socket filter that keeps nothing), and what that kernel had taken already is read
   // and goes no further, so the window it announces opens; what the client's kernel then sends
   // is never acknowledged, and is sent again and again. On a local socket it is
-  // freezeAfterBodyBytes().
+  // freezeAfterBodyBytes(). Only where this process may put a socket filter on a connection.
   void dropLinkAfterBodyBytes(qint64 n);
+  // Whether this process may put a socket filter on a connection, as dropLinkAfterBodyBytes()
+  // does: some sandboxes refuse it to an ordinary user.
+  static bool canDropLinks();
   // From now on every request, IPP or a file's GET, is answered by the proxy itself as soon as
   // its head is read, with this HTTP status, a one-line text/plain body and Content-Length;
   // nothing of it reaches the scheduler. As a server that answers before reading a request's

@@ -601,6 +601,8 @@ std::pair<quint64, quint64> sentAndAcked(int fd) {
 // A link gone down in the middle of a document: the proxy takes nothing more, and what the
 // client's kernel goes on sending is never acknowledged; it sends it again, and again.
 TEST_F(IppProxyTest, DropsTheLinkInTheMiddleOfADocument) {
+  if (!testtools::IppProxy::canDropLinks())
+    GTEST_SKIP() << "this machine refuses a socket filter to this user (SO_ATTACH_FILTER)";
   FakeScheduler scheduler(path("cups.sock"));
   const std::unique_ptr<testtools::IppProxy> proxy =
       testtools::IppProxy::onLoopback(path("cups.sock"));
