@@ -196,7 +196,8 @@ Watch::LibcupsReads::LibcupsReads(Watch& watch) : watch_(watch) {
 
 Watch::LibcupsReads::~LibcupsReads() {
   const std::lock_guard lock(watch_.mutex_);
-  --watch_.libcupsReads_;
+  // libcups came back with what it read, the peer's; or failed, which the conversation says.
+  if (--watch_.libcupsReads_ == 0) watch_.signAt_ = watch_.now();
 }
 
 void Watch::peerSent() {
