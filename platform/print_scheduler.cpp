@@ -165,12 +165,14 @@ class Question {
   // given up already. A password the scheduler asks for is asked, and the request sent again.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
     ownRequest_ = true;
+    passwordNotGiven_ = false;
     ipp_t* response = nullptr;
     const size_t length = ippLength(request);
     while (http_ && !gaveUp()) {
       http_status_t status = cupsSendRequest(http_, request, resource.constData(), length);
       returned();
-      if (status <= HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+      // Sent (an answer is awaited, or libcups read its head already); not when it failed.
+      if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
         response = answer(resource);
         status = httpGetStatus(http_);
       }
@@ -250,6 +252,8 @@ class Question {
   // nothing else sees it come. False once the window stopped waiting.
   bool firstBytes() {
     pollfd ready{httpGetFd(http_), POLLIN, 0};
+    // libcups closed the connection: nothing more comes on it.
+    if (ready.fd < 0) return false;
     while (!gaveUp()) {
       if (httpGetReady(http_) > 0 || ::poll(&ready, 1, kLookMs) != 0) {
         watch_.peerSent();
