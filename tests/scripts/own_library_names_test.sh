@@ -4,7 +4,9 @@
 # to call it through its procedure table, which a build of it may not do.
 set -euo pipefail
 program=$1
-library=$(ldd "$program" | awk '$1 ~ /^libcups\.so/ { print $3; exit }')
+# awk reads ldd's whole list: leaving at the first match would let ldd's next write fail on a
+# closed pipe, and the pipeline with it, before anything is said.
+library=$(ldd "$program" | awk '!found && $1 ~ /^libcups\.so/ { print $3; found = 1 }')
 if [[ -z $library || ! -f $library ]]; then
   echo "own_library_names: $program is not linked with libcups" >&2
   exit 1
