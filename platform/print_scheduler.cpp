@@ -1,11 +1,11 @@
 #include "print_scheduler.h"
 
+#include "destination_list.h"
 #include "scheduler_wait.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -164,7 +164,6 @@ class Question {
   // One request on this connection; its response, none when none came or the question has
   // given up already. A password the scheduler asks for is asked, and the request sent again.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
-    ownRequest_ = true;
     passwordNotGiven_ = false;
     ipp_t* response = nullptr;
     const size_t length = ippLength(request);
@@ -216,8 +215,6 @@ class Question {
     returned();
     return nullptr;
   }
-  // libcups asks questions of its own on this connection (the list, the default).
-  void libcupsAsks() { ownRequest_ = false; }
   // Called after each libcups call on this question's connection: libcups may have connected
   // again inside it, and more of a document may have gone into the socket.
   void returned() {
@@ -302,21 +299,10 @@ class Question {
   Watch& watch_;
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
-  bool ownRequest_ = true;
   bool passwordNotGiven_ = false;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
-
-// Whether the last call on this thread ended in a refusal by the scheduler itself: an IPP
-// status it sent. libcups reports its own failures (a connection closed, timed out or never
-// made, or a call that failed without a status) as an internal error or as no error at all,
-// with whatever errno text the system last left, which says nothing of this call.
-bool schedulerRefused() {
-  const ipp_status_t status = cupsLastError();
-  return status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_INTERNAL &&
-         status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-}
 
 QString Question::failure() const {
   if (gaveUp() || !http_) return kNoAnswer;
@@ -331,25 +317,10 @@ QString Question::failure() const {
   // A password asked for and not given (the operator cancelled the prompt, or there was none
   // to ask with) is said as such: the scheduler did answer.
   const http_status_t status = httpGetStatus(http_);
-  // What libcups last noted says something of its own questions only: a request of ours that
-  // got no answer leaves it as an earlier answer left it.
-  const ipp_status_t ipp = ownRequest_ ? IPP_STATUS_OK : cupsLastError();
   if (passwordNotGiven_ || status == HTTP_STATUS_UNAUTHORIZED ||
-      status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
-      ipp == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
-      ipp == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
+      status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
     return kNoPassword;
-  if (const auto refused = httpRefusal(http_)) return *refused;
-  if (ownRequest_) return kNoAnswer;
-  // A question libcups asked itself (the list, the default) whose answer it read whole leaves
-  // the HTTP status at OK and the answer's status and words as the last error; a failure of
-  // libcups's own (no answer, or one cut short) leaves the HTTP status elsewhere, whatever
-  // status it gives itself.
-  const bool answered = status == HTTP_STATUS_OK && ipp > IPP_STATUS_OK_CONFLICTING;
-  if (!answered && !schedulerRefused()) return kNoAnswer;
-  const char* text = cupsLastErrorString();
-  if (text && *text) return QString::fromUtf8(text);
-  return QString::fromUtf8(ippErrorString(ipp));
+  return httpRefusal(http_).value_or(kNoAnswer);
 }
 
 // The jobs left by hand-overs cut short are cancelled first, on this question's connection.
@@ -371,26 +342,11 @@ void Question::cancelLeftJobs() {
   leftJobs.insert(leftJobs.end(), still.begin(), still.end());
 }
 
-// A destination's name as the scheduler's list gives it.
-QString destinationName(const cups_dest_t& dest) {
-  QString name = QString::fromLocal8Bit(dest.name);
-  if (dest.instance) name += u'/' + QString::fromLocal8Bit(dest.instance);
-  return name;
-}
-
 // A queue as its printer state says it: paused or not, and the message the administrator left.
 struct QueueState {
   bool paused = false;
   QString reason;
 };
-
-// Whether a call of `question` that gave nothing got no answer, rather than the scheduler's
-// "none" ("not found": no queues, no default), which is an answer.
-bool unanswered(const Question& question) {
-  return question.gaveUp() || httpRefusal(question.http()) ||
-         (cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-          cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND);
-}
 
 // What the scheduler says of a queue's state now; none when it does not say.
 std::optional<QueueState> queueState(Question& question, const QByteArray& queue) {
@@ -418,86 +374,37 @@ std::optional<QueueState> queueState(Question& question, const QByteArray& queue
   return state;
 }
 
-// The options an instance's destination sets that its queue's own does not. The queue's state
-// and description, which come with both, are none of them.
-Options savedBeyond(const cups_dest_t& own, const cups_dest_t* base) {
-  Options options;
-  for (int i = 0; i < own.num_options; ++i) {
-    const cups_option_t& o = own.options[i];
-    if (!std::strncmp(o.name, "printer-", 8) || !std::strncmp(o.name, "marker-", 7)) continue;
-    const char* queueValue =
-        base ? cupsGetOption(o.name, base->num_options, base->options) : nullptr;
-    if (queueValue && !std::strcmp(queueValue, o.value)) continue;
-    options.emplace_back(o.name, o.value);
-  }
-  return options;
+// Whether an answer is one: a success, or the scheduler's "not found" (no queues, no
+// default), which says there is none.
+bool answered(const Question& question) {
+  const auto status = question.status();
+  return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND);
 }
 
-// What a destination takes, from the options the list gives it: its printer type's colour
-// bit, and its sides (the queue's default, or the instance's own).
-DestinationTraits traitsOf(const cups_dest_t& dest) {
-  DestinationTraits traits;
-  if (const char* type = cupsGetOption("printer-type", dest.num_options, dest.options))
-    traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
-  if (const char* sides = cupsGetOption("sides", dest.num_options, dest.options); sides && *sides)
-    traits.sides = sides;
-  return traits;
-}
-
-// The list read, on a conversation's thread.
+// The list read, on a conversation's thread: the queues, then the scheduler's default where
+// the user named none it lists.
 PrinterList readDestinations(Watch& watch) {
   PrinterList list;
   Question question(watch);
-  if (!question.http()) {
-    list.unreachable = kNoAnswer;
-    return list;
-  }
-  // The list and the default are libcups's own questions: it reads their answers, and connects
-  // again by itself where one fails.
-  question.libcupsAsks();
-  cups_dest_t* dests = nullptr;
-  const int count = [&] {
-    const Watch::LibcupsReads reads(watch);
-    return cupsGetDests2(question.http(), &dests);
-  }();
-  question.returned();
-  // A scheduler that stopped answering in the middle gave no whole list.
-  if (question.gaveUp() || (count == 0 && unanswered(question))) {
-    cupsFreeDests(count, dests);
+  ipp_t* printers = question.ask(printersRequest(), "/");
+  bool askScheduler = false;
+  if (answered(question)) list = destinationList(printers, askScheduler);
+  ippDelete(printers);
+  if (!answered(question)) {
     list.unreachable = question.failure();
     return list;
   }
-  QHash<QByteArray, const cups_dest_t*> queues;
-  for (int i = 0; i < count; ++i) {
-    if (!dests[i].instance) queues.insert(dests[i].name, &dests[i]);
-  }
-  for (int i = 0; i < count; ++i) {
-    const QString name = destinationName(dests[i]);
-    list.names.append(name);
-    if (dests[i].is_default) list.defaultName = name;
-    if (dests[i].instance)
-      list.savedOptions[name] = savedBeyond(dests[i], queues.value(dests[i].name, nullptr));
-    list.traits[name] = traitsOf(dests[i]);
-  }
-  cupsFreeDests(count, dests);
-  if (!list.defaultName && !list.names.isEmpty() && !question.gaveUp()) {
-    // The default by name: the user's choice (LPDEST, PRINTER, the options file's Default
-    // line) or the scheduler's. An instance there is the user's own default, which the list
-    // would have marked; its queue is what is chosen.
-    const char* name = [&] {
-      const Watch::LibcupsReads reads(watch);
-      return cupsGetDefault2(question.http());
-    }();
-    question.returned();
-    if (name) {
-      const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
-      if (list.names.contains(queue)) list.defaultName = queue;
-    } else if (unanswered(question)) {
-      // Not "no default": no answer. Nothing may be chosen on this read.
-      PrinterList none;
-      none.unreachable = question.failure();
-      return none;
-    }
+  if (!askScheduler || list.names.isEmpty()) return list;
+  ipp_t* answer = question.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+  ipp_attribute_t* name = ippFindAttribute(answer, "printer-name", IPP_TAG_NAME);
+  if (name) list.defaultName = listedQueue(list, ippGetString(name, 0, nullptr));
+  ippDelete(answer);
+  if (!answered(question)) {
+    // Not "no default": no answer. Nothing may be chosen on this read, where a printer chosen
+    // by its place in the list would print where nobody asked.
+    PrinterList none;
+    none.unreachable = question.failure();
+    return none;
   }
   return list;
 }
@@ -688,10 +595,6 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
     return;
   }
   Question question(watch);
-  if (!question.http()) {
-    handover.refused = kNoAnswer;
-    return;
-  }
   ipp_t* created =
       question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
   const int job = createdJob(created);

@@ -6,14 +6,13 @@
 // keeps painting and says what is going on (scheduler_wait.h), through libcups's public calls
 // only. Every wait on that connection ends when the scheduler has been silent for the bound: a
 // bound in which it sent nothing and took nothing of ours, the name lookup and the connecting
-// included (the list of printers is libcups's own questions, which it may ask again on a
-// connection of its own after a give-up: README, "What is ours and why"). A
-// scheduler that answers each request within the bound gets its job however its bytes are
-// spaced, and one still taking a document, however slowly, is not silent. A scheduler silent for
-// the bound is said at once, whatever libcups is doing then, and nothing more is sent to it on
-// that conversation; every wait has a deadline on the clock besides (a click's questions
-// together, a cancel its own), so one that trickles answers never holds the window for ever.
-// Only the program's own jobs are ever cancelled: by the number the scheduler gave them.
+// included. A scheduler that answers each request within the bound gets its job however its
+// bytes are spaced, and one still taking a document, however slowly, is not silent. A
+// scheduler silent for the bound is said at once, whatever libcups is doing then, and nothing
+// more is sent to it on that conversation; every wait has a deadline on the clock besides (a
+// click's questions together, a cancel its own), so one that trickles answers never holds the
+// window for ever. Only the program's own jobs are ever cancelled: by the number the scheduler
+// gave them.
 
 #include "printers.h"
 
@@ -58,14 +57,13 @@ void setRoundTime(std::chrono::milliseconds time);
 // its full stop, when no reason was given.
 QString withReason(QString sentence, const QString& reason);
 
-// The scheduler's queues and their instances ("queue/instance") in its order, its default and
-// the options each instance saves, with what each destination takes (colour or not, its sides),
-// from one question; why not when it does not answer. When no
-// listed entry is marked as the default (libcups marks none when the user's options file saves
-// an instance of it and names no default), the default is asked for by name, on the same
-// connection, and its queue is the default when it is listed. When that answer does not come,
-// the read as a whole is one the scheduler did not answer: without the default no printer may
-// be chosen, and one chosen by its place in the list would print where nobody asked.
+// The scheduler's queues and the user's saved instances ("queue/instance"), in name order, its
+// default and the options each instance saves, with what each destination takes (colour or
+// not, its sides), as every CUPS program lists them (destination_list.h); why not when it does
+// not answer. Where the user named no default it lists, the scheduler's own is asked for, on
+// the same connection; when that answer does not come, the read as a whole is one the
+// scheduler did not answer: without the default no printer may be chosen, and one chosen by
+// its place in the list would print where nobody asked.
 PrinterList destinations();
 
 using Options = PrinterOptions;

@@ -431,14 +431,12 @@ class WaitWindow : public QDialog {
     bar_->setRange(0, 100);
     bar_->setValue(percent);
   }
-  int progress() const { return bar_->maximum() > 0 ? bar_->value() : -1; }
   // The scheduler answered what could be stopped: nothing may be stopped from here on.
   void endCancellable() {
     if (!button_) return;
     delete button_;
     button_ = nullptr;
   }
-  bool cancellable() const { return button_ != nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {

@@ -116,7 +116,7 @@ struct Watch {
   void newQuestion(qint64 boundMs);
   // Something of the peer's came to be read (its bytes, or its end of the connection).
   void peerSent();
-  // libcups reads an answer (or asks questions of its own), from the call's start to its end;
+  // libcups reads an answer's head, from the call's start to its end;
   // its return is a sign of the peer, whose bytes it read.
   class LibcupsReads {
    public:

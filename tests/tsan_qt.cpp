@@ -132,19 +132,6 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority) {
 
 namespace {
 
-// libdbus makes its global locks on its first use, under a lock of its own, and every later use
-// finds them by a flag it reads without that lock. Once two threads use libdbus (conversations
-// with the print scheduler, whose printer lists libcups browses through Avahi; under X, Qt's
-// D-Bus thread too), ThreadSanitizer rightly calls that read a race on the locks. libdbus asks for
-// dbus_threads_init_default() before any other use of it; made here, before main, on the only
-// thread there is, its locks exist before any other thread does. libdbus comes in with QtGui and
-// libcups, so it is found, not linked.
-[[maybe_unused]] const bool libdbusThreadsReady = [] {
-  using Init = unsigned (*)();
-  const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "dbus_threads_init_default"));
-  return init != nullptr && init() != 0;
-}();
-
 using SessionBusCall = QDBusConnection (*)();
 
 // QtDBus's own QDBusConnection::sessionBus(), the one defined below stands in for.

@@ -206,7 +206,7 @@ TEST_F(EsperaNaFila, SaidaPedidaNaEsperaERecusada) {
 // print a failure.
 TEST_F(EsperaNaFila, TrabalhoAceitoNaoECanceladoPorUmSilencioDepois) {
   abre_na_fila(kTipoFrenteCaixa);
-  // Past the list read's three answers, the job's creation and its document's (3.5 s), well
+  // Past the list read's two answers, the job's creation and its document's (2.8 s), well
   // before the queue's state is answered.
   scheduler::setRoundTime(std::chrono::milliseconds(6000));
   auto& proxy = por_proxy();
@@ -227,11 +227,11 @@ TEST_F(EsperaNaFila, TrabalhoAceitoNaoECanceladoPorUmSilencioDepois) {
 TEST_F(EsperaNaFila, ConexaoFechadaPeloServidorNaoDaSucessoComoMotivo) {
   const struct {
     const char* caso;
-    int passam;  // requests answered before the one dropped (the list read's three)
+    int passam;  // requests answered before the one dropped (the list read's two)
     int largado;
   } casos[] = {
-      {"the job's creation dropped", 3, kCreateJob},
-      {"its document dropped", 4, kSendDocument},
+      {"the job's creation dropped", 2, kCreateJob},
+      {"its document dropped", 3, kSendDocument},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
@@ -526,14 +526,13 @@ TEST_F(EsperaNaFila, CancelamentoAosPingosAcabaNoPrazo) {
 }
 
 // A scheduler that sends an answer's head and then nothing, on the click's first question (the
-// list read): over the network said at the bound, not at twice it, whatever of the request it
-// took as the head went out. On a local socket, whose received bytes the kernel does not count,
-// the list read is libcups's own (cupsGetDests2) and its wait for the body ends at the bound with
-// nothing, and ends the read only at its next wait of a bound: said at twice the bound there.
+// list read): said at the bound, not at twice it, on a local socket, whose received bytes the
+// kernel does not count, as over the network, whatever of the request it took as the head went
+// out.
 TEST_F(EsperaNaFila, CabecalhoSemCorpoDitoNoLimite) {
   constexpr auto kLimite = std::chrono::milliseconds(3000);
   abre_na_fila(kTipoFrenteCaixa);
-  for (const auto& [rede, limites] : {std::pair{false, 2}, std::pair{true, 1}}) {
+  for (const bool rede : {false, true}) {
     SCOPED_TRACE(rede ? "network" : "local socket");
     scheduler::setAnswerTime(kLimite);
     testtools::IppProxy& proxy = rede ? por_proxy_na_rede() : por_proxy();
@@ -542,15 +541,15 @@ TEST_F(EsperaNaFila, CabecalhoSemCorpoDitoNoLimite) {
     imprime();
     const auto dito = std::chrono::steady_clock::now();
     um_aviso(kSemResposta);
-    // The list read's first request: the default printer's.
+    // The list read's first request: the printers'.
     const auto pedidos = proxy.requests();
     ASSERT_FALSE(pedidos.empty());
     const qint64 ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos.front().seenAt)
             .count();
-    EXPECT_GE(ms, limites * kLimite.count() - 100);
+    EXPECT_GE(ms, kLimite.count() - 100);
     // Within about a second of it: a further count would take another whole bound.
-    EXPECT_LT(ms, limites * kLimite.count() + 2000);
+    EXPECT_LT(ms, kLimite.count() + 2000);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     sem_proxy();
   }

@@ -324,9 +324,10 @@ TEST_F(FalhaNaFila, InicioPerguntaAoServicoUmaVez) {
   EXPECT_EQ(conexoes() - antes, 1);
 }
 
-// The system's default printer is chosen at start: one the scheduler has that is neither
-// first nor last in the list, and one the user's options file saves an instance of without
-// naming a default (libcups then marks no entry as the default).
+// The system's default printer is chosen at start: the one the user names (LPDEST, the options
+// file's Default line, an instance included) where it is listed, else the scheduler's, which is
+// neither first nor last in the list, also where the user's options file saves an instance of
+// it.
 TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
   const QString nova = QStringLiteral("etiquetas-nova");
   const QString primeira = QStringLiteral("etiquetas-a");
@@ -343,6 +344,12 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
       // default is asked for is "queue/instance", whose queue is the default.
       {"the user's default an instance not saved", {}, "etiquetas-nova/nenhuma", nova},
       {"no saved options", {}, {}, kPdf},
+      {"the options file's Default line an instance",
+       "Default etiquetas-nova/grande copies=2\n",
+       {},
+       nova + QStringLiteral("/grande")},
+      // Not listed: the scheduler's own default decides.
+      {"the options file's Default line a queue not listed", "Default sumida\n", {}, kPdf},
       {"an instance of the default saved, no Default line",
        "Dest etiquetas-pdf/grande page-ranges=1-2\n",
        {},
@@ -505,7 +512,7 @@ TEST_F(FalhaNaFila, ServicoLentoImprimeSemAviso) {
 // and prints nothing. The ceiling is shortened here to a few answers' time.
 TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   abre_na_fila(kTipoFrenteCaixa);
-  scheduler::setRoundTime(std::chrono::milliseconds(3000));
+  scheduler::setRoundTime(std::chrono::milliseconds(2000));
   por_proxy().delayAnswers(std::chrono::milliseconds(800));
   const auto clique = std::chrono::steady_clock::now();
   imprime();
@@ -595,9 +602,9 @@ TEST_F(FalhaNaFila, ServidorQueNaoAceitaAConexaoCustaSegundos) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
-// The start's question for the default by name goes unanswered (the options file saves an
-// instance of the default and names no default, so the list marks none): no queue is chosen
-// by its place in the list, and the click, asking again, prints on the default.
+// The start's question for the scheduler's default goes unanswered (the options file saves an
+// instance of the default and names no default): no queue is chosen by its place in the list,
+// and the click, asking again, prints on the default.
 TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
   fila("add", QStringLiteral("etiquetas-a"));
   fila("add", QStringLiteral("etiquetas-z"));
@@ -607,16 +614,15 @@ TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
   ASSERT_TRUE(opcoes.open(QIODevice::WriteOnly | QIODevice::Truncate));
   opcoes.write("Dest etiquetas-pdf/grande page-ranges=1-2\n");
   opcoes.close();
-  // libcups's own question for the user's default, inside the list read, is answered; the
-  // program's own, which follows it, is not.
-  por_proxy().hold(kCupsGetDefault, 1, 1);
+  // The question for the scheduler's default, after the list's, is not answered.
+  por_proxy().hold(kCupsGetDefault);
   printers::installBackend(std::make_unique<SystemPrinterBackend>());
   QElapsedTimer relogio;
   relogio.start();
   abre();
   EXPECT_LT(relogio.elapsed(), kGuardaMs);
   const QString vistos = pedidos_vistos();
-  EXPECT_TRUE(vistos.startsWith(QStringLiteral("4001 4002 4001!"))) << vistos.toStdString();
+  EXPECT_TRUE(vistos.startsWith(QStringLiteral("4002 4001!"))) << vistos.toStdString();
   EXPECT_NE(c().CMBPRINTER->currentText(), QStringLiteral("etiquetas-z"));
   carrega(kPedido, kTipoFrenteCaixa);
   c().txtnumero[0]->setText("1");

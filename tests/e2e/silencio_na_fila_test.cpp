@@ -158,11 +158,9 @@ TEST_F(SilencioNaFila, AguardandoSoComODocumentoInteiroDoOutroLado) {
   sem_proxy();
 }
 
-// Once the window gave up, nothing more is sent on that conversation: a hand-over whose job's
-// making the server leaves unanswered is said at the bound, and the proxy sees no further
-// connection nor request of it. The list read is libcups's own (cupsGetDests2): given up at its
-// first question, libcups connects again by itself for its next one, the list's, and asks it;
-// nothing after that.
+// Once the window gave up, nothing more is sent on that conversation: a question the server
+// leaves unanswered (the list read's first or second, a hand-over's job making) is said at the
+// bound, and the proxy sees no further connection nor request of it.
 TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
   const struct {
     const char* caso;
@@ -171,7 +169,8 @@ TEST_F(SilencioNaFila, NadaEnviadoDepoisDeDesistir) {
     std::vector<int> depois;  // the requests after the one held
   } casos[] = {
       {"the hand-over's job making", kCreateJob, 2, {}},
-      {"the list read's first question", kCupsGetDefault, 2, {kCupsGetPrinters}},
+      {"the list read's first question", kCupsGetPrinters, 1, {}},
+      {"the list read's default", kCupsGetDefault, 1, {}},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {

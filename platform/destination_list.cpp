@@ -1,0 +1,275 @@
+#include "destination_list.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace scheduler {
+
+namespace {
+
+// Destinations as libcups keeps them, in its order (by name, then instance, case aside), freed
+// as a whole.
+struct Dests {
+  Dests() = default;
+  Dests(const Dests&) = delete;
+  Dests& operator=(const Dests&) = delete;
+  ~Dests() { cupsFreeDests(count, dests); }
+
+  // The destination named, added where it is not there yet (an instance with its queue's
+  // options as they stand).
+  cups_dest_t* add(const char* name, const char* instance) {
+    count = cupsAddDest(name, instance, count, &dests);
+    return cupsGetDest(name, instance, count, dests);
+  }
+
+  int count = 0;
+  cups_dest_t* dests = nullptr;
+};
+
+// An attribute's values as libcups writes them into a destination's options: numbers, ranges
+// ("1-5") and truth values ("true"), a single string as it stands, several comma-separated
+// with their spaces, quotes and backslashes escaped.
+QByteArray optionValue(ipp_attribute_t* attribute) {
+  const int count = ippGetCount(attribute);
+  QByteArray text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    switch (ippGetValueTag(attribute)) {
+      case IPP_TAG_INTEGER:
+      case IPP_TAG_ENUM:
+        text += QByteArray::number(ippGetInteger(attribute, i));
+        break;
+      case IPP_TAG_BOOLEAN:
+        text += ippGetBoolean(attribute, i) ? "true" : "false";
+        break;
+      case IPP_TAG_RANGE: {
+        int upper = 0;
+        const int lower = ippGetRange(attribute, i, &upper);
+        text += QByteArray::number(lower);
+        if (upper != lower) text += '-' + QByteArray::number(upper);
+        break;
+      }
+      default: {
+        const char* value = ippGetString(attribute, i, nullptr);
+        if (count == 1 || !value) return value ? value : "";
+        for (; *value; ++value) {
+          if (std::strchr(" \t\n\\'\"", *value)) text += '\\';
+          text += *value;
+        }
+      }
+    }
+  }
+  return text;
+}
+
+// Whether an attribute is a default a queue's destination carries as an option, under its name
+// without "-default" (where `end` is found).
+bool defaultOption(ipp_attribute_t* attribute, const char*& end) {
+  const char* name = ippGetName(attribute);
+  switch (ippGetValueTag(attribute)) {
+    case IPP_TAG_BOOLEAN:
+    case IPP_TAG_ENUM:
+    case IPP_TAG_INTEGER:
+    case IPP_TAG_KEYWORD:
+    case IPP_TAG_NAME:
+    case IPP_TAG_RANGE:
+      break;
+    default:
+      return false;
+  }
+  end = std::strstr(name, "-default");
+  return end && std::strncmp(name, "notify-", 7) && std::strncmp(name, "print-quality-", 14);
+}
+
+// The queues of a CUPS-Get-Printers answer, each with its type and defaults as options.
+void readQueues(ipp_t* printers, Dests& queues) {
+  ipp_attribute_t* attribute = ippFirstAttribute(printers);
+  while (attribute) {
+    // Each queue is a group of printer attributes of its own.
+    if (ippGetGroupTag(attribute) != IPP_TAG_PRINTER || !ippGetName(attribute)) {
+      attribute = ippNextAttribute(printers);
+      continue;
+    }
+    QByteArray name;
+    int count = 0;
+    cups_option_t* options = nullptr;
+    for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER && ippGetName(attribute);
+         attribute = ippNextAttribute(printers)) {
+      const char* attr = ippGetName(attribute);
+      const char* end = nullptr;
+      if (!std::strcmp(attr, "printer-name") && ippGetValueTag(attribute) == IPP_TAG_NAME) {
+        name = ippGetString(attribute, 0, nullptr);
+      } else if (!std::strcmp(attr, "printer-type")) {
+        count = cupsAddOption(attr, optionValue(attribute).constData(), count, &options);
+      } else if (defaultOption(attribute, end)) {
+        const QByteArray option(attr, end - attr);
+        count =
+            cupsAddOption(option.constData(), optionValue(attribute).constData(), count, &options);
+      }
+    }
+    cups_dest_t* queue = name.isEmpty() ? nullptr : queues.add(name.constData(), nullptr);
+    if (!queue) {
+      cupsFreeOptions(count, options);
+      continue;
+    }
+    cupsFreeOptions(queue->num_options, queue->options);
+    queue->num_options = count;
+    queue->options = options;
+  }
+}
+
+// The user's default as the environment names it; none when it names none.
+const char* environmentDefault() {
+  if (const char* lpdest = std::getenv("LPDEST")) return lpdest;
+  const char* printer = std::getenv("PRINTER");
+  return printer && std::strcmp(printer, "lp") != 0 ? printer : nullptr;
+}
+
+// One options file's Dest and Default lines ("Dest queue[/instance] options"), added to what
+// the earlier ones saved; its Default line marks the default unless the environment named one.
+void readOptionsFile(const QByteArray& path, Dests& saved, bool named) {
+  cups_file_t* file = cupsFileOpen(path.constData(), "r");
+  if (!file) return;
+  char line[8192];
+  char* rest = nullptr;
+  int number = 0;
+  while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
+    const bool isDefault = qstricmp(line, "default") == 0;
+    if ((!isDefault && qstricmp(line, "dest") != 0) || !rest) continue;
+    char* name = rest;
+    char* instance = nullptr;
+    while (*rest && !std::isspace(static_cast<unsigned char>(*rest)) && *rest != '/') ++rest;
+    if (*rest == '/') {
+      *rest++ = '\0';
+      instance = rest;
+      while (*rest && !std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    }
+    if (*rest) *rest++ = '\0';
+    cups_dest_t* dest = saved.add(name, instance);
+    if (!dest) break;
+    dest->num_options = cupsParseOptions(rest, dest->num_options, &dest->options);
+    if (isDefault && !named) {
+      for (int i = 0; i < saved.count; ++i) saved.dests[i].is_default = 0;
+      dest->is_default = 1;
+    }
+  }
+  cupsFileClose(file);
+}
+
+QByteArray homeFolder() {
+  if (const char* home = std::getenv("HOME")) return home;
+  const passwd* user = ::getpwuid(::getuid());
+  return user ? user->pw_dir : "";
+}
+
+// A saved destination's options as libcups lists them: its own, and its queue's where it saves
+// none. Freed with cupsFreeOptions.
+cups_dest_t withQueueOptions(const cups_dest_t& saved, const cups_dest_t& queue) {
+  cups_dest_t entry = saved;
+  entry.num_options = 0;
+  entry.options = nullptr;
+  for (int i = 0; i < saved.num_options; ++i) {
+    entry.num_options = cupsAddOption(saved.options[i].name, saved.options[i].value,
+                                      entry.num_options, &entry.options);
+  }
+  for (int i = 0; i < queue.num_options; ++i) {
+    const cups_option_t& o = queue.options[i];
+    if (!cupsGetOption(o.name, entry.num_options, entry.options))
+      entry.num_options = cupsAddOption(o.name, o.value, entry.num_options, &entry.options);
+  }
+  return entry;
+}
+
+// The options an instance sets that its queue's entry does not. The queue's state and
+// description, should a file save them, are none of them.
+PrinterOptions savedBeyond(const cups_dest_t& own, const cups_dest_t& base) {
+  PrinterOptions options;
+  for (int i = 0; i < own.num_options; ++i) {
+    const cups_option_t& o = own.options[i];
+    if (!std::strncmp(o.name, "printer-", 8) || !std::strncmp(o.name, "marker-", 7)) continue;
+    const char* queueValue = cupsGetOption(o.name, base.num_options, base.options);
+    if (queueValue && !std::strcmp(queueValue, o.value)) continue;
+    options.emplace_back(o.name, o.value);
+  }
+  return options;
+}
+
+// What a destination takes: its printer type's colour bit, and its sides (the queue's default,
+// or the instance's own).
+DestinationTraits traitsOf(const cups_dest_t& dest) {
+  DestinationTraits traits;
+  if (const char* type = cupsGetOption("printer-type", dest.num_options, dest.options))
+    traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
+  if (const char* sides = cupsGetOption("sides", dest.num_options, dest.options); sides && *sides)
+    traits.sides = sides;
+  return traits;
+}
+
+}  // namespace
+
+ipp_t* printersRequest() {
+  static const char* const wanted[] = {"printer-name", "printer-type", "printer-defaults"};
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                std::size(wanted), nullptr, wanted);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
+  Dests queues;
+  readQueues(printers, queues);
+  const char* named = environmentDefault();
+  Dests saved;
+  const char* root = std::getenv("CUPS_SERVERROOT");
+  readOptionsFile(QByteArray(root ? root : "/etc/cups") + "/lpoptions", saved, named);
+  readOptionsFile(homeFolder() + "/.cups/lpoptions", saved, named);
+
+  PrinterList list;
+  for (int q = 0; q < queues.count; ++q) {
+    const cups_dest_t& queue = queues.dests[q];
+    const QString queueName = QString::fromLocal8Bit(queue.name);
+    const cups_dest_t* base = cupsGetDest(queue.name, nullptr, saved.count, saved.dests);
+    if (!base) {
+      list.names.append(queueName);
+      list.traits[queueName] = traitsOf(queue);
+      continue;
+    }
+    const cups_dest_t baseEntry = withQueueOptions(*base, queue);
+    for (const cups_dest_t* s = base;
+         s < saved.dests + saved.count && !qstricmp(s->name, queue.name); ++s) {
+      const cups_dest_t entry = withQueueOptions(*s, queue);
+      QString name = queueName;
+      if (s->instance) name += u'/' + QString::fromLocal8Bit(s->instance);
+      list.names.append(name);
+      list.traits[name] = traitsOf(entry);
+      if (s->is_default) list.defaultName = name;
+      if (s->instance) list.savedOptions[name] = savedBeyond(entry, baseEntry);
+      cupsFreeOptions(entry.num_options, entry.options);
+    }
+    cupsFreeOptions(baseEntry.num_options, baseEntry.options);
+  }
+  askScheduler = false;
+  if (named) {
+    list.defaultName = listedQueue(list, named);
+  } else if (!list.defaultName) {
+    askScheduler = true;
+  }
+  return list;
+}
+
+std::optional<QString> listedQueue(const PrinterList& list, const char* name) {
+  const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
+  for (const QString& listed : list.names) {
+    if (listed.compare(queue, Qt::CaseInsensitive) == 0) return listed;
+  }
+  return std::nullopt;
+}
+
+}  // namespace scheduler
