@@ -705,14 +705,16 @@ TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
 // A print server that pauses inside every answer, after its head and inside its body, for less
 // than the bound: the click prints every page, with no message. So does one whose every answer
 // comes in two halves, its head 0.6 of the bound after the request and its body as long after
-// the head: each gap within the bound, the whole answer past it. Across a network and on the
-// local socket alike: an answer's bytes are the scheduler's on both.
+// the head: each gap within the bound, the whole answer past it; and one whose every head comes
+// in pieces of 32 bytes 0.3 of the bound apart, over more than the bound. Across a network and
+// on the local socket alike: an answer's bytes are the scheduler's on both.
 TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
   constexpr auto kMeio = kResposta * 6 / 10;
   const struct {
     const char* caso;
     bool rede;
     std::chrono::milliseconds atraso, depoisDoCabecalho, noCorpo;
+    bool cabecalhoAosPingos = false;
   } casos[] = {
       {"network, pauses inside",
        true,
@@ -721,6 +723,8 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
        std::chrono::milliseconds(400)},
       {"network, in two halves", true, kMeio, kMeio, {}},
       {"local socket, in two halves", false, kMeio, kMeio, {}},
+      {"network, heads in pieces", true, {}, {}, {}, true},
+      {"local socket, heads in pieces", false, {}, {}, {}, true},
   };
   abre_na_fila(kTipoFrenteCaixa);
   // The click's questions together take longer than their ceiling, which is not what is tested.
@@ -732,6 +736,7 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
     proxy.delayAnswers(caso.atraso);
     proxy.pauseAfterHead(caso.depoisDoCabecalho);
     if (caso.noCorpo.count() > 0) proxy.pauseInBody(100, caso.noCorpo);
+    if (caso.cabecalhoAosPingos) proxy.trickleAnswers(32, kResposta * 3 / 10, true);
     const QString vistos = imprime_pela_proxy_sem_aviso();
     EXPECT_EQ(trabalhos(), (Jobs{{kPdf, ++impressos}, {kRaw, 0}})) << vistos.toStdString();
     const auto jobs = trabalhos_de(kPdf);

@@ -236,7 +236,7 @@ class IppProxy::Connection {
   bool cutIfDue();
   bool fromServer(const char* data, qsizetype size);
   // Sends answer bytes to the client, in pieces when trickling.
-  bool toClient(const char* data, qsizetype size);
+  bool toClient(const char* data, qsizetype size, bool head = false);
   // Sends body bytes, pausing at the set point of the body.
   bool bodyToClient(const char* data, qsizetype size);
 
@@ -351,10 +351,12 @@ void IppProxy::pauseInBody(qsizetype afterBytes, std::chrono::milliseconds pause
   pacing_.inBodyMs = pause.count();
 }
 
-void IppProxy::trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step) {
+void IppProxy::trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step,
+                              bool headsOnly) {
   const std::lock_guard lock(mutex_);
   pacing_.trickleBytes = bytesPerStep;
   pacing_.trickleMs = step.count();
+  pacing_.trickleHeadsOnly = headsOnly;
 }
 
 void IppProxy::readRequestsAt(qsizetype bytesPerSecond, SlowLink link) {
@@ -1014,7 +1016,7 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       }
       if (!withholding_ && !replacing_) {
         if (!proxy_.rest(pacing_.delayMs)) return false;
-        if (!toClient(answer_.head().constData(), answer_.head().size())) return false;
+        if (!toClient(answer_.head().constData(), answer_.head().size(), true)) return false;
         if (pacing_.afterHeadMs > 0 && !proxy_.rest(pacing_.afterHeadMs)) return false;
       }
     } else {
@@ -1060,8 +1062,8 @@ bool IppProxy::Connection::bodyToClient(const char* data, qsizetype size) {
   return true;
 }
 
-bool IppProxy::Connection::toClient(const char* data, qsizetype size) {
-  if (pacing_.trickleBytes <= 0) {
+bool IppProxy::Connection::toClient(const char* data, qsizetype size, bool head) {
+  if (pacing_.trickleBytes <= 0 || (pacing_.trickleHeadsOnly && !head)) {
     firstPiece_ = false;
     return sendAll(client_, data, size);
   }

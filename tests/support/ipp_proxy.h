@@ -58,8 +58,10 @@ class IppProxy {
   // included) have gone on; a shorter body passes without the pause.
   void pauseInBody(qsizetype afterBytes, std::chrono::milliseconds pause);
   // Every answer goes on `bytesPerStep` bytes at a time, `step` apart: each piece comes soon
-  // but the whole answer takes long. 0 bytes turns it off.
-  void trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step);
+  // but the whole answer takes long; with `headsOnly`, its head alone, its body at once. 0 bytes
+  // turns it off.
+  void trickleAnswers(qsizetype bytesPerStep, std::chrono::milliseconds step,
+                      bool headsOnly = false);
   // The client's bytes (requests and documents) are read no faster than this; 0 is no limit.
   // Meanwhile the proxy's receive buffer for each client is cut to 4 KiB, so that the client's
   // writes block soon. Over TCP, for connections made after the call, the proxy also announces
@@ -199,6 +201,7 @@ class IppProxy {
     long long inBodyMs = 0;
     qsizetype trickleBytes = 0;
     long long trickleMs = 0;
+    bool trickleHeadsOnly = false;
   };
   enum class Verdict { Pass, Hold, Withhold, Drop, Answer };
   struct Decision {
