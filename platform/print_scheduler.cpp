@@ -387,13 +387,14 @@ PrinterList readDestinations(Watch& watch) {
   PrinterList list;
   Question question(watch);
   ipp_t* printers = question.ask(printersRequest(), "/");
-  bool askScheduler = false;
-  if (answered(question)) list = destinationList(printers, askScheduler);
-  ippDelete(printers);
   if (!answered(question)) {
+    ippDelete(printers);
     list.unreachable = question.failure();
     return list;
   }
+  bool askScheduler = false;
+  list = destinationList(printers, askScheduler);
+  ippDelete(printers);
   if (!askScheduler || list.names.isEmpty()) return list;
   ipp_t* answer = question.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
   ipp_attribute_t* name = ippFindAttribute(answer, "printer-name", IPP_TAG_NAME);
