@@ -116,18 +116,6 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
   return request;
 }
 
-// Why the print service refused a request at the HTTP level, as a web server that is no
-// scheduler answers every request ("404 Not Found"); none when it did not.
-std::optional<QString> httpRefusal(http_t* http) {
-  const http_status_t status = httpGetStatus(http);
-  if (status < HTTP_STATUS_BAD_REQUEST || status == HTTP_STATUS_UNAUTHORIZED ||
-      status == HTTP_STATUS_UPGRADE_REQUIRED || status >= HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
-    return std::nullopt;
-  return kNotWorking + QStringLiteral(" (HTTP %1 %2)")
-                           .arg(int(status))
-                           .arg(QString::fromUtf8(httpStatus(status)));
-}
-
 // One question to the scheduler, on a connection of the program's own, which every request of
 // the question uses: libcups is never left to fall back on its default connection. The first
 // bytes of each answer are waited for here, the window saying when the scheduler has been silent
@@ -161,27 +149,23 @@ class Question {
   // Whether the window stopped waiting for it (silence, the deadline, Cancelar).
   bool gaveUp() const { return watch_.abandoned; }
 
-  // One request on this connection; its response, none when none came or the question has
-  // given up already. A password the scheduler asks for is asked, and the request sent again.
+  // One request on this connection; its response, none when none came whole or the question
+  // has given up already. It goes once: an answer cut short is no answer, never a reason to post
+  // the request again, which the scheduler may have carried out. Only the rounds the scheduler
+  // asks for send it again: a password it asked for, as often as the operator gives one, and,
+  // once, the encryption it requires.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
     passwordNotGiven_ = false;
     ipp_t* response = nullptr;
     const size_t length = ippLength(request);
-    while (http_ && !gaveUp()) {
-      http_status_t status = cupsSendRequest(http_, request, resource.constData(), length);
+    bool again = http_ != nullptr;
+    while (again && !gaveUp()) {
+      again = false;
+      const http_status_t status = cupsSendRequest(http_, request, resource.constData(), length);
       returned();
       // Sent (an answer is awaited, or libcups read its head already); not when it failed.
-      if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
-        response = answer(resource);
-        status = httpGetStatus(http_);
-      }
-      // An answer, a failure, or an HTTP refusal other than a password asked for (given, libcups
-      // connected again) or encryption required (libcups connected again with it).
-      if (response || passwordNotGiven_ || status == HTTP_STATUS_ERROR ||
-          (status >= HTTP_STATUS_BAD_REQUEST && status != HTTP_STATUS_UNAUTHORIZED &&
-           status != HTTP_STATUS_UPGRADE_REQUIRED))
-        break;
-      if (httpGetState(http_) != HTTP_STATE_WAITING) httpFlush(http_);
+      if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
+        response = answer(resource, &again);
     }
     ippDelete(request);
     note(response);
@@ -190,9 +174,9 @@ class Question {
   // The answer to the request just sent; none when none came whole. Its head is libcups's to
   // read once its first bytes came (an interim one's, then the final one's), its body is read here
   // piece by piece, each piece a sign of the scheduler, and given to libcups's IPP reader. A
-  // password asked for is asked, and libcups connects again for the request to be sent again; so it
-  // does when encryption is required.
-  ipp_t* answer(const QByteArray& resource) {
+  // password asked for is asked, or encryption required is taken up, where `again` is given to
+  // say the request is to be sent again (a document cannot be).
+  ipp_t* answer(const QByteArray& resource, bool* again = nullptr) {
     // An interim answer (100 Continue) first, perhaps: the final one's head is more bytes.
     http_status_t status = HTTP_STATUS_CONTINUE;
     while (status == HTTP_STATUS_CONTINUE) {
@@ -204,13 +188,19 @@ class Question {
     if (status == HTTP_STATUS_OK) return body();
     if (status == HTTP_STATUS_ERROR || gaveUp()) return nullptr;
     httpFlush(http_);
+    if (!again) return nullptr;
+    // After a password libcups connects again by itself, as after any HTTP error.
     if (status == HTTP_STATUS_UNAUTHORIZED) {
-      if (cupsDoAuthentication(http_, "POST", resource.constData()) != 0)
-        passwordNotGiven_ = true;
-      else
-        connectAgain();
-    } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && connectAgain()) {
-      httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED);
+      passwordNotGiven_ = cupsDoAuthentication(http_, "POST", resource.constData()) != 0;
+      *again = !passwordNotGiven_;
+    } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !encrypted_) {
+      // Connected again with the bound and the window's cancel: the upgrade's own request would
+      // have libcups do it, without either.
+      encrypted_ = true;
+      *again =
+          !gaveUp() &&
+          httpReconnect2(http_, static_cast<int>(watch_.bound()), &watch_.connectCancelled) == 0 &&
+          httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED) == 0;
     }
     returned();
     return nullptr;
@@ -252,7 +242,8 @@ class Question {
     // libcups closed the connection: nothing more comes on it.
     if (ready.fd < 0) return false;
     while (!gaveUp()) {
-      if (httpGetReady(http_) > 0 || ::poll(&ready, 1, kLookMs) != 0) {
+      // A poll cut short by a signal (-1) is no sign of the peer.
+      if (httpGetReady(http_) > 0 || ::poll(&ready, 1, kLookMs) > 0) {
         watch_.peerSent();
         return !gaveUp();
       }
@@ -282,11 +273,7 @@ class Question {
     }
     return static_cast<ssize_t>(got);
   }
-  // libcups connects again on this connection, with the bound and the window's cancel.
-  bool connectAgain() {
-    return !gaveUp() &&
-           httpReconnect2(http_, static_cast<int>(watch_.bound()), &watch_.connectCancelled) == 0;
-  }
+
   // Called by libcups when one of its waits found nothing of the peer for the bound.
   static int keepWaiting(http_t*, void* question) {
     return static_cast<Question*>(question)->watch_.libcupsKeepsWaiting() ? 1 : 0;
@@ -300,6 +287,8 @@ class Question {
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
   bool passwordNotGiven_ = false;
+  // Encryption was taken up once already on this question's connection.
+  bool encrypted_ = false;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
@@ -320,12 +309,24 @@ QString Question::failure() const {
   if (passwordNotGiven_ || status == HTTP_STATUS_UNAUTHORIZED ||
       status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
     return kNoPassword;
-  return httpRefusal(http_).value_or(kNoAnswer);
+  // An answer in HTTP rather than IPP, as a web server that is no scheduler gives every request
+  // ("404 Not Found", "302 Found": a scheduler never redirects IPP).
+  if (status < HTTP_STATUS_MULTIPLE_CHOICES || status >= HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
+    return kNoAnswer;
+  return kNotWorking + QStringLiteral(" (HTTP %1 %2)")
+                           .arg(int(status))
+                           .arg(QString::fromUtf8(httpStatus(status)));
 }
 
-// The jobs left by hand-overs cut short are cancelled first, on this question's connection.
-// Any answer settles a job (cancelled, or already ended, or not ours to cancel); one with no
-// answer stays for the next question.
+// Whether the scheduler's answer to a cancel settles the job: cancelled, gone, or ended already.
+// A refusal of any other kind (not allowed, say) leaves it held there, to be cancelled again.
+bool settles(std::optional<ipp_status_t> status) {
+  return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND ||
+                    *status == IPP_STATUS_ERROR_NOT_POSSIBLE);
+}
+
+// The jobs left by hand-overs cut short are cancelled first, on this question's connection;
+// those the answer does not settle stay for the next question.
 void Question::cancelLeftJobs() {
   std::vector<LeftJob> jobs;
   {
@@ -334,9 +335,8 @@ void Question::cancelLeftJobs() {
   }
   std::vector<LeftJob> still;
   for (const LeftJob& left : jobs) {
-    ipp_t* response = ask(cancelRequest(left.queue, left.job), "/jobs/");
-    if (!response) still.push_back(left);
-    ippDelete(response);
+    ippDelete(ask(cancelRequest(left.queue, left.job), "/jobs/"));
+    if (!settles(status())) still.push_back(left);
   }
   const std::lock_guard lock(leftMutex);
   leftJobs.insert(leftJobs.end(), still.begin(), still.end());
@@ -381,32 +381,33 @@ bool answered(const Question& question) {
   return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND);
 }
 
+// A list the scheduler did not answer for: nothing in it, and why.
+PrinterList unanswered(const QString& why) {
+  PrinterList none;
+  none.unreachable = why;
+  return none;
+}
+
 // The list read, on a conversation's thread: the queues, then the scheduler's default where
 // the user named none it lists.
 PrinterList readDestinations(Watch& watch) {
-  PrinterList list;
   Question question(watch);
   ipp_t* printers = question.ask(printersRequest(), "/");
   if (!answered(question)) {
     ippDelete(printers);
-    list.unreachable = question.failure();
-    return list;
+    return unanswered(question.failure());
   }
   bool askScheduler = false;
-  list = destinationList(printers, askScheduler);
+  PrinterList list = destinationList(printers, askScheduler);
   ippDelete(printers);
   if (!askScheduler || list.names.isEmpty()) return list;
   ipp_t* answer = question.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
   ipp_attribute_t* name = ippFindAttribute(answer, "printer-name", IPP_TAG_NAME);
   if (name) list.defaultName = listedQueue(list, ippGetString(name, 0, nullptr));
   ippDelete(answer);
-  if (!answered(question)) {
-    // Not "no default": no answer. Nothing may be chosen on this read, where a printer chosen
-    // by its place in the list would print where nobody asked.
-    PrinterList none;
-    none.unreachable = question.failure();
-    return none;
-  }
+  // Not "no default": no answer. Nothing may be chosen on this read, where a printer chosen by
+  // its place in the list would print where nobody asked.
+  if (!answered(question)) return unanswered(question.failure());
   return list;
 }
 
@@ -429,9 +430,9 @@ constexpr int kCancelDeadlineTimes = 2;
 
 // Cancels a job by its number, with a wait of its own outside the round's ceiling, which a
 // cancel must not be refused for: the bound of silence, and a deadline of its own. What the
-// scheduler answered. When `again` (the job cannot print: its document never got across whole),
-// a cancel not answered, or refused (the scheduler may still have been taking the document),
-// is sent again at the next question, which any answer settles; otherwise the answer settles it.
+// scheduler answered. When `again` (the job cannot print: its document never got across whole,
+// but the scheduler holds it until its own time-out), a cancel not answered or refused is sent
+// again at every later question until an answer settles it; otherwise the first answer does.
 CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
   auto watch = std::make_shared<Watch>();
   auto answer = std::make_shared<CancelAnswer>();
@@ -447,7 +448,7 @@ CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
                                                               : CancelAnswer::Refused;
           if (answer->kind == CancelAnswer::Refused) answer->words = question.failure();
         }
-        if (again && answer->kind != CancelAnswer::Confirmed) leaveForNextQuestion(queue, job);
+        if (again && !settles(question.status())) leaveForNextQuestion(queue, job);
       },
       {QStringLiteral("Cancelando o trabalho %1…").arg(job), false},
       kCancelDeadlineTimes * answerTime());
@@ -675,11 +676,16 @@ void newRound() { roundSpentMs = 0; }
 
 QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, int job,
                        const CancelAnswer& answer) {
-  // A job none of whose document reached the scheduler prints nothing, whatever its cancel.
-  if (!mayPrint) return reason;
   QString words = answer.words.trimmed();
   while (words.endsWith(u'.')) words.chop(1);
   const QString n = QString::number(job);
+  // A job none of whose document reached the scheduler prints nothing, whatever its cancel; a
+  // refused one is held there all the same, and the refusal is said in the scheduler's words.
+  if (!mayPrint) {
+    if (answer.kind != CancelAnswer::Refused) return reason;
+    return reason +
+           QStringLiteral("; o cancelamento do trabalho %1 foi recusado: %2").arg(n, words);
+  }
   switch (answer.kind) {
     case CancelAnswer::Confirmed:
       if (byOperator) {
@@ -729,9 +735,7 @@ PrinterList destinations() {
       roundLeft());
   roundSpentMs += watch->counted();
   if (done) return std::move(*list);
-  PrinterList none;
-  none.unreachable = kNoAnswer;
-  return none;
+  return unanswered(kNoAnswer);
 }
 
 Handover submit(const QString& destination, const QString& path, const QString& title,

@@ -216,7 +216,8 @@ void Watch::look() {
   if (!watched) return;
   if (watched->look()) {
     const std::lock_guard lock(mutex_);
-    signAt_ = at;
+    // A sign the conversation set meanwhile is the later one.
+    signAt_ = std::max(signAt_, at);
   }
   if (watched->document && watched->documentWritten && watched->held() == 0) documentWentOut();
 }

@@ -378,7 +378,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
         break;
     }
     if (caso.cancelamentoRecusado)
-      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_POSSIBLE, "Job is being received.");
+      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     std::chrono::steady_clock::time_point dito;
@@ -389,7 +389,6 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
       dito = std::chrono::steady_clock::now();
       EXPECT_FALSE(guarda.passou());
     }
-    um_aviso(kSemResposta);
     // The document goes at the loopback's pace up to the cut: from its request on.
     const auto documento = proxy.firstSeen(kSendDocument);
     ASSERT_TRUE(documento);
@@ -398,12 +397,25 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
     const QString vistos = pedidos_vistos();
-    sem_proxy();
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
     const int cortado = jobs.back().id;
-    if (!caso.cancelamentoRecusado)
+    if (!caso.cancelamentoRecusado) {
+      um_aviso(kSemResposta);
       EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
+    } else {
+      // The refusal in the scheduler's words; and at the next question (the list opened) it is
+      // refused again, and asked again at the one after.
+      um_aviso(kSemResposta.chopped(1) +
+               QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
+                   .arg(cortado));
+      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+      QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+      processa();
+      QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
+      EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << pedidos_vistos().toStdString();
+    }
+    sem_proxy();
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
