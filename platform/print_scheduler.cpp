@@ -150,10 +150,9 @@ class Question {
   bool gaveUp() const { return watch_.abandoned; }
 
   // One request on this connection; its response, none when none came whole or the question
-  // has given up already. It goes once: an answer cut short is no answer, never a reason to post
-  // the request again, which the scheduler may have carried out. Only the rounds the scheduler
-  // asks for send it again: a password it asked for, as often as the operator gives one, and,
-  // once, the encryption it requires.
+  // has given up already. It goes once (the scheduler may have carried it out, whatever became
+  // of its answer), but again for a password asked for, as often as the operator gives one, and
+  // once for the encryption it requires.
   ipp_t* ask(ipp_t* request, const QByteArray& resource) {
     passwordNotGiven_ = false;
     ipp_t* response = nullptr;
@@ -194,8 +193,7 @@ class Question {
       passwordNotGiven_ = cupsDoAuthentication(http_, "POST", resource.constData()) != 0;
       *again = !passwordNotGiven_;
     } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !encrypted_) {
-      // Connected again with the bound and the window's cancel: the upgrade's own request would
-      // have libcups do it, without either.
+      // Connected again with the bound and the cancel: libcups's upgrade would, with neither.
       encrypted_ = true;
       *again =
           !gaveUp() &&
@@ -318,11 +316,15 @@ QString Question::failure() const {
                            .arg(QString::fromUtf8(httpStatus(status)));
 }
 
-// Whether the scheduler's answer to a cancel settles the job: cancelled, gone, or ended already.
-// A refusal of any other kind (not allowed, say) leaves it held there, to be cancelled again.
+// Whether an answer is one: a success, or the scheduler's "not found" (no queues, no default,
+// no such job), which says there is none.
+bool answered(std::optional<ipp_status_t> status) {
+  return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND);
+}
+// Whether the answer to a cancel settles the job: cancelled, gone, or ended already ("not
+// possible"); another refusal (not allowed, say) leaves it held there, to be cancelled again.
 bool settles(std::optional<ipp_status_t> status) {
-  return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND ||
-                    *status == IPP_STATUS_ERROR_NOT_POSSIBLE);
+  return answered(status) || status == IPP_STATUS_ERROR_NOT_POSSIBLE;
 }
 
 // The jobs left by hand-overs cut short are cancelled first, on this question's connection;
@@ -374,13 +376,6 @@ std::optional<QueueState> queueState(Question& question, const QByteArray& queue
   return state;
 }
 
-// Whether an answer is one: a success, or the scheduler's "not found" (no queues, no
-// default), which says there is none.
-bool answered(const Question& question) {
-  const auto status = question.status();
-  return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND);
-}
-
 // A list the scheduler did not answer for: nothing in it, and why.
 PrinterList unanswered(const QString& why) {
   PrinterList none;
@@ -393,7 +388,7 @@ PrinterList unanswered(const QString& why) {
 PrinterList readDestinations(Watch& watch) {
   Question question(watch);
   ipp_t* printers = question.ask(printersRequest(), "/");
-  if (!answered(question)) {
+  if (!answered(question.status())) {
     ippDelete(printers);
     return unanswered(question.failure());
   }
@@ -407,7 +402,7 @@ PrinterList readDestinations(Watch& watch) {
   ippDelete(answer);
   // Not "no default": no answer. Nothing may be chosen on this read, where a printer chosen by
   // its place in the list would print where nobody asked.
-  if (!answered(question)) return unanswered(question.failure());
+  if (!answered(question.status())) return unanswered(question.failure());
   return list;
 }
 

@@ -8,13 +8,11 @@
 // bound in which it sent nothing and took nothing of ours, the name lookup and the connecting
 // included. A scheduler that answers each request within the bound gets its job however its
 // bytes are spaced, and one still taking a document, however slowly, is not silent. A
-// scheduler silent for the bound is said at once, whatever libcups is doing then, and the
-// program sends it nothing more on that conversation (libcups may still finish a request it is
-// connecting again for by itself inside cupsSendRequest: see the README); every wait has a
-// deadline on the clock besides (a click's questions together, a cancel its own), so one that
-// trickles answers never holds the window for ever. A request goes once, but for the rounds the
-// scheduler asks for (a password, encryption). Only the program's own jobs are ever cancelled:
-// by the number the scheduler gave them.
+// scheduler silent for the bound is said at once, and the program sends it nothing more on that
+// conversation (but a request libcups was connecting again for by itself: see the README);
+// every wait has a deadline on the clock besides, so one that trickles answers never holds the
+// window for ever. A request goes once but for a password or encryption the scheduler asks for.
+// Only the program's own jobs are ever cancelled: by the number the scheduler gave them.
 
 #include "printers.h"
 
@@ -87,10 +85,9 @@ struct Handover {
 // Cancelar, never prints later in silence: the job made for it is cancelled, by its number,
 // once that is known; when the scheduler cannot confirm that, and the whole document may have
 // gone, the reason says the job may still print; when not all of it went, the cancel is sent
-// again at every later question that reaches the scheduler, until it cancels the job or says it
-// is gone or ended. A create whose answer never came whole (none, or one cut short) leaves at
-// most a job without a document, which never prints and which the scheduler ends itself; it is
-// not looked for, as it cannot be told from another's, and the create is never posted again.
+// again at every later question until the scheduler settles it. A create whose answer never came
+// whole leaves at most a job without a document, which never prints and which the scheduler
+// ends itself; it is not looked for, as it cannot be told from another's.
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 
@@ -105,10 +102,9 @@ struct CancelAnswer {
 // What the operator is told of a hand-over cut short (`reason`, as it was cut: silence, the
 // deadline, no answer to its document, or the operator's own Cancelar when `byOperator`) once
 // its job's cancel was answered: a job none of whose document reached the scheduler printed
-// nothing, and the reason stands, with the scheduler's words where it refused the cancel (the
-// job stays held there until a later question cancels it); one that may have had it whole was
-// cancelled and printed nothing, or may have printed (the scheduler refused the cancel, in its
-// words), or may still print (no answer came).
+// nothing, and the reason stands, with the scheduler's words where it refused the cancel; one
+// that may have had it whole was cancelled and printed nothing, or may have printed (the
+// scheduler refused the cancel, in its words), or may still print (no answer came).
 QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, int job,
                        const CancelAnswer& answer);
 
