@@ -28,6 +28,11 @@
 #                                  long edge: sides-default is two-sided-long-edge, and no saved
 #                                  option says so), its jobs filed as ETIQUETAS_RAW_QUEUE files
 #                                  its jobs
+#   cups-test-queue.sh tls DIR     gives the running scheduler a keychain folder of its own it
+#                                  may write (DIR/root/ssl): it makes a self-signed certificate
+#                                  there when a client first asks it to encrypt a connection
+#                                  (an upgrade to TLS), and encrypts from then on; without it
+#                                  the scheduler cannot
 #   cups-test-queue.sh instance DIR QUEUE/INSTANCE OPTION=VALUE...
 #                                  saves an instance of a queue with those options, as lpoptions
 #                                  does, in DIR/root/lpoptions: the file a client reads as the
@@ -139,6 +144,12 @@ case $cmd in
       *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl|add-duplex NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
+  tls)
+    [[ -d $dir/root ]] || { echo "cups-test-queue: no scheduler in $dir" >&2; exit 1; }
+    # Only the scheduler reads it (it runs as this user, or as root).
+    mkdir -p "$dir/root/ssl"
+    chmod 0700 "$dir/root/ssl"
+    exit 0 ;;
   instance)
     destination=${3:?queue/instance}
     [[ $destination == */* ]] || { echo "cups-test-queue: $destination names no instance" >&2; exit 2; }
@@ -147,7 +158,7 @@ case $cmd in
     echo "Dest $destination $*" >> "$dir/root/lpoptions"
     exit 0 ;;
   start) ;;
-  *) echo "usage: $0 start|stop|resume|pause|continue DIR, default DIR NAME, queue DIR ACTION NAME [REASON], or instance DIR QUEUE/INSTANCE OPTION=VALUE..." >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|resume|pause|continue|tls DIR, default DIR NAME, queue DIR ACTION NAME [REASON], or instance DIR QUEUE/INSTANCE OPTION=VALUE..." >&2; exit 2 ;;
 esac
 
 # A scheduler left from an earlier run of this folder is stopped: its queues may be stale.
@@ -255,6 +266,8 @@ CacheDir $dir/cache
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
+# Its keychain, the default under ServerRoot, said here as the tls command makes it.
+ServerKeychain $dir/root/ssl
 SystemGroup $(id -gn)
 Sandboxing Relaxed
 # A queue that needs a password needs one: the local socket's peer credentials are no login.

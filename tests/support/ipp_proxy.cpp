@@ -111,9 +111,19 @@ qsizetype ippStart(const QByteArray& bytes, qsizetype headEnd, bool chunked) {
 
 // Where each of the scheduler's answers ends its head and its body in the bytes it sends, so
 // that pauses fall at the same place in every answer and a connection can be closed right
-// after one. It reads the status, Content-Length and chunked framing and nothing else.
+// after one. It reads the status, Content-Length and chunked framing and nothing else. It
+// frames a request's body as well, once its head was read.
 class AnswerFraming {
  public:
+  // The body of the request whose head (with its blank line) this is.
+  static AnswerFraming ofRequest(const QByteArray& head) {
+    AnswerFraming framing;
+    framing.head_ = head;
+    framing.headDone_ = true;
+    framing.readHead(true);
+    return framing;
+  }
+
   // Takes bytes of the head; returns how many of them belong to it.
   qsizetype takeHead(const char* data, qsizetype size) {
     const qsizetype before = head_.size();
@@ -134,6 +144,7 @@ class AnswerFraming {
   bool headDone() const { return headDone_; }
   const QByteArray& head() const { return head_; }
   bool interim() const { return status_ >= 100 && status_ < 200; }
+  int status() const { return status_; }
 
   // Takes up to `size` bytes of the body; returns how many belong to it, fewer only when the
   // answer ends.
@@ -176,8 +187,8 @@ class AnswerFraming {
   enum class Body { None, Length, Chunked, UntilClose };
   enum class Chunk { SizeLine, Data, DataEnd, Trailer };
 
-  void readHead() {
-    status_ = head_.mid(9, 3).toInt();
+  void readHead(bool request = false) {
+    status_ = request ? 0 : head_.mid(9, 3).toInt();
     const QByteArray lower = head_.toLower();
     const qsizetype length = lower.indexOf("\r\ncontent-length:");
     const qsizetype encoding = lower.indexOf("\r\ntransfer-encoding:");
@@ -191,7 +202,8 @@ class AnswerFraming {
       const qsizetype from = length + 17;
       left_ = lower.mid(from, lower.indexOf("\r\n", from) - from).trimmed().toLongLong();
     } else {
-      body_ = Body::UntilClose;
+      // A request without either has no body; an answer ends with its connection.
+      body_ = request ? Body::None : Body::UntilClose;
     }
     ended_ = body_ == Body::None || (body_ == Body::Length && left_ <= 0);
   }
@@ -225,6 +237,11 @@ class IppProxy::Connection {
   // Answers the request whose head ends at `headEnd` of request_ with an HTTP error, if one is
   // set; then only reads and drops the client's bytes.
   bool answerHttpError(qsizetype headEnd, bool& answered);
+  // Starts to refuse the request whose head ends at `headEnd` of request_ for want of
+  // encryption: 100 Continue if the client expects it, then its body is read to its end.
+  bool refuseUnencrypted(qsizetype headEnd);
+  // More of the body of a request being refused; once it has come whole, the 426 answer.
+  bool refusedBody(const char* data, qsizetype size);
   // Answers the request being read with `answer` (an HTTP error of the proxy's own, which says
   // "Connection: close"), then closes the connection once the client has sent what it still
   // sends.
@@ -266,6 +283,9 @@ class IppProxy::Connection {
   int status_ = 0;      // the same, for the answer going to the client now
   QByteArray ownNext_;  // the proxy's answer in place of the scheduler's next one; none if empty
   bool replacing_ = false;  // the scheduler's answer now is dropped, the proxy's went instead
+  bool tunnel_ = false;     // switched to TLS: bytes pass both ways untouched
+  bool refusing_ = false;   // a request refused for want of encryption is being read
+  AnswerFraming refused_;   // its body
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -530,6 +550,25 @@ void IppProxy::requirePassword(const QByteArray& password) {
 int IppProxy::passwordRefusals() const {
   const std::lock_guard lock(mutex_);
   return passwordRefusals_;
+}
+
+void IppProxy::requireEncryption(bool require) {
+  const std::lock_guard lock(mutex_);
+  encryptionRequired_ = require;
+}
+
+bool IppProxy::encryptionRequired() const {
+  const std::lock_guard lock(mutex_);
+  return encryptionRequired_;
+}
+
+void IppProxy::noteUnencrypted(int operation) {
+  const std::lock_guard lock(mutex_);
+  Request seen{operation};
+  seen.httpStatus = 426;
+  seen.seenAt = Clock::now();
+  seen_.push_back(seen);
+  requestSeen_.notify_all();
 }
 
 bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd) {
@@ -850,7 +889,9 @@ bool IppProxy::Connection::cutIfDue() {
 }
 
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
+  if (tunnel_) return sendAll(server_, data, size);
   if (holding_ || lingering_) return true;
+  if (refusing_) return refusedBody(data, size);
   QByteArray bytes(data, size);
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
@@ -874,6 +915,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   bodyStarted_ = true;
   bodyRead_ = request_.size() - (headEnd + 4);
   if (!headSent_) {
+    if (proxy_.encryptionRequired()) return refuseUnencrypted(headEnd);
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
@@ -974,6 +1016,44 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
                         QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
 }
 
+bool IppProxy::Connection::refuseUnencrypted(qsizetype headEnd) {
+  reading_ = false;
+  refusing_ = true;
+  refused_ = AnswerFraming::ofRequest(request_.left(headEnd + 4));
+  const QByteArray body = request_.mid(headEnd + 4);
+  request_.truncate(headEnd + 4);
+  if (request_.toLower().contains("expect: 100-continue")) {
+    static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+    if (!sendAll(client_, kContinue, sizeof kContinue - 1)) return false;
+  }
+  return refusedBody(body.constData(), body.size());
+}
+
+bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
+  // The first bytes of the body are kept for its IPP operation.
+  if (request_.size() < 64 * 1024) request_.append(data, size);
+  const qsizetype used = refused_.takeBody(data, size);
+  if (!refused_.ended()) return true;
+  const qsizetype headEnd = request_.indexOf("\r\n\r\n");
+  const qsizetype at =
+      ippStart(request_, headEnd + 4, request_.left(headEnd).toLower().contains("chunked"));
+  proxy_.noteUnencrypted(request_.startsWith("POST ") && at >= 0 && request_.size() >= at + 4
+                             ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
+                                   static_cast<unsigned char>(request_[at + 3])
+                             : 0);
+  refusing_ = false;
+  request_.clear();
+  // The next bytes start a request.
+  answering_ = true;
+  const QByteArray text = "Encryption is required: upgrade to TLS.\n";
+  const QByteArray answer =
+      "HTTP/1.1 426 Upgrade Required\r\nConnection: Upgrade\r\n"
+      "Upgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\nContent-Type: text/plain\r\nContent-Length: " +
+      QByteArray::number(text.size()) + "\r\n\r\n" + text;
+  if (!sendAll(client_, answer.constData(), answer.size())) return false;
+  return used >= size || fromClient(data + used, size - used);
+}
+
 bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
   reading_ = false;
   lingering_ = true;
@@ -986,6 +1066,7 @@ bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
 }
 
 bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
+  if (tunnel_) return sendAll(client_, data, size);
   if (holding_) return true;
   const char* end = data + size;
   while (data < end) {
@@ -995,8 +1076,12 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
       if (answer_.interim()) {
         // The interim 100 Continue goes on at once, a withheld answer's too (a scheduler that
         // never answers a document still asks for it); what follows it is the answer itself.
+        // 101 Switching Protocols: what follows, either way, is TLS.
+        tunnel_ = answer_.status() == 101;
+        if (tunnel_) ++proxy_.upgrades_;
         if (!sendAll(client_, answer_.head().constData(), answer_.head().size())) return false;
         answer_.next();
+        if (tunnel_) return sendAll(client_, data, end - data);
         continue;
       }
       // A server that leaves once it has the whole request, answering nothing.

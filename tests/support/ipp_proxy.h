@@ -5,7 +5,8 @@
 // client's bytes slowly, hold chosen requests (never passed on, never answered), withhold the
 // answer of a request it passed on, drop connections, freeze or reset one in the middle of a
 // document or let its link go down there, answer every request with an HTTP error of its own
-// or a request it passed on with an error of its own, and stop taking new ones. It
+// or a request it passed on with an error of its own, demand encryption as a server elsewhere
+// does (an upgrade to TLS passes on to the scheduler), and stop taking new ones. It
 // notes when it saw each request and counts the client's bytes it read, so a test can measure
 // from the request rather than from its own click, and compare a progress shown with what the
 // peer took.
@@ -154,6 +155,20 @@ class IppProxy {
   void requirePassword(const QByteArray& password);
   // How many requests were refused for want of the password.
   int passwordRefusals() const;
+  // From now on the server demands encryption, as a scheduler whose locations say "Encryption
+  // Required" does of a client on another machine: every request, IPP or a file's GET, on a
+  // connection not switched to TLS is answered by the proxy itself with "426 Upgrade Required"
+  // (Connection: Upgrade, Upgrade: TLS/1.2,TLS/1.1,TLS/1.0), and nothing of it reaches the
+  // scheduler; the connection then takes the next request. It answers as a server that reads a
+  // request whole before it looks at it: 100 Continue first when the client expects it, the 426
+  // once the body has come; so the demand is the request's answer, which comes after libcups
+  // stopped waiting for the interim one. Such requests are noted with httpStatus 426. false
+  // turns it off; passAll() does not.
+  void requireEncryption(bool require);
+  // Connections the scheduler switched to TLS (an upgrade asked with "Connection: Upgrade" and
+  // answered "101 Switching Protocols"): from the switch on, their bytes pass both ways
+  // untouched and unread, so their requests are neither seen nor held, slowed or answered.
+  int upgrades() const { return upgrades_; }
   // New connections are no longer taken. On TCP the listen queue is filled as well (with
   // connections of the proxy's own that are never taken), so a further connect() hangs
   // unanswered instead of being refused. On a local socket a full queue would make a connect
@@ -172,7 +187,8 @@ class IppProxy {
     bool held = false;      // never passed on
     bool withheld = false;  // passed on, its answer never forwarded
     bool dropped = false;   // its connection was closed instead
-    int httpStatus = 0;     // answered by the proxy with this HTTP error instead (answerHttpError)
+    int httpStatus = 0;     // answered by the proxy with this HTTP error instead (answerHttpError,
+                            // requireEncryption)
     std::chrono::steady_clock::time_point seenAt{};  // when its operation (or head) was read
   };
   std::vector<Request> requests() const;
@@ -224,6 +240,10 @@ class IppProxy {
   // The HTTP error a request of this operation (0 when not known yet) is answered with, and
   // notes it so; 0, and nothing noted, when none is set.
   int httpErrorFor(int operation);
+  // Whether a request on a connection not switched to TLS is refused (requireEncryption()).
+  bool encryptionRequired() const;
+  // Notes a request refused for want of encryption.
+  void noteUnencrypted(int operation);
   // Whether a request with this head needs the password it does not carry; one that carries it
   // loses the line that does.
   bool refusedForPassword(QByteArray& request, qsizetype headEnd);
@@ -253,6 +273,8 @@ class IppProxy {
   int httpError_ = 0;
   QByteArray password_;
   int passwordRefusals_ = 0;
+  bool encryptionRequired_ = false;
+  std::atomic<int> upgrades_{0};
   qint64 bodyCutAfter_ = 0;
   BodyCut bodyCut_ = BodyCut::Freeze;
   std::atomic<qint64> clientBytes_{0};
