@@ -275,6 +275,8 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
     list.defaultName = listedDestination(list, named);
     return list;
   }
+  // lp takes the user's file's first Default line, else the system's; one whose queue is not
+  // listed, where lp would refuse to print, is passed over.
   for (const QByteArrayList* defaults : {&userDefaults, &systemDefaults}) {
     for (const QByteArray& name : *defaults) {
       list.defaultName = listedDestination(list, name.constData());
