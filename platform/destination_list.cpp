@@ -5,7 +5,9 @@
 #include <cstring>
 #include <iterator>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace scheduler {
@@ -130,11 +132,27 @@ const char* environmentDefault() {
   return printer && std::strcmp(printer, "lp") != 0 ? printer : nullptr;
 }
 
+// An options file opened for reading when it is a regular file; none otherwise. A FIFO would
+// hold the read until someone wrote to it, and a link to a device such as /dev/zero would never
+// end, so the file is opened without waiting and looked at before a line is read.
+cups_file_t* openRegularFile(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  cups_file_t* file = nullptr;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    file = cupsFileOpenFd(fd, "r");
+  if (!file) ::close(fd);
+  return file;
+}
+
 // One options file's Dest and Default lines ("Dest queue[/instance] options"), added to what
-// the earlier ones saved; its Default line marks the default unless the environment named one.
-void readOptionsFile(const QByteArray& path, Dests& saved, bool named) {
-  cups_file_t* file = cupsFileOpen(path.constData(), "r");
-  if (!file) return;
+// the earlier ones saved. Returns the names its Default lines give, in order.
+QByteArrayList readOptionsFile(const QByteArray& path, Dests& saved) {
+  QByteArrayList defaults;
+  cups_file_t* file = openRegularFile(path);
+  if (!file) return defaults;
   char line[8192];
   char* rest = nullptr;
   int number = 0;
@@ -153,12 +171,10 @@ void readOptionsFile(const QByteArray& path, Dests& saved, bool named) {
     cups_dest_t* dest = saved.add(name, instance);
     if (!dest) break;
     dest->num_options = cupsParseOptions(rest, dest->num_options, &dest->options);
-    if (isDefault && !named) {
-      for (int i = 0; i < saved.count; ++i) saved.dests[i].is_default = 0;
-      dest->is_default = 1;
-    }
+    if (isDefault) defaults.append(instance ? QByteArray(name) + '/' + instance : QByteArray(name));
   }
   cupsFileClose(file);
+  return defaults;
 }
 
 QByteArray homeFolder() {
@@ -225,11 +241,11 @@ ipp_t* printersRequest() {
 PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
   Dests queues;
   readQueues(printers, queues);
-  const char* named = environmentDefault();
   Dests saved;
   const char* root = std::getenv("CUPS_SERVERROOT");
-  readOptionsFile(QByteArray(root ? root : "/etc/cups") + "/lpoptions", saved, named);
-  readOptionsFile(homeFolder() + "/.cups/lpoptions", saved, named);
+  const QByteArrayList systemDefaults =
+      readOptionsFile(QByteArray(root ? root : "/etc/cups") + "/lpoptions", saved);
+  const QByteArrayList userDefaults = readOptionsFile(homeFolder() + "/.cups/lpoptions", saved);
 
   PrinterList list;
   for (int q = 0; q < queues.count; ++q) {
@@ -249,27 +265,37 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
       if (s->instance) name += u'/' + QString::fromLocal8Bit(s->instance);
       list.names.append(name);
       list.traits[name] = traitsOf(entry);
-      if (s->is_default) list.defaultName = name;
       if (s->instance) list.savedOptions[name] = savedBeyond(entry, baseEntry);
       cupsFreeOptions(entry.num_options, entry.options);
     }
     cupsFreeOptions(baseEntry.num_options, baseEntry.options);
   }
   askScheduler = false;
-  if (named) {
-    list.defaultName = listedQueue(list, named);
-  } else if (!list.defaultName) {
-    askScheduler = true;
+  if (const char* named = environmentDefault()) {
+    list.defaultName = listedDestination(list, named);
+    return list;
   }
+  // lp takes the user's file's first Default line, else the system's; one whose queue is not
+  // listed, where lp would refuse to print, is passed over.
+  for (const QByteArrayList* defaults : {&userDefaults, &systemDefaults}) {
+    for (const QByteArray& name : *defaults) {
+      list.defaultName = listedDestination(list, name.constData());
+      if (list.defaultName) return list;
+    }
+  }
+  askScheduler = true;
   return list;
 }
 
-std::optional<QString> listedQueue(const PrinterList& list, const char* name) {
-  const QString queue = QString::fromLocal8Bit(name).section(u'/', 0, 0);
+std::optional<QString> listedDestination(const PrinterList& list, const char* name) {
+  const QString wanted = QString::fromLocal8Bit(name);
+  const QString queue = wanted.section(u'/', 0, 0);
+  std::optional<QString> found;
   for (const QString& listed : list.names) {
-    if (listed.compare(queue, Qt::CaseInsensitive) == 0) return listed;
+    if (listed.compare(wanted, Qt::CaseInsensitive) == 0) return listed;
+    if (!found && listed.compare(queue, Qt::CaseInsensitive) == 0) found = listed;
   }
-  return std::nullopt;
+  return found;
 }
 
 }  // namespace scheduler

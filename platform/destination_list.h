@@ -1,10 +1,12 @@
 #pragma once
-// The scheduler's destinations as every CUPS program lists them: its queues, from its answer to
-// a CUPS-Get-Printers request, with what the user saved of them, read from the options files
+// The scheduler's destinations as CUPS programs list them: its queues, from its answer to a
+// CUPS-Get-Printers request, with what the user saved of them, read from the options files
 // (the system's, "lpoptions" in CUPS_SERVERROOT, /etc/cups unless set; then the user's,
 // ~/.cups/lpoptions) through libcups's own readers of their lines and options. A saved instance
 // ("queue/instance") starts with its queue's options as saved so far; an entry whose queue the
-// scheduler does not list is left out. Nothing here asks the scheduler anything.
+// scheduler does not list is left out. Only regular files are read: a FIFO or a device in an
+// options file's place, which libcups would wait on or read for ever, counts as no file.
+// Nothing here asks the scheduler anything.
 
 #include "printers.h"
 
@@ -18,15 +20,17 @@ ipp_t* printersRequest();
 
 // The destinations of an answer to printersRequest() (the scheduler's "not found", no queues,
 // gives none), in name order, each queue followed by its saved instances, with what each takes
-// and the options each instance saves beyond its queue's. Its default is the user's: LPDEST,
-// else PRINTER unless "lp" (an instance there names its queue), else the options files' last
-// Default line; none where the one named is not listed. `askScheduler` is set when the
-// scheduler's own default decides: nobody named one, or the options files named one it does
-// not list.
+// and the options each instance saves beyond its queue's. Its default is the user's, as lp and
+// lpstat -d take it: LPDEST, else PRINTER unless "lp" (see listedDestination; none where it is
+// not listed); else the first Default line of the user's file, then of the system's. A Default
+// line whose queue is not listed is passed over, where lp would refuse to print. `askScheduler`
+// is set when the scheduler's own default decides: no default named, or every Default line
+// names a queue the scheduler does not list.
 PrinterList destinationList(ipp_t* printers, bool& askScheduler);
 
-// A name the scheduler gave for its default ("queue" or "queue/instance"): its queue, as
-// listed; none when not listed. CUPS names compare without case.
-std::optional<QString> listedQueue(const PrinterList& list, const char* name);
+// A destination's name ("queue" or "queue/instance") as listed; for an instance saved nowhere,
+// its queue, where lp prints it with no options saved; none when the queue is not listed
+// either. CUPS names compare without case.
+std::optional<QString> listedDestination(const PrinterList& list, const char* name);
 
 }  // namespace scheduler

@@ -398,7 +398,7 @@ PrinterList readDestinations(Watch& watch) {
   if (!askScheduler || list.names.isEmpty()) return list;
   ipp_t* answer = question.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
   ipp_attribute_t* name = ippFindAttribute(answer, "printer-name", IPP_TAG_NAME);
-  if (name) list.defaultName = listedQueue(list, ippGetString(name, 0, nullptr));
+  if (name) list.defaultName = listedDestination(list, ippGetString(name, 0, nullptr));
   ippDelete(answer);
   // Not "no default": no answer. Nothing may be chosen on this read, where a printer chosen by
   // its place in the list would print where nobody asked.

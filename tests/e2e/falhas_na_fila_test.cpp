@@ -340,9 +340,12 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
     QByteArray lpdest;  // the user's default, where one is named
     QString padrao;
   } casos[] = {
-      // Named with an instance nobody saved: the list marks nothing, and the name the
-      // default is asked for is "queue/instance", whose queue is the default.
+      // Named with an instance nobody saved: its queue is the default, which lp prints on
+      // with no options saved.
       {"the user's default an instance not saved", {}, "etiquetas-nova/nenhuma", nova},
+      // Saved: lpstat -d names the instance, and lp sends its options.
+      {"the user's default a saved instance", "Dest etiquetas-nova/grande copies=2\n",
+       "etiquetas-nova/grande", nova + QStringLiteral("/grande")},
       {"no saved options", {}, {}, kPdf},
       {"the options file's Default line an instance",
        "Default etiquetas-nova/grande copies=2\n",
@@ -350,6 +353,11 @@ TEST_F(FalhaNaFila, PadraoDoSistemaEscolhidoAoIniciar) {
        nova + QStringLiteral("/grande")},
       // Not listed: the scheduler's own default decides.
       {"the options file's Default line a queue not listed", "Default sumida\n", {}, kPdf},
+      // Passed over: an earlier Default line that is listed stays the default.
+      {"a Default line not listed after one listed",
+       "Default etiquetas-nova\nDefault sumida\n",
+       {},
+       nova},
       {"an instance of the default saved, no Default line",
        "Dest etiquetas-pdf/grande page-ranges=1-2\n",
        {},

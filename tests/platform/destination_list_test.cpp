@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <initializer_list>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,11 @@ class Ambiente {
   }
   Ambiente(const Ambiente&) = delete;
   Ambiente& operator=(const Ambiente&) = delete;
+
+  // Where the user's options file is.
+  QByteArray usuario() const {
+    return QFile::encodeName(pasta_.filePath(QStringLiteral("home/.cups/lpoptions")));
+  }
 
  private:
   void escreve(const QString& nome, const QByteArray& texto) {
@@ -119,9 +130,11 @@ TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
   EXPECT_TRUE(pergunta);
 }
 
-// The user's default: LPDEST, else PRINTER unless "lp" (an instance there names its queue),
-// else the options files' last Default line; one not listed is none, and only a Default line
-// not listed leaves it to the scheduler.
+// The user's default as lp and lpstat -d take it: LPDEST, else PRINTER unless "lp" (an
+// instance saved of a queue is itself the default; one saved nowhere names its queue), else
+// the first Default line of the user's file, then of the system's; one not listed is none,
+// a Default line not listed is passed over, and only where no Default line is listed does
+// the scheduler's default decide. Keywords and names without case, as libcups reads them.
 TEST(ListaDeDestinos, PadraoDoUsuario) {
   const struct {
     const char* caso;
@@ -137,8 +150,26 @@ TEST(ListaDeDestinos, PadraoDoUsuario) {
       {"the system's Default line", "Default zebra\n", "Dest meio/grande\n", nullptr, nullptr,
        "zebra", false},
       {"a Default line not listed", "", "Default sumida\n", nullptr, nullptr, std::nullopt, true},
-      {"LPDEST over the Default line, an instance of a queue", "", "Default meio\n",
+      {"LPDEST over the Default line, an instance saved nowhere", "", "Default meio\n",
        "zebra/qualquer", nullptr, "zebra", false},
+      // lpstat -d names the instance, and lp sends its options.
+      {"PRINTER a saved instance", "", "Dest zebra/largo copies=2\n", nullptr, "zebra/largo",
+       "zebra/largo", false},
+      {"LPDEST a saved instance, without case", "Dest zebra/largo copies=2\n", "", "ZEBRA/Largo",
+       nullptr, "zebra/largo", false},
+      // lp takes a file's first Default line, the user's file before the system's.
+      {"the first Default line", "Default Alfa\n", "Default zebra\nDefault meio\n", nullptr,
+       nullptr, "zebra", false},
+      {"a Default line not listed after one listed", "", "Default meio/grande\nDefault sumida\n",
+       nullptr, nullptr, "meio/grande", false},
+      {"a Default line not listed before one listed", "", "Default sumida\nDefault meio\n", nullptr,
+       nullptr, "meio", false},
+      {"the user's Default line not listed, the system's listed", "Default zebra\n",
+       "Default sumida\n", nullptr, nullptr, "zebra", false},
+      {"keywords without case", "DEFAULT zebra\n", "dEsT meio/grande copies=2\ndefault Alfa\n",
+       nullptr, nullptr, "Alfa", false},
+      {"a Dest keyword without case saves the instance LPDEST names", "",
+       "DEST meio/grande copies=2\n", "meio/grande", nullptr, "meio/grande", false},
       {"LPDEST without case", "", "", "ALFA", nullptr, "Alfa", false},
       {"LPDEST not listed", "", "Default meio\n", "sumida", nullptr, std::nullopt, false},
       {"PRINTER", "", "Default meio\n", nullptr, "zebra", "zebra", false},
@@ -151,6 +182,41 @@ TEST(ListaDeDestinos, PadraoDoUsuario) {
     const PrinterList l = lista(pergunta);
     EXPECT_EQ(l.defaultName, caso.padrao);
     EXPECT_EQ(pergunta, caso.pergunta);
+  }
+}
+
+// Only regular options files are read: a FIFO or a link to a device in the user's file's
+// place, which a reader would wait on or read for ever, is passed over, and the list comes at
+// once with what the system's file says.
+TEST(ListaDeDestinos, SoArquivosComunsSaoLidos) {
+  const struct {
+    const char* caso;
+    std::function<int(const char*)> poe;  // puts it in the user's file's place
+  } casos[] = {
+      {"a FIFO", [](const char* p) { return ::mkfifo(p, 0600); }},
+      {"a link to /dev/zero", [](const char* p) { return ::symlink("/dev/zero", p); }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const Ambiente ambiente("Default zebra\nDest meio/grande copies=2\n", "");
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(ambiente.usuario())));
+    ASSERT_EQ(caso.poe(ambiente.usuario().constData()), 0);
+    auto leitura = std::async(std::launch::async, [] {
+      bool pergunta = true;
+      PrinterList l = lista(pergunta);
+      return std::make_pair(l, pergunta);
+    });
+    if (leitura.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // A read that never ends cannot be stopped: it is left to the process's end.
+      static auto* presas = new std::vector<decltype(leitura)>;
+      presas->push_back(std::move(leitura));
+      ADD_FAILURE() << "the list read is still reading the user's file";
+      continue;
+    }
+    const auto [l, pergunta] = leitura.get();
+    EXPECT_TRUE(l.names.contains(QStringLiteral("meio/grande")));
+    EXPECT_EQ(l.defaultName, QStringLiteral("zebra"));
+    EXPECT_FALSE(pergunta);
   }
 }
 
