@@ -68,6 +68,16 @@ bool sendAll(int fd, const char* data, qsizetype size) {
 
 const char* reasonPhrase(int status) {
   switch (status) {
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
     case 400:
       return "Bad Request";
     case 401:
@@ -135,6 +145,19 @@ class AnswerFraming {
   const QByteArray& head() const { return head_; }
   bool interim() const { return status_ >= 100 && status_ < 200; }
 
+  // A request's body follows this head instead: framed by its length, chunked, or none.
+  void startRequest(const QByteArray& head) {
+    *this = AnswerFraming();
+    head_ = head;
+    headDone_ = true;
+    request_ = true;
+    readHead();
+    if (body_ == Body::UntilClose) {
+      body_ = Body::None;
+      ended_ = true;
+    }
+  }
+
   // Takes up to `size` bytes of the body; returns how many belong to it, fewer only when the
   // answer ends.
   qsizetype takeBody(const char* data, qsizetype size) {
@@ -177,7 +200,8 @@ class AnswerFraming {
   enum class Chunk { SizeLine, Data, DataEnd, Trailer };
 
   void readHead() {
-    status_ = head_.mid(9, 3).toInt();
+    // A request's line has no status.
+    status_ = request_ ? 0 : head_.mid(9, 3).toInt();
     const QByteArray lower = head_.toLower();
     const qsizetype length = lower.indexOf("\r\ncontent-length:");
     const qsizetype encoding = lower.indexOf("\r\ntransfer-encoding:");
@@ -198,6 +222,7 @@ class AnswerFraming {
 
   QByteArray head_;
   bool headDone_ = false;
+  bool request_ = false;
   int status_ = 0;
   Body body_ = Body::None;
   Chunk chunk_ = Chunk::SizeLine;
@@ -235,6 +260,12 @@ class IppProxy::Connection {
   // Cuts the connection if its request's body read so far is due; false once it is to end.
   bool cutIfDue();
   bool fromServer(const char* data, qsizetype size);
+  // The start of the scheduler's answer, its head read whole; false once the connection is to
+  // end.
+  bool answerBegins();
+  // Refuses the request being read for want of a password; one to be refused once read whole
+  // first takes these bytes of it (nothing goes on) and is refused once its end came.
+  bool refuseForPassword(const char* data, qsizetype size);
   // Sends answer bytes to the client, in pieces when trickling.
   bool toClient(const char* data, qsizetype size, bool head = false);
   // Sends body bytes, pausing at the set point of the body.
@@ -265,7 +296,12 @@ class IppProxy::Connection {
   int statusNext_ = 0;  // the status the answer to the request passed on is to get; 0: its own
   int status_ = 0;      // the same, for the answer going to the client now
   QByteArray ownNext_;  // the proxy's answer in place of the scheduler's next one; none if empty
-  bool replacing_ = false;  // the scheduler's answer now is dropped, the proxy's went instead
+  bool replacing_ = false;       // the scheduler's answer now is dropped, the proxy's went instead
+  qint64 cutBodyNext_ = -1;      // the body bytes the answer to the request passed on may have
+  qsizetype stopHeadNext_ = -1;  // the head bytes it may have, then it freezes
+  qint64 cutBody_ = -1;          // the same, for the answer going to the client now
+  bool refusing_ = false;        // a request is read to its end, to be refused for a password
+  AnswerFraming refused_;        // that request's body
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -427,6 +463,8 @@ void IppProxy::passAll() {
     statusOperation_ = -1;
     httpError_ = 0;
     bodyCutAfter_ = 0;
+    bodyCuts_ = {};
+    headStops_ = {};
     pacing_ = Pacing();
   }
   readRequestsAt(0);
@@ -522,9 +560,10 @@ void IppProxy::answerHttpError(int httpStatus) {
   httpError_ = std::max(httpStatus, 0);
 }
 
-void IppProxy::requirePassword(const QByteArray& password) {
+void IppProxy::requirePassword(const QByteArray& password, bool onceRead) {
   const std::lock_guard lock(mutex_);
   password_ = password;
+  passwordOnceRead_ = onceRead;
 }
 
 int IppProxy::passwordRefusals() const {
@@ -532,8 +571,9 @@ int IppProxy::passwordRefusals() const {
   return passwordRefusals_;
 }
 
-bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd) {
+bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd, bool& onceRead) {
   const std::lock_guard lock(mutex_);
+  onceRead = passwordOnceRead_;
   if (password_.isEmpty() || !request.startsWith("POST /printers/")) return false;
   const QList<QByteArray> lines = request.left(headEnd).split('\n');
   for (const QByteArray& line : lines) {
@@ -559,6 +599,22 @@ int IppProxy::httpErrorFor(int operation) {
   seen_.push_back(seen);
   requestSeen_.notify_all();
   return httpError_;
+}
+
+void IppProxy::cutAnswer(int operation, qint64 bodyBytes, int count) {
+  const std::lock_guard lock(mutex_);
+  bodyCuts_ = {operation, count, std::max<qint64>(bodyBytes, 0)};
+}
+
+void IppProxy::stopInHead(int operation, qsizetype headBytes, int count) {
+  const std::lock_guard lock(mutex_);
+  headStops_ = {operation, count, std::max<qsizetype>(headBytes, 0)};
+}
+
+qint64 IppProxy::AnswerCut::claim(int requestOperation) {
+  if (count == 0 || (operation != kAnyOperation && operation != requestOperation)) return -1;
+  if (count > 0) --count;
+  return at;
 }
 
 void IppProxy::answerStatus(int operation, int status) {
@@ -624,6 +680,8 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
       statusOperation_ = -1;
       decision.answerStatus = statusValue_;
     }
+    decision.cutBodyAt = bodyCuts_.claim(operation);
+    decision.stopHeadAt = headStops_.claim(operation);
     if (closeAfter_ > 0 && --closeAfter_ == 0) decision.closeAfterAnswer = true;
     if (closeEachAfter_ > 0 && onConnection >= closeEachAfter_) decision.closeAfterAnswer = true;
   }
@@ -851,6 +909,7 @@ bool IppProxy::Connection::cutIfDue() {
 
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   if (holding_ || lingering_) return true;
+  if (refusing_) return refuseForPassword(data, size);
   QByteArray bytes(data, size);
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
@@ -877,10 +936,19 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
-    if (proxy_.refusedForPassword(request_, headEnd)) {
-      return answerAndClose(
-          "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
-          "Content-Length: 0\r\nConnection: close\r\n\r\n");
+    bool onceRead = false;
+    if (proxy_.refusedForPassword(request_, headEnd, onceRead)) {
+      if (!onceRead) return refuseForPassword(nullptr, 0);
+      refusing_ = true;
+      reading_ = false;
+      refused_.startRequest(request_.left(headEnd + 4));
+      // As a server that reads a body before looking at the login: it asks for the body.
+      if (request_.left(headEnd).toLower().contains("expect: 100-continue") &&
+          !sendAll(client_, "HTTP/1.1 100 Continue\r\n\r\n", 25))
+        return false;
+      const QByteArray body = request_.mid(headEnd + 4);
+      request_.clear();
+      return refuseForPassword(body.constData(), body.size());
     }
     // The password's line may have gone.
     headEnd = request_.indexOf("\r\n\r\n");
@@ -920,6 +988,8 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   ++requests_;
   closeAfterAnswer_ = closeAfterAnswer_ || decision.closeAfterAnswer;
   statusNext_ = decision.answerStatus;
+  cutBodyNext_ = decision.cutBodyAt;
+  stopHeadNext_ = decision.stopHeadAt;
   if (decision.answerOnceRead) ownNext_ = ownAnswer(at, decision);
   const qsizetype from = headSent_ ? headEnd + 4 : 0;
   const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
@@ -969,9 +1039,24 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
   answered = status > 0;
   if (!answered) return true;
   const QByteArray text = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';
+  // A web server that moved: the same path elsewhere.
+  const QByteArray path = request_.left(request_.indexOf("\r\n")).split(' ').value(1, "/");
+  const QByteArray location =
+      status >= 300 && status < 400 ? "Location: http://localhost:8631" + path + "\r\n" : "";
   return answerAndClose("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
-                        "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        "\r\n" + location + "Content-Type: text/plain\r\nContent-Length: " +
                         QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
+}
+
+bool IppProxy::Connection::refuseForPassword(const char* data, qsizetype size) {
+  if (refusing_) {
+    refused_.takeBody(data, size);
+    if (!refused_.ended()) return true;
+    refusing_ = false;
+  }
+  return answerAndClose(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+      "Content-Length: 0\r\nConnection: close\r\n\r\n");
 }
 
 bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
@@ -999,28 +1084,14 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         answer_.next();
         continue;
       }
-      // A server that leaves once it has the whole request, answering nothing.
-      if (withholding_ && closeWithheld_) return false;
-      // The start of an answer: held back as a slow scheduler would.
-      pacing_ = proxy_.pacing();
-      firstPiece_ = true;
-      bodySent_ = 0;
-      pausedInBody_ = false;
-      answering_ = true;
-      status_ = std::exchange(statusNext_, 0);
-      if (!ownNext_.isEmpty()) {
-        // The scheduler has read the whole request: the proxy's answer goes in place of its own.
-        replacing_ = true;
-        const QByteArray own = std::exchange(ownNext_, {});
-        if (!withholding_ && !sendAll(client_, own.constData(), own.size())) return false;
-      }
-      if (!withholding_ && !replacing_) {
-        if (!proxy_.rest(pacing_.delayMs)) return false;
-        if (!toClient(answer_.head().constData(), answer_.head().size(), true)) return false;
-        if (pacing_.afterHeadMs > 0 && !proxy_.rest(pacing_.afterHeadMs)) return false;
-      }
+      if (!answerBegins()) return false;
+      // Its head went on only in part: nothing more goes either way.
+      if (frozen_) return true;
     } else {
-      const qsizetype body = answer_.takeBody(data, end - data);
+      qsizetype body = answer_.takeBody(data, end - data);
+      // Past the cut nothing goes on: the connection ends there.
+      const bool cut = cutBody_ >= 0 && !withholding_ && !replacing_ && bodySent_ + body > cutBody_;
+      if (cut) body = static_cast<qsizetype>(cutBody_ - bodySent_);
       // The IPP status is the body's third and fourth bytes.
       QByteArray patched;
       const char* out = data;
@@ -1033,6 +1104,7 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         out = patched.constData();
       }
       if (!withholding_ && !replacing_ && !bodyToClient(out, body)) return false;
+      if (cut) return false;
       data += body;
     }
     if (answer_.headDone() && answer_.ended()) {
@@ -1043,6 +1115,35 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
     }
   }
   return true;
+}
+
+bool IppProxy::Connection::answerBegins() {
+  // A server that leaves once it has the whole request, answering nothing.
+  if (withholding_ && closeWithheld_) return false;
+  // The start of an answer: held back as a slow scheduler would.
+  pacing_ = proxy_.pacing();
+  firstPiece_ = true;
+  bodySent_ = 0;
+  pausedInBody_ = false;
+  answering_ = true;
+  status_ = std::exchange(statusNext_, 0);
+  cutBody_ = std::exchange(cutBodyNext_, -1);
+  const qsizetype stopHead = std::exchange(stopHeadNext_, -1);
+  if (!ownNext_.isEmpty()) {
+    // The scheduler has read the whole request: the proxy's answer goes in place of its own.
+    replacing_ = true;
+    const QByteArray own = std::exchange(ownNext_, {});
+    if (!withholding_ && !sendAll(client_, own.constData(), own.size())) return false;
+  }
+  if (withholding_ || replacing_) return true;
+  if (!proxy_.rest(pacing_.delayMs)) return false;
+  const QByteArray& head = answer_.head();
+  if (stopHead >= 0) {
+    frozen_ = true;
+    return toClient(head.constData(), std::min(stopHead, head.size()), true);
+  }
+  if (!toClient(head.constData(), head.size(), true)) return false;
+  return pacing_.afterHeadMs <= 0 || proxy_.rest(pacing_.afterHeadMs);
 }
 
 bool IppProxy::Connection::bodyToClient(const char* data, qsizetype size) {
