@@ -359,7 +359,7 @@ IppProxy::~IppProxy() {
     }
   }
   if (acceptor_.joinable()) acceptor_.join();
-  for (std::thread& relay : relays_) relay.join();
+  for (Relay& relay : relays_) relay.thread.join();
   closeFillers();
   if (listen_ >= 0) ::close(listen_);
   for (const int fd : {wake_[0], wake_[1], nudge_[0], nudge_[1]}) {
@@ -790,11 +790,21 @@ void IppProxy::acceptLoop() {
       ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     }
     ++connections_;
-    relays_.emplace_back([this, client] { relay(client); });
+    relays_.remove_if([](Relay& done) {
+      if (!done.ended) return false;
+      done.thread.join();
+      return true;
+    });
+    Relay& added = relays_.emplace_back();
+    added.thread = std::thread([this, client, &added] { relay(client, added.ended); });
   }
 }
 
-void IppProxy::relay(int client) {
+void IppProxy::relay(int client, std::atomic<bool>& ended) {
+  const struct Ends {
+    std::atomic<bool>& ended;
+    ~Ends() { ended = true; }
+  } ends{ended};
   sockaddr_un where{};
   const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (server < 0 || !address(upstream_, where) ||

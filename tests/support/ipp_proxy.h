@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -251,7 +252,7 @@ class IppProxy {
   explicit IppProxy(const QString& upstreamPath);
   void start();
   void acceptLoop();
-  void relay(int client);
+  void relay(int client, std::atomic<bool>& ended);
   // What becomes of a request of this operation, the `onConnection`-th on its connection;
   // notes it.
   Decision decide(int operation, int onConnection);
@@ -326,7 +327,14 @@ class IppProxy {
   std::vector<Request> seen_;
   mutable std::condition_variable requestSeen_;
   std::thread acceptor_;
-  std::vector<std::thread> relays_;
+  // One thread a connection; those whose connection ended are joined as new ones come, so that
+  // a client that connects again and again, thousands of times, does not run the process out of
+  // threads.
+  struct Relay {
+    std::thread thread;
+    std::atomic<bool> ended{false};
+  };
+  std::list<Relay> relays_;
 };
 
 }  // namespace testtools
