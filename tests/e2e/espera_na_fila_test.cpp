@@ -262,21 +262,36 @@ QWidget* janela_de_senha() {
 // operator types the password two seconds later, as a person does, past the bound, and presses
 // Return: the job prints, on a print server that takes the connection that follows a second
 // late too (its queue of connections full meanwhile), the bound 1.5 s there: the time the
-// operator took is no silence of the server's. Escape there instead: the operator is told the
-// password was not given, and nothing prints. Meanwhile the wait's window never covers the
-// password window, and the pointer over it is the usual one, not the wait's.
+// operator took is no silence of the server's; and on one that asks for it only once it has the
+// whole request, whose refusal is the program's to send the request again for, not libcups's
+// (which does so only for a refusal that comes before the body). Escape there instead: the
+// operator is told the password was not given, and nothing prints. Meanwhile the wait's window
+// never covers the password window, and the pointer over it is the usual one, not the wait's.
 TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
   const struct {
     const char* caso;
     QByteArray digitada;  // empty: Escape
     bool conexaoTardia;
+    bool depoisDoPedido;  // asked for only once the server has the request whole
     QStringList avisos;
     int impressos;  // jobs it prints
   } casos[] = {
-      {"typed after two seconds", "segredo", false, {}, 1},
-      {"typed after two seconds, the next connection taken a second late", "segredo", true, {}, 1},
+      {"typed after two seconds", "segredo", false, false, {}, 1},
+      {"typed after two seconds, the next connection taken a second late",
+       "segredo",
+       true,
+       false,
+       {},
+       1},
+      {"typed after two seconds, asked for once the server has the whole request",
+       "segredo",
+       false,
+       true,
+       {},
+       1},
       {"Escape",
        {},
+       false,
        false,
        {"Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
         "pediu uma senha que não foi dada."},
@@ -288,7 +303,7 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
     if (caso.conexaoTardia) scheduler::setAnswerTime(std::chrono::milliseconds(1500));
     const int antes = vivos();
     auto& proxy = caso.conexaoTardia ? por_proxy_na_rede() : por_proxy();
-    proxy.requirePassword("segredo");
+    proxy.requirePassword("segredo", caso.depoisDoPedido);
     QElapsedTimer desde;
     bool respondida = false;
     bool coberta = false;
@@ -425,9 +440,13 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   }
 }
 
-// A web server that answers every request with an HTTP error is no print service answering
-// "no printers": the click says the print service is not working, and the list stays.
+// A web server that answers every request with an HTTP error, or a redirection elsewhere, is no
+// print service answering "no printers": the click says the print service is not working, in
+// the HTTP words, within the bound of its first request (no wait for a silence), having sent
+// its one question's request twice at most; the list stays.
 TEST_F(EsperaNaFila, ErroHttpEmTodosOsPedidosNaoENenhumaImpressora) {
+  // Long enough that "within it" holds on a loaded machine.
+  constexpr auto kLimite = std::chrono::milliseconds(3000);
   const struct {
     int http;
     const char* aviso;
@@ -438,15 +457,25 @@ TEST_F(EsperaNaFila, ErroHttpEmTodosOsPedidosNaoENenhumaImpressora) {
       {400,
        "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
        "não está funcionando (HTTP 400 Bad Request)."},
+      {302,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 302 Found)."},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.http);
-    por_proxy().answerHttpError(caso.http);
+    scheduler::setAnswerTime(kLimite);
+    auto& proxy = por_proxy();
+    proxy.answerHttpError(caso.http);
     mensagens_.clear();
+    const auto clique = std::chrono::steady_clock::now();
     imprime();
+    EXPECT_LT(ms_desde(inicio_da_espera(clique)), kLimite.count());
     um_aviso(QString::fromUtf8(caso.aviso));
     EXPECT_EQ(lista_de_impressoras(), (QStringList{kPdf, kRaw}));
+    // The click's one question, the list read.
+    EXPECT_LE(proxy.requests().size(), 2u);
+    scheduler::setAnswerTime(kResposta);
     sem_proxy();
   }
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));

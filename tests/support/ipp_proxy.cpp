@@ -68,6 +68,16 @@ bool sendAll(int fd, const char* data, qsizetype size) {
 
 const char* reasonPhrase(int status) {
   switch (status) {
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
     case 400:
       return "Bad Request";
     case 401:
@@ -118,9 +128,7 @@ class AnswerFraming {
   // The body of the request whose head (with its blank line) this is.
   static AnswerFraming ofRequest(const QByteArray& head) {
     AnswerFraming framing;
-    framing.head_ = head;
-    framing.headDone_ = true;
-    framing.readHead(true);
+    framing.startRequest(head);
     return framing;
   }
 
@@ -145,6 +153,15 @@ class AnswerFraming {
   const QByteArray& head() const { return head_; }
   bool interim() const { return status_ >= 100 && status_ < 200; }
   int status() const { return status_; }
+
+  // A request's body follows this head instead: framed by its length, chunked, or none.
+  void startRequest(const QByteArray& head) {
+    *this = AnswerFraming();
+    head_ = head;
+    headDone_ = true;
+    request_ = true;
+    readHead();
+  }
 
   // Takes up to `size` bytes of the body; returns how many belong to it, fewer only when the
   // answer ends.
@@ -187,8 +204,9 @@ class AnswerFraming {
   enum class Body { None, Length, Chunked, UntilClose };
   enum class Chunk { SizeLine, Data, DataEnd, Trailer };
 
-  void readHead(bool request = false) {
-    status_ = request ? 0 : head_.mid(9, 3).toInt();
+  void readHead() {
+    // A request's line has no status.
+    status_ = request_ ? 0 : head_.mid(9, 3).toInt();
     const QByteArray lower = head_.toLower();
     const qsizetype length = lower.indexOf("\r\ncontent-length:");
     const qsizetype encoding = lower.indexOf("\r\ntransfer-encoding:");
@@ -203,13 +221,14 @@ class AnswerFraming {
       left_ = lower.mid(from, lower.indexOf("\r\n", from) - from).trimmed().toLongLong();
     } else {
       // A request without either has no body; an answer ends with its connection.
-      body_ = request ? Body::None : Body::UntilClose;
+      body_ = request_ ? Body::None : Body::UntilClose;
     }
     ended_ = body_ == Body::None || (body_ == Body::Length && left_ <= 0);
   }
 
   QByteArray head_;
   bool headDone_ = false;
+  bool request_ = false;
   int status_ = 0;
   Body body_ = Body::None;
   Chunk chunk_ = Chunk::SizeLine;
@@ -252,6 +271,12 @@ class IppProxy::Connection {
   // Cuts the connection if its request's body read so far is due; false once it is to end.
   bool cutIfDue();
   bool fromServer(const char* data, qsizetype size);
+  // The start of the scheduler's answer, its head read whole; false once the connection is to
+  // end.
+  bool answerBegins();
+  // Refuses the request being read for want of a password; one to be refused once read whole
+  // first takes these bytes of it (nothing goes on) and is refused once its end came.
+  bool refuseForPassword(const char* data, qsizetype size);
   // Sends answer bytes to the client, in pieces when trickling.
   bool toClient(const char* data, qsizetype size, bool head = false);
   // Sends body bytes, pausing at the set point of the body.
@@ -282,10 +307,15 @@ class IppProxy::Connection {
   int statusNext_ = 0;  // the status the answer to the request passed on is to get; 0: its own
   int status_ = 0;      // the same, for the answer going to the client now
   QByteArray ownNext_;  // the proxy's answer in place of the scheduler's next one; none if empty
-  bool replacing_ = false;  // the scheduler's answer now is dropped, the proxy's went instead
-  bool tunnel_ = false;     // switched to TLS: bytes pass both ways untouched
-  bool refusing_ = false;   // a request refused for want of encryption is being read
-  AnswerFraming refused_;   // its body
+  bool replacing_ = false;       // the scheduler's answer now is dropped, the proxy's went instead
+  qint64 cutBodyNext_ = -1;      // the body bytes the answer to the request passed on may have
+  qsizetype stopHeadNext_ = -1;  // the head bytes it may have, then it freezes
+  qint64 cutBody_ = -1;          // the same, for the answer going to the client now
+  bool refusing_ = false;        // a request is read to its end, to be refused for a password
+  AnswerFraming refused_;        // that request's body
+  bool tunnel_ = false;          // switched to TLS: bytes pass both ways untouched
+  bool unencrypted_ = false;     // a request refused for want of encryption is being read
+  AnswerFraming unencryptedBody_;  // its body
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -343,7 +373,7 @@ IppProxy::~IppProxy() {
     }
   }
   if (acceptor_.joinable()) acceptor_.join();
-  for (std::thread& relay : relays_) relay.join();
+  for (Relay& relay : relays_) relay.thread.join();
   closeFillers();
   if (listen_ >= 0) ::close(listen_);
   for (const int fd : {wake_[0], wake_[1], nudge_[0], nudge_[1]}) {
@@ -447,6 +477,8 @@ void IppProxy::passAll() {
     statusOperation_ = -1;
     httpError_ = 0;
     bodyCutAfter_ = 0;
+    bodyCuts_ = {};
+    headStops_ = {};
     pacing_ = Pacing();
   }
   readRequestsAt(0);
@@ -542,9 +574,10 @@ void IppProxy::answerHttpError(int httpStatus) {
   httpError_ = std::max(httpStatus, 0);
 }
 
-void IppProxy::requirePassword(const QByteArray& password) {
+void IppProxy::requirePassword(const QByteArray& password, bool onceRead) {
   const std::lock_guard lock(mutex_);
   password_ = password;
+  passwordOnceRead_ = onceRead;
 }
 
 int IppProxy::passwordRefusals() const {
@@ -571,8 +604,9 @@ void IppProxy::noteUnencrypted(int operation) {
   requestSeen_.notify_all();
 }
 
-bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd) {
+bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd, bool& onceRead) {
   const std::lock_guard lock(mutex_);
+  onceRead = passwordOnceRead_;
   if (password_.isEmpty() || !request.startsWith("POST /printers/")) return false;
   const QList<QByteArray> lines = request.left(headEnd).split('\n');
   for (const QByteArray& line : lines) {
@@ -598,6 +632,22 @@ int IppProxy::httpErrorFor(int operation) {
   seen_.push_back(seen);
   requestSeen_.notify_all();
   return httpError_;
+}
+
+void IppProxy::cutAnswer(int operation, qint64 bodyBytes, int count) {
+  const std::lock_guard lock(mutex_);
+  bodyCuts_ = {operation, count, std::max<qint64>(bodyBytes, 0)};
+}
+
+void IppProxy::stopInHead(int operation, qsizetype headBytes, int count) {
+  const std::lock_guard lock(mutex_);
+  headStops_ = {operation, count, std::max<qsizetype>(headBytes, 0)};
+}
+
+qint64 IppProxy::AnswerCut::claim(int requestOperation) {
+  if (count == 0 || (operation != kAnyOperation && operation != requestOperation)) return -1;
+  if (count > 0) --count;
+  return at;
 }
 
 void IppProxy::answerStatus(int operation, int status) {
@@ -663,6 +713,8 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
       statusOperation_ = -1;
       decision.answerStatus = statusValue_;
     }
+    decision.cutBodyAt = bodyCuts_.claim(operation);
+    decision.stopHeadAt = headStops_.claim(operation);
     if (closeAfter_ > 0 && --closeAfter_ == 0) decision.closeAfterAnswer = true;
     if (closeEachAfter_ > 0 && onConnection >= closeEachAfter_) decision.closeAfterAnswer = true;
   }
@@ -771,11 +823,21 @@ void IppProxy::acceptLoop() {
       ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     }
     ++connections_;
-    relays_.emplace_back([this, client] { relay(client); });
+    relays_.remove_if([](Relay& done) {
+      if (!done.ended) return false;
+      done.thread.join();
+      return true;
+    });
+    Relay& added = relays_.emplace_back();
+    added.thread = std::thread([this, client, &added] { relay(client, added.ended); });
   }
 }
 
-void IppProxy::relay(int client) {
+void IppProxy::relay(int client, std::atomic<bool>& ended) {
+  const struct Ends {
+    std::atomic<bool>& ended;
+    ~Ends() { ended = true; }
+  } ends{ended};
   sockaddr_un where{};
   const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (server < 0 || !address(upstream_, where) ||
@@ -891,7 +953,8 @@ bool IppProxy::Connection::cutIfDue() {
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   if (tunnel_) return sendAll(server_, data, size);
   if (holding_ || lingering_) return true;
-  if (refusing_) return refusedBody(data, size);
+  if (unencrypted_) return refusedBody(data, size);
+  if (refusing_) return refuseForPassword(data, size);
   QByteArray bytes(data, size);
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
@@ -919,10 +982,19 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
-    if (proxy_.refusedForPassword(request_, headEnd)) {
-      return answerAndClose(
-          "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
-          "Content-Length: 0\r\nConnection: close\r\n\r\n");
+    bool onceRead = false;
+    if (proxy_.refusedForPassword(request_, headEnd, onceRead)) {
+      if (!onceRead) return refuseForPassword(nullptr, 0);
+      refusing_ = true;
+      reading_ = false;
+      refused_.startRequest(request_.left(headEnd + 4));
+      // As a server that reads a body before looking at the login: it asks for the body.
+      if (request_.left(headEnd).toLower().contains("expect: 100-continue") &&
+          !sendAll(client_, "HTTP/1.1 100 Continue\r\n\r\n", 25))
+        return false;
+      const QByteArray body = request_.mid(headEnd + 4);
+      request_.clear();
+      return refuseForPassword(body.constData(), body.size());
     }
     // The password's line may have gone.
     headEnd = request_.indexOf("\r\n\r\n");
@@ -962,6 +1034,8 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   ++requests_;
   closeAfterAnswer_ = closeAfterAnswer_ || decision.closeAfterAnswer;
   statusNext_ = decision.answerStatus;
+  cutBodyNext_ = decision.cutBodyAt;
+  stopHeadNext_ = decision.stopHeadAt;
   if (decision.answerOnceRead) ownNext_ = ownAnswer(at, decision);
   const qsizetype from = headSent_ ? headEnd + 4 : 0;
   const bool sent = sendAll(server_, request_.constData() + from, request_.size() - from);
@@ -1011,15 +1085,19 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
   answered = status > 0;
   if (!answered) return true;
   const QByteArray text = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';
+  // A web server that moved: the same path elsewhere.
+  const QByteArray path = request_.left(request_.indexOf("\r\n")).split(' ').value(1, "/");
+  const QByteArray location =
+      status >= 300 && status < 400 ? "Location: http://localhost:8631" + path + "\r\n" : "";
   return answerAndClose("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
-                        "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        "\r\n" + location + "Content-Type: text/plain\r\nContent-Length: " +
                         QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
 }
 
 bool IppProxy::Connection::refuseUnencrypted(qsizetype headEnd) {
   reading_ = false;
-  refusing_ = true;
-  refused_ = AnswerFraming::ofRequest(request_.left(headEnd + 4));
+  unencrypted_ = true;
+  unencryptedBody_ = AnswerFraming::ofRequest(request_.left(headEnd + 4));
   const QByteArray body = request_.mid(headEnd + 4);
   request_.truncate(headEnd + 4);
   if (request_.toLower().contains("expect: 100-continue")) {
@@ -1032,8 +1110,8 @@ bool IppProxy::Connection::refuseUnencrypted(qsizetype headEnd) {
 bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
   // The first bytes of the body are kept for its IPP operation.
   if (request_.size() < 64 * 1024) request_.append(data, size);
-  const qsizetype used = refused_.takeBody(data, size);
-  if (!refused_.ended()) return true;
+  const qsizetype used = unencryptedBody_.takeBody(data, size);
+  if (!unencryptedBody_.ended()) return true;
   const qsizetype headEnd = request_.indexOf("\r\n\r\n");
   const qsizetype at =
       ippStart(request_, headEnd + 4, request_.left(headEnd).toLower().contains("chunked"));
@@ -1041,7 +1119,7 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
                              ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
                                    static_cast<unsigned char>(request_[at + 3])
                              : 0);
-  refusing_ = false;
+  unencrypted_ = false;
   request_.clear();
   // The next bytes start a request.
   answering_ = true;
@@ -1052,6 +1130,17 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
       QByteArray::number(text.size()) + "\r\n\r\n" + text;
   if (!sendAll(client_, answer.constData(), answer.size())) return false;
   return used >= size || fromClient(data + used, size - used);
+}
+
+bool IppProxy::Connection::refuseForPassword(const char* data, qsizetype size) {
+  if (refusing_) {
+    refused_.takeBody(data, size);
+    if (!refused_.ended()) return true;
+    refusing_ = false;
+  }
+  return answerAndClose(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+      "Content-Length: 0\r\nConnection: close\r\n\r\n");
 }
 
 bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
@@ -1084,28 +1173,14 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         if (tunnel_) return sendAll(client_, data, end - data);
         continue;
       }
-      // A server that leaves once it has the whole request, answering nothing.
-      if (withholding_ && closeWithheld_) return false;
-      // The start of an answer: held back as a slow scheduler would.
-      pacing_ = proxy_.pacing();
-      firstPiece_ = true;
-      bodySent_ = 0;
-      pausedInBody_ = false;
-      answering_ = true;
-      status_ = std::exchange(statusNext_, 0);
-      if (!ownNext_.isEmpty()) {
-        // The scheduler has read the whole request: the proxy's answer goes in place of its own.
-        replacing_ = true;
-        const QByteArray own = std::exchange(ownNext_, {});
-        if (!withholding_ && !sendAll(client_, own.constData(), own.size())) return false;
-      }
-      if (!withholding_ && !replacing_) {
-        if (!proxy_.rest(pacing_.delayMs)) return false;
-        if (!toClient(answer_.head().constData(), answer_.head().size(), true)) return false;
-        if (pacing_.afterHeadMs > 0 && !proxy_.rest(pacing_.afterHeadMs)) return false;
-      }
+      if (!answerBegins()) return false;
+      // Its head went on only in part: nothing more goes either way.
+      if (frozen_) return true;
     } else {
-      const qsizetype body = answer_.takeBody(data, end - data);
+      qsizetype body = answer_.takeBody(data, end - data);
+      // Past the cut nothing goes on: the connection ends there.
+      const bool cut = cutBody_ >= 0 && !withholding_ && !replacing_ && bodySent_ + body > cutBody_;
+      if (cut) body = static_cast<qsizetype>(cutBody_ - bodySent_);
       // The IPP status is the body's third and fourth bytes.
       QByteArray patched;
       const char* out = data;
@@ -1118,6 +1193,7 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
         out = patched.constData();
       }
       if (!withholding_ && !replacing_ && !bodyToClient(out, body)) return false;
+      if (cut) return false;
       data += body;
     }
     if (answer_.headDone() && answer_.ended()) {
@@ -1128,6 +1204,35 @@ bool IppProxy::Connection::fromServer(const char* data, qsizetype size) {
     }
   }
   return true;
+}
+
+bool IppProxy::Connection::answerBegins() {
+  // A server that leaves once it has the whole request, answering nothing.
+  if (withholding_ && closeWithheld_) return false;
+  // The start of an answer: held back as a slow scheduler would.
+  pacing_ = proxy_.pacing();
+  firstPiece_ = true;
+  bodySent_ = 0;
+  pausedInBody_ = false;
+  answering_ = true;
+  status_ = std::exchange(statusNext_, 0);
+  cutBody_ = std::exchange(cutBodyNext_, -1);
+  const qsizetype stopHead = std::exchange(stopHeadNext_, -1);
+  if (!ownNext_.isEmpty()) {
+    // The scheduler has read the whole request: the proxy's answer goes in place of its own.
+    replacing_ = true;
+    const QByteArray own = std::exchange(ownNext_, {});
+    if (!withholding_ && !sendAll(client_, own.constData(), own.size())) return false;
+  }
+  if (withholding_ || replacing_) return true;
+  if (!proxy_.rest(pacing_.delayMs)) return false;
+  const QByteArray& head = answer_.head();
+  if (stopHead >= 0) {
+    frozen_ = true;
+    return toClient(head.constData(), std::min(stopHead, head.size()), true);
+  }
+  if (!toClient(head.constData(), head.size(), true)) return false;
+  return pacing_.afterHeadMs <= 0 || proxy_.rest(pacing_.afterHeadMs);
 }
 
 bool IppProxy::Connection::bodyToClient(const char* data, qsizetype size) {

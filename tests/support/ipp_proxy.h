@@ -4,9 +4,11 @@
 // or broken. It can delay every answer, pause inside answers or trickle them, read the
 // client's bytes slowly, hold chosen requests (never passed on, never answered), withhold the
 // answer of a request it passed on, drop connections, freeze or reset one in the middle of a
-// document or let its link go down there, answer every request with an HTTP error of its own
-// or a request it passed on with an error of its own, demand encryption as a server elsewhere
-// does (an upgrade to TLS passes on to the scheduler), and stop taking new ones. It
+// document or let its link go down there, cut an answer in the middle of its head or its body,
+// answer every request with an HTTP error of its own or a request it passed on with an error of
+// its own, ask for a password at a request's head or once it has it whole, demand encryption as
+// a server elsewhere does (an upgrade to TLS passes on to the scheduler), and stop taking new
+// ones. It
 // notes when it saw each request and counts the client's bytes it read, so a test can measure
 // from the request rather than from its own click, and compare a progress shown with what the
 // peer took.
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -103,6 +106,22 @@ class IppProxy {
   void dropNewRequests(bool drop);
   // The next `count` requests pass; every one after them is dropped as above.
   void dropAfter(int count);
+  // Stands for every IPP operation where a call takes one.
+  static constexpr int kAnyOperation = -1;
+  // Stands for every request from now on where a call takes a count.
+  static constexpr int kEvery = -1;
+  // The next `count` requests of this IPP operation pass on to the scheduler (a Create-Job makes
+  // its job), but each answer reaches the client whole in its head and only up to `bodyBytes`
+  // bytes of its body (as sent, chunk size lines included); then the connection is closed on
+  // both sides, as by a scheduler that falls over in the middle of an answer. A shorter body
+  // passes whole, and the connection goes on. A request held, withheld or dropped is not one
+  // of them.
+  void cutAnswer(int operation, qint64 bodyBytes, int count = 1);
+  // The next `count` requests of this IPP operation pass on, but only the first `headBytes`
+  // bytes of each answer's head (past an interim 100 Continue) reach the client; then the
+  // connection is frozen, as by freezeAfterBodyBytes(): open and silent until the client leaves
+  // or the proxy stops, the scheduler's side open as long.
+  void stopInHead(int operation, qsizetype headBytes, int count = 1);
   // The next request of this IPP operation is answered by the proxy itself, with this IPP
   // status and status-message, as the scheduler answers an error of its own; the request does
   // not reach the scheduler, and the connection takes nothing more from the client. With
@@ -139,7 +158,8 @@ class IppProxy {
   // does: some sandboxes refuse it to an ordinary user.
   static bool canDropLinks();
   // From now on every request, IPP or a file's GET, is answered by the proxy itself as soon as
-  // its head is read, with this HTTP status, a one-line text/plain body and Content-Length;
+  // its head is read, with this HTTP status (a redirection's with a Location to the same path on
+  // another port), a one-line text/plain body and Content-Length;
   // nothing of it reaches the scheduler. As a server that answers before reading a request's
   // body, the answer says "Connection: close" and the proxy then closes its side for writing
   // and reads and drops whatever the client still sends until the client leaves (so the answer
@@ -152,7 +172,12 @@ class IppProxy {
   // Unauthorized" and a Basic challenge, and the connection is closed as after an HTTP error.
   // One that carries it goes on without that line, for the scheduler itself asks for none.
   // Empty turns it off; passAll() does not.
-  void requirePassword(const QByteArray& password);
+  //
+  // With `onceRead`, a request without it is read whole instead (its body, a document to its
+  // end), nothing of it reaching the scheduler, as by a server that looks at a login only once
+  // it has the request; an interim 100 Continue goes first if the client asked for one. Then it
+  // is refused as above.
+  void requirePassword(const QByteArray& password, bool onceRead = false);
   // How many requests were refused for want of the password.
   int passwordRefusals() const;
   // From now on the server demands encryption, as a scheduler whose locations say "Encryption
@@ -176,8 +201,8 @@ class IppProxy {
   void stopAccepting();
   // New connections are taken again.
   void resumeAccepting();
-  // Nothing more is held, withheld, dropped, closed, paused, slowed, delayed, frozen, reset or
-  // answered by the proxy, and new connections are taken (requests held, withheld or frozen
+  // Nothing more is held, withheld, dropped, closed, paused, slowed, delayed, frozen, reset, cut
+  // or answered by the proxy, and new connections are taken (requests held, withheld or frozen
   // already stay so).
   void passAll();
 
@@ -228,12 +253,22 @@ class IppProxy {
     int answerStatus = 0;  // the status its answer gets instead of the scheduler's; 0: its own
     bool closeWithheld = false;   // withheld, and its connection closed as its answer begins
     bool answerOnceRead = false;  // passed on, and answered by the proxy as its answer begins
+    qint64 cutBodyAt = -1;        // its answer goes on up to this many body bytes, then closes
+    qsizetype stopHeadAt = -1;    // its answer goes on up to this many head bytes, then freezes
+  };
+  // Answers to cut: of which operation (kAnyOperation: any), how many more (kEvery: all), where.
+  struct AnswerCut {
+    int operation = kAnyOperation;
+    int count = 0;
+    qint64 at = 0;
+    // One more due for a request of this operation; -1 when none.
+    qint64 claim(int requestOperation);
   };
 
   explicit IppProxy(const QString& upstreamPath);
   void start();
   void acceptLoop();
-  void relay(int client);
+  void relay(int client, std::atomic<bool>& ended);
   // What becomes of a request of this operation, the `onConnection`-th on its connection;
   // notes it.
   Decision decide(int operation, int onConnection);
@@ -245,8 +280,8 @@ class IppProxy {
   // Notes a request refused for want of encryption.
   void noteUnencrypted(int operation);
   // Whether a request with this head needs the password it does not carry; one that carries it
-  // loses the line that does.
-  bool refusedForPassword(QByteArray& request, qsizetype headEnd);
+  // loses the line that does. `onceRead` tells whether to refuse it only once it is read whole.
+  bool refusedForPassword(QByteArray& request, qsizetype headEnd, bool& onceRead);
   // How many body bytes the next cut request may have read; 0 when none is to be cut.
   qint64 bodyCutAfter() const;
   // How a request is cut in the middle of its body.
@@ -272,9 +307,12 @@ class IppProxy {
   QByteArray answerMessage_;
   int httpError_ = 0;
   QByteArray password_;
+  bool passwordOnceRead_ = false;
   int passwordRefusals_ = 0;
   bool encryptionRequired_ = false;
   std::atomic<int> upgrades_{0};
+  AnswerCut bodyCuts_;
+  AnswerCut headStops_;
   qint64 bodyCutAfter_ = 0;
   BodyCut bodyCut_ = BodyCut::Freeze;
   std::atomic<qint64> clientBytes_{0};
@@ -311,7 +349,14 @@ class IppProxy {
   std::vector<Request> seen_;
   mutable std::condition_variable requestSeen_;
   std::thread acceptor_;
-  std::vector<std::thread> relays_;
+  // One thread a connection; those whose connection ended are joined as new ones come, so that
+  // a client that connects again and again, thousands of times, does not run the process out of
+  // threads.
+  struct Relay {
+    std::thread thread;
+    std::atomic<bool> ended{false};
+  };
+  std::list<Relay> relays_;
 };
 
 }  // namespace testtools

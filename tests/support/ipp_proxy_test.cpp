@@ -124,12 +124,17 @@ class FakeScheduler {
   std::vector<std::thread> threads_;  // one a connection, added by the acceptor
 };
 
-QByteArray ippRequest(int operation, qsizetype padding = 0) {
+QByteArray ippMessage(int operation, qsizetype padding = 0) {
   QByteArray ipp("\x02\x00", 2);
   ipp += static_cast<char>(operation >> 8);
   ipp += static_cast<char>(operation & 0xff);
   ipp += QByteArray("\x00\x00\x00\x01\x03", 5);
   ipp += QByteArray(padding, 'd');
+  return ipp;
+}
+
+QByteArray ippRequest(int operation, qsizetype padding = 0) {
+  const QByteArray ipp = ippMessage(operation, padding);
   return "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/ipp\r\nContent-Length: " +
          QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
 }
@@ -153,6 +158,21 @@ int connectTo(const testtools::IppProxy& proxy, const QString& path) {
   if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0) return fd;
   ::close(fd);
   return -1;
+}
+
+// A request to a queue, framed by its length or chunked, perhaps waiting for 100 Continue or
+// carrying a login.
+QByteArray queueRequest(qsizetype padding, bool chunked, bool expect,
+                        const QByteArray& login = {}) {
+  const QByteArray ipp = ippMessage(kCreateJob, padding);
+  QByteArray head =
+      "POST /printers/fila HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/ipp\r\n";
+  if (!login.isEmpty()) head += "Authorization: Basic " + login.toBase64() + "\r\n";
+  if (expect) head += "Expect: 100-continue\r\n";
+  if (!chunked)
+    return head + "Content-Length: " + QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
+  return head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(ipp.size(), 16) + "\r\n" +
+         ipp + "\r\n0\r\n\r\n";
 }
 
 // One read of an answer: when it came and what it brought.
@@ -690,6 +710,154 @@ TEST_F(IppProxyTest, AnswersEveryRequestWithAnHttpError) {
   EXPECT_EQ(joined(readAnswer(again, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
   ::close(again);
   EXPECT_EQ(scheduler.operations(), std::vector<int>{kGetPrinters});
+}
+
+// The answer to the chosen request comes whole in its head and only 10 bytes into its body (its
+// chunk size line counted), and then the connection ends; the scheduler had the request. The
+// other operation's answer on the same connection before it, and the next request of the same
+// operation, pass whole. Every answer cut: each connection ends 100 bytes into its body.
+TEST_F(IppProxyTest, CutsAnAnswerInsideItsBody) {
+  FakeScheduler scheduler(path("cups.sock"), true);
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const QByteArray whole = head + "3e8\r\n" + QByteArray(kAnswerBody, 'x') + "\r\n0\r\n\r\n";
+  proxy.cutAnswer(kCreateJob, 10);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray printers = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, printers.constData(), printers.size(), MSG_NOSIGNAL), printers.size());
+  EXPECT_EQ(joined(readAnswer(fd, whole.size())), whole);
+  const QByteArray cut = ippRequest(kCreateJob);
+  ASSERT_EQ(::send(fd, cut.constData(), cut.size(), MSG_NOSIGNAL), cut.size());
+  // Up to the end of the connection.
+  EXPECT_EQ(joined(readAnswer(fd, 1024 * 1024)), head + "3e8\r\nxxxxx");
+  ::close(fd);
+  EXPECT_EQ(scheduler.operations(), (std::vector<int>{kGetPrinters, kCreateJob}));
+
+  const int again = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(again, 0);
+  const QByteArray create = ippRequest(kCreateJob);
+  ASSERT_EQ(::send(again, create.constData(), create.size(), MSG_NOSIGNAL), create.size());
+  EXPECT_EQ(joined(readAnswer(again, whole.size())), whole);
+  ::close(again);
+
+  proxy.cutAnswer(testtools::IppProxy::kAnyOperation, 100, testtools::IppProxy::kEvery);
+  for (const int operation : {kGetPrinters, kCreateJob, kGetPrinters}) {
+    const int each = connectTo(proxy, path("proxy.sock"));
+    ASSERT_GE(each, 0);
+    const QByteArray request = ippRequest(operation);
+    ASSERT_EQ(::send(each, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+    EXPECT_EQ(joined(readAnswer(each, 1024 * 1024)), whole.left(head.size() + 100));
+    ::close(each);
+  }
+  EXPECT_EQ(scheduler.operations().size(), 6u);
+}
+
+// The answer to the chosen request stops 20 bytes into its head, and the connection then stays
+// open and silent; the one of another operation before it passes whole. Every answer stopped:
+// each stops 5 bytes in.
+TEST_F(IppProxyTest, StopsAnAnswerInTheMiddleOfItsHead) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  const QByteArray whole =
+      "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(kAnswerBody, 'x');
+  proxy.stopInHead(kCreateJob, 20);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  for (const int operation : {kGetPrinters, kCreateJob}) {
+    const QByteArray request = ippRequest(operation);
+    ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+    EXPECT_EQ(joined(readAnswer(fd, operation == kCreateJob ? 20 : whole.size())),
+              whole.left(operation == kCreateJob ? 20 : whole.size()));
+  }
+  EXPECT_TRUE(silentFor(fd, 1000ms));
+  ::close(fd);
+  EXPECT_EQ(scheduler.operations(), (std::vector<int>{kGetPrinters, kCreateJob}));
+
+  proxy.stopInHead(testtools::IppProxy::kAnyOperation, 5, testtools::IppProxy::kEvery);
+  for (int i = 0; i < 2; ++i) {
+    const int each = connectTo(proxy, path("proxy.sock"));
+    ASSERT_GE(each, 0);
+    const QByteArray request = ippRequest(kGetPrinters);
+    ASSERT_EQ(::send(each, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+    EXPECT_EQ(joined(readAnswer(each, 5)), "HTTP/");
+    EXPECT_TRUE(silentFor(each, 300ms));
+    ::close(each);
+  }
+
+  // Turned off, answers pass whole again.
+  proxy.passAll();
+  const int again = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(again, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(again, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(again, whole.size())), whole);
+  ::close(again);
+}
+
+// A queue whose server asks for the password only once it has the request whole: a request
+// waiting for 100 Continue is told to go on, and the 401 comes only after the last byte of its
+// body, framed by its length or chunked; nothing reaches the scheduler. With the password, the
+// request passes without its login line.
+TEST_F(IppProxyTest, AsksForThePasswordOnceTheRequestIsReadWhole) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.requirePassword("segredo", true);
+  const QByteArray refusal =
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+      "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  for (const bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "framed by its length");
+    const QByteArray request = queueRequest(200'000, chunked, true);
+    const qsizetype headSize = request.indexOf("\r\n\r\n") + 4;
+    const int fd = connectTo(proxy, path("proxy.sock"));
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, request.constData(), headSize, MSG_NOSIGNAL), headSize);
+    EXPECT_EQ(joined(readAnswer(fd, 25)), "HTTP/1.1 100 Continue\r\n\r\n");
+    int error = 0;
+    const QByteArray body = request.mid(headSize);
+    ASSERT_EQ(sendFor(fd, body.chopped(1), 10s, &error), body.size() - 1) << std::strerror(error);
+    EXPECT_TRUE(silentFor(fd, 500ms));
+    ASSERT_EQ(::send(fd, body.constData() + body.size() - 1, 1, MSG_NOSIGNAL), 1);
+    // The whole refusal, and then the end of the connection.
+    EXPECT_EQ(joined(readAnswer(fd, 1024 * 1024)), refusal);
+    ::close(fd);
+  }
+  EXPECT_EQ(proxy.passwordRefusals(), 2);
+  EXPECT_EQ(scheduler.bytesRead(), 0);
+
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = queueRequest(1000, false, false, "operador:segredo");
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(fd, 41 + kAnswerBody)).size(), 41 + kAnswerBody);
+  ::close(fd);
+  EXPECT_EQ(scheduler.operations(), std::vector<int>{kCreateJob});
+  EXPECT_EQ(scheduler.bytesRead(), queueRequest(1000, false, false).size());
+  EXPECT_EQ(proxy.passwordRefusals(), 2);
+}
+
+// A web server that moved answers with a redirection: its phrase and where to.
+TEST_F(IppProxyTest, AnswersARedirection) {
+  FakeScheduler scheduler(path("cups.sock"));
+  testtools::IppProxy proxy(path("proxy.sock"), path("cups.sock"));
+  ASSERT_TRUE(proxy.listening());
+  proxy.answerHttpError(302);
+  const int fd = connectTo(proxy, path("proxy.sock"));
+  ASSERT_GE(fd, 0);
+  const QByteArray request = queueRequest(0, false, false);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_EQ(joined(readAnswer(fd, 1024 * 1024)),
+            "HTTP/1.1 302 Found\r\nLocation: http://localhost:8631/printers/fila\r\n"
+            "Content-Type: text/plain\r\nContent-Length: 10\r\nConnection: close\r\n\r\n"
+            "302 Found\n");
+  ::close(fd);
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_EQ(proxy.requests()[0].httpStatus, 302);
+  EXPECT_TRUE(scheduler.operations().empty());
 }
 
 }  // namespace
