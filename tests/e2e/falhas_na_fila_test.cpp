@@ -635,6 +635,60 @@ TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
 }
 
+// The start's question for the scheduler's default fails at once, the window not giving up on
+// it: refused in the scheduler's words, or its connection dropped. The user names no default
+// and the list has four queues: none is chosen by its place in the list, and the click, asking
+// again, prints on the scheduler's default.
+TEST_F(FalhaNaFila, PadraoRecusadoAoIniciarNaoEscolhePeloLugar) {
+  const struct {
+    const char* caso;
+    std::function<void(testtools::IppProxy&)> falha;
+  } casos[] = {
+      {"refused",
+       [](auto& p) {
+         p.answerWith(kCupsGetDefault, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                      "O padrão está em manutenção.");
+       }},
+      {"its connection dropped", [](auto& p) { p.dropAfter(1); }},
+  };
+  fila("add", QStringLiteral("etiquetas-a"));
+  fila("add", QStringLiteral("etiquetas-z"));
+  ASSERT_TRUE(agenda({"default", pasta(), kPdf}));
+  qunsetenv("LPDEST");
+  qunsetenv("PRINTER");
+  int impressos = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    janela_.reset();
+    auto& proxy = por_proxy();
+    caso.falha(proxy);
+    printers::installBackend(std::make_unique<SystemPrinterBackend>());
+    QElapsedTimer relogio;
+    relogio.start();
+    abre();
+    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    const QString vistos = pedidos_vistos();
+    EXPECT_EQ(vistos, QStringLiteral("4002 4001"));
+    EXPECT_EQ(c().CMBPRINTER->count(), 0) << vistos.toStdString();
+    EXPECT_EQ(c().CMBPRINTER->currentText(), QString());
+    proxy.passAll();
+    const auto clique = std::chrono::steady_clock::now();
+    carrega(kPedido, kTipoFrenteCaixa);
+    c().txtnumero[0]->setText("1");
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    EXPECT_TRUE(visto_desde(proxy, kCupsGetDefault, clique)) << pedidos_vistos().toStdString();
+    EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+    EXPECT_EQ(janela().estado().lblprinterdefault, kPdf);
+    sem_proxy();
+    ++impressos;
+    const auto jobs = trabalhos_de();
+    EXPECT_EQ(jobs.size(), static_cast<size_t>(impressos));
+    EXPECT_EQ(trabalhos_de(kPdf).size(), static_cast<size_t>(impressos));
+  }
+}
+
 // A queue whose jobs need a password: the prompt answered with none, the operator is told the
 // scheduler asked for a password, not that it did not answer, and nothing is printed.
 TEST_F(FalhaNaFila, FilaQuePedeSenhaAvisaSemImprimir) {
