@@ -759,16 +759,22 @@ TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
 // A print server that pauses inside every answer, after its head and inside its body, for less
 // than the bound: the click prints every page, with no message. So does one whose every answer
 // comes in two halves, its head 0.6 of the bound after the request and its body as long after
-// the head: each gap within the bound, the whole answer past it; and one whose every head comes
-// in pieces of 32 bytes 0.3 of the bound apart, over more than the bound. Across a network and
-// on the local socket alike: an answer's bytes are the scheduler's on both.
+// the head: each gap within the bound, the whole answer past it; one whose every head comes in
+// pieces of 32 bytes 0.3 of the bound apart, over more than the bound; one whose heads come so
+// and whose bodies come 0.6 of the bound after them; one whose body pauses as long after its
+// first bytes, 1.2 bounds after its head with nothing but its body meanwhile; and one whose every
+// answer, head and body, comes in pieces of 256 bytes 0.3 of the bound apart, the list's body
+// (over a KB) over more than the bound. Across a network and on the local socket alike: an
+// answer's bytes are the scheduler's on both, its body's as its head's.
 TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
   constexpr auto kMeio = kResposta * 6 / 10;
+  constexpr auto kPingo = kResposta * 3 / 10;
   const struct {
     const char* caso;
     bool rede;
     std::chrono::milliseconds atraso, depoisDoCabecalho, noCorpo;
-    bool cabecalhoAosPingos = false;
+    qsizetype pingos = 0;  // bytes a piece, where answers come in pieces
+    bool soCabecalhos = true;
   } casos[] = {
       {"network, pauses inside",
        true,
@@ -777,25 +783,29 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
        std::chrono::milliseconds(400)},
       {"network, in two halves", true, kMeio, kMeio, {}},
       {"local socket, in two halves", false, kMeio, kMeio, {}},
-      {"network, heads in pieces", true, {}, {}, {}, true},
-      {"local socket, heads in pieces", false, {}, {}, {}, true},
+      {"network, heads in pieces", true, {}, {}, {}, 32},
+      {"local socket, heads in pieces", false, {}, {}, {}, 32},
+      {"local socket, heads in pieces, then a pause", false, {}, kMeio, {}, 32},
+      {"local socket, pauses after the head and inside the body", false, {}, kMeio, kMeio},
+      {"local socket, heads and bodies in pieces", false, {}, {}, {}, 256, false},
   };
   abre_na_fila(kTipoFrenteCaixa);
   // The click's questions together take longer than their ceiling, which is not what is tested.
   scheduler::setRoundTime(std::chrono::milliseconds(kGuardaMs));
-  int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    // Each row's job is the one it adds, whatever an earlier row did.
+    const size_t antes = trabalhos_de(kPdf).size();
     auto& proxy = caso.rede ? por_proxy_na_rede() : por_proxy();
     proxy.delayAnswers(caso.atraso);
     proxy.pauseAfterHead(caso.depoisDoCabecalho);
     if (caso.noCorpo.count() > 0) proxy.pauseInBody(100, caso.noCorpo);
-    if (caso.cabecalhoAosPingos) proxy.trickleAnswers(32, kResposta * 3 / 10, true);
+    if (caso.pingos > 0) proxy.trickleAnswers(caso.pingos, kPingo, caso.soCabecalhos);
     const QString vistos = imprime_pela_proxy_sem_aviso();
-    EXPECT_EQ(trabalhos(), (Jobs{{kPdf, ++impressos}, {kRaw, 0}})) << vistos.toStdString();
     const auto jobs = trabalhos_de(kPdf);
-    ASSERT_EQ(jobs.size(), static_cast<size_t>(impressos));
-    EXPECT_GT(jobs.back().kbytes, 0);
+    EXPECT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
+    EXPECT_EQ(trabalhos()[kRaw], 0);
+    if (jobs.size() == antes + 1) EXPECT_GT(jobs.back().kbytes, 0);
   }
 }
 
