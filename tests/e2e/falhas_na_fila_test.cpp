@@ -533,6 +533,44 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   EXPECT_EQ(trabalhos()[kRaw], 0);
 }
 
+// A scheduler that answers every request a second late, well within the bound: the click's
+// questions before its document (the list's two, the job's creation) and the wait for the
+// document's answer together meet the ceiling, though neither side alone does. Only the
+// document's own time going out is not counted: the click ends with the message, which says
+// what became of the job whose whole document the scheduler had.
+TEST_F(FalhaNaFila, PerguntasAntesEDepoisDoDocumentoSomamNoTeto) {
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  // The list's answers take two seconds of it, the creation's one, and the document's answer
+  // is given up half a second in, half a second before it comes.
+  scheduler::setRoundTime(std::chrono::milliseconds(3500));
+  por_proxy().delayAnswers(std::chrono::milliseconds(1000));
+  imprime();
+  const QString vistos = pedidos_vistos();
+  sem_proxy();
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 1u) << vistos.toStdString();
+  EXPECT_GT(jobs.front().kbytes, 0);
+  const QString n = QString::number(jobs.front().id);
+  const QString antes = QStringLiteral(
+      "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
+      "respondeu; ");
+  // As the cancel that follows finds the job: not printed yet, printed already, or unanswered.
+  const QStringList avisos{
+      antes + QStringLiteral("o trabalho %1 foi cancelado e nada foi impresso.").arg(n),
+      antes + QStringLiteral("o cancelamento do trabalho %1 foi recusado, e ele pode ter sido "
+                             "impresso: ")
+                  .arg(n),
+      antes + QStringLiteral("o trabalho %1 ainda pode ser impresso quando ele voltar a "
+                             "responder.")
+                  .arg(n),
+  };
+  ASSERT_EQ(mensagens_.messages().size(), 1u) << vistos.toStdString();
+  const QString aviso = mensagens_.messages().front().text;
+  EXPECT_TRUE(aviso == avisos[0] || aviso.startsWith(avisos[1]) || aviso == avisos[2])
+      << aviso.toStdString() << " " << vistos.toStdString();
+}
+
 // A scheduler that answers part of a click and then nothing: the click ends within the bound
 // with the message, the list stays as it was, no job is made; once it answers again, the next
 // click prints.
