@@ -541,6 +541,44 @@ TEST_F(FalhaNaFila, ServicoQueRespondeAosPoucosParaNoTeto) {
   EXPECT_EQ(trabalhos()[kRaw], 0);
 }
 
+// A scheduler that answers every request a second late, well within the bound: the click's
+// questions before its document (the list's two, the job's creation) and the wait for the
+// document's answer together meet the ceiling, though neither side alone does. Only the
+// document's own time going out is not counted: the click ends with the message, which says
+// what became of the job whose whole document the scheduler had.
+TEST_F(FalhaNaFila, PerguntasAntesEDepoisDoDocumentoSomamNoTeto) {
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  // The list's answers take two seconds of it, the creation's one, and the document's answer
+  // is given up half a second in, half a second before it comes.
+  scheduler::setRoundTime(std::chrono::milliseconds(3500));
+  por_proxy().delayAnswers(std::chrono::milliseconds(1000));
+  imprime();
+  const QString vistos = pedidos_vistos();
+  sem_proxy();
+  const auto jobs = trabalhos_de(kPdf);
+  ASSERT_EQ(jobs.size(), 1u) << vistos.toStdString();
+  EXPECT_GT(jobs.front().kbytes, 0);
+  const QString n = QString::number(jobs.front().id);
+  const QString antes = QStringLiteral(
+      "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) não "
+      "respondeu; ");
+  // As the cancel that follows finds the job: not printed yet, printed already, or unanswered.
+  const QStringList avisos{
+      antes + QStringLiteral("o trabalho %1 foi cancelado e nada foi impresso.").arg(n),
+      antes + QStringLiteral("o cancelamento do trabalho %1 foi recusado, e ele pode ter sido "
+                             "impresso: ")
+                  .arg(n),
+      antes + QStringLiteral("o trabalho %1 ainda pode ser impresso quando ele voltar a "
+                             "responder.")
+                  .arg(n),
+  };
+  ASSERT_EQ(mensagens_.messages().size(), 1u) << vistos.toStdString();
+  const QString aviso = mensagens_.messages().front().text;
+  EXPECT_TRUE(aviso == avisos[0] || aviso.startsWith(avisos[1]) || aviso == avisos[2])
+      << aviso.toStdString() << " " << vistos.toStdString();
+}
+
 // A scheduler that answers part of a click and then nothing: the click ends within the bound
 // with the message, the list stays as it was, no job is made; once it answers again, the next
 // click prints.
@@ -643,6 +681,60 @@ TEST_F(FalhaNaFila, PadraoSemRespostaAoIniciarEscolhidoNoClique) {
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
 }
 
+// The start's question for the scheduler's default fails at once, the window not giving up on
+// it: refused in the scheduler's words, or its connection dropped. The user names no default
+// and the list has four queues: none is chosen by its place in the list, and the click, asking
+// again, prints on the scheduler's default.
+TEST_F(FalhaNaFila, PadraoRecusadoAoIniciarNaoEscolhePeloLugar) {
+  const struct {
+    const char* caso;
+    std::function<void(testtools::IppProxy&)> falha;
+  } casos[] = {
+      {"refused",
+       [](auto& p) {
+         p.answerWith(kCupsGetDefault, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                      "O padrão está em manutenção.");
+       }},
+      {"its connection dropped", [](auto& p) { p.dropAfter(1); }},
+  };
+  fila("add", QStringLiteral("etiquetas-a"));
+  fila("add", QStringLiteral("etiquetas-z"));
+  ASSERT_TRUE(agenda({"default", pasta(), kPdf}));
+  qunsetenv("LPDEST");
+  qunsetenv("PRINTER");
+  int impressos = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    janela_.reset();
+    auto& proxy = por_proxy();
+    caso.falha(proxy);
+    printers::installBackend(std::make_unique<SystemPrinterBackend>());
+    QElapsedTimer relogio;
+    relogio.start();
+    abre();
+    EXPECT_LT(relogio.elapsed(), kGuardaMs);
+    const QString vistos = pedidos_vistos();
+    EXPECT_EQ(vistos, QStringLiteral("4002 4001"));
+    EXPECT_EQ(c().CMBPRINTER->count(), 0) << vistos.toStdString();
+    EXPECT_EQ(c().CMBPRINTER->currentText(), QString());
+    proxy.passAll();
+    const auto clique = std::chrono::steady_clock::now();
+    carrega(kPedido, kTipoFrenteCaixa);
+    c().txtnumero[0]->setText("1");
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    EXPECT_TRUE(visto_desde(proxy, kCupsGetDefault, clique)) << pedidos_vistos().toStdString();
+    EXPECT_EQ(c().CMBPRINTER->currentText(), kPdf);
+    EXPECT_EQ(janela().estado().lblprinterdefault, kPdf);
+    sem_proxy();
+    ++impressos;
+    const auto jobs = trabalhos_de();
+    EXPECT_EQ(jobs.size(), static_cast<size_t>(impressos));
+    EXPECT_EQ(trabalhos_de(kPdf).size(), static_cast<size_t>(impressos));
+  }
+}
+
 // A queue whose jobs need a password: the prompt answered with none, the operator is told the
 // scheduler asked for a password, not that it did not answer, and nothing is printed.
 TEST_F(FalhaNaFila, FilaQuePedeSenhaAvisaSemImprimir) {
@@ -713,16 +805,22 @@ TEST_F(FalhaNaFila, OutraCopiaEnviandoNaoPerdeOTrabalho) {
 // A print server that pauses inside every answer, after its head and inside its body, for less
 // than the bound: the click prints every page, with no message. So does one whose every answer
 // comes in two halves, its head 0.6 of the bound after the request and its body as long after
-// the head: each gap within the bound, the whole answer past it; and one whose every head comes
-// in pieces of 32 bytes 0.3 of the bound apart, over more than the bound. Across a network and
-// on the local socket alike: an answer's bytes are the scheduler's on both.
+// the head: each gap within the bound, the whole answer past it; one whose every head comes in
+// pieces of 32 bytes 0.3 of the bound apart, over more than the bound; one whose heads come so
+// and whose bodies come 0.6 of the bound after them; one whose body pauses as long after its
+// first bytes, 1.2 bounds after its head with nothing but its body meanwhile; and one whose every
+// answer, head and body, comes in pieces of 256 bytes 0.3 of the bound apart, the list's body
+// (over a KB) over more than the bound. Across a network and on the local socket alike: an
+// answer's bytes are the scheduler's on both, its body's as its head's.
 TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
   constexpr auto kMeio = kResposta * 6 / 10;
+  constexpr auto kPingo = kResposta * 3 / 10;
   const struct {
     const char* caso;
     bool rede;
     std::chrono::milliseconds atraso, depoisDoCabecalho, noCorpo;
-    bool cabecalhoAosPingos = false;
+    qsizetype pingos = 0;  // bytes a piece, where answers come in pieces
+    bool soCabecalhos = true;
   } casos[] = {
       {"network, pauses inside",
        true,
@@ -731,25 +829,29 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
        std::chrono::milliseconds(400)},
       {"network, in two halves", true, kMeio, kMeio, {}},
       {"local socket, in two halves", false, kMeio, kMeio, {}},
-      {"network, heads in pieces", true, {}, {}, {}, true},
-      {"local socket, heads in pieces", false, {}, {}, {}, true},
+      {"network, heads in pieces", true, {}, {}, {}, 32},
+      {"local socket, heads in pieces", false, {}, {}, {}, 32},
+      {"local socket, heads in pieces, then a pause", false, {}, kMeio, {}, 32},
+      {"local socket, pauses after the head and inside the body", false, {}, kMeio, kMeio},
+      {"local socket, heads and bodies in pieces", false, {}, {}, {}, 256, false},
   };
   abre_na_fila(kTipoFrenteCaixa);
   // The click's questions together take longer than their ceiling, which is not what is tested.
   scheduler::setRoundTime(std::chrono::milliseconds(kGuardaMs));
-  int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    // Each row's job is the one it adds, whatever an earlier row did.
+    const size_t antes = trabalhos_de(kPdf).size();
     auto& proxy = caso.rede ? por_proxy_na_rede() : por_proxy();
     proxy.delayAnswers(caso.atraso);
     proxy.pauseAfterHead(caso.depoisDoCabecalho);
     if (caso.noCorpo.count() > 0) proxy.pauseInBody(100, caso.noCorpo);
-    if (caso.cabecalhoAosPingos) proxy.trickleAnswers(32, kResposta * 3 / 10, true);
+    if (caso.pingos > 0) proxy.trickleAnswers(caso.pingos, kPingo, caso.soCabecalhos);
     const QString vistos = imprime_pela_proxy_sem_aviso();
-    EXPECT_EQ(trabalhos(), (Jobs{{kPdf, ++impressos}, {kRaw, 0}})) << vistos.toStdString();
     const auto jobs = trabalhos_de(kPdf);
-    ASSERT_EQ(jobs.size(), static_cast<size_t>(impressos));
-    EXPECT_GT(jobs.back().kbytes, 0);
+    EXPECT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
+    EXPECT_EQ(trabalhos()[kRaw], 0);
+    if (jobs.size() == antes + 1) EXPECT_GT(jobs.back().kbytes, 0);
   }
 }
 

@@ -1,9 +1,9 @@
 // Silence as what the print server does not do, through the operator's door, on a private
-// scheduler of this target's own behind the tests' IPP proxy: a server whose machine is gone, a
-// reader slow but steady and one that stops, nothing sent once the window gave up, what the
-// operator is told of a job cut short, a server that leaves after the whole document, a document
-// refused in the scheduler's words, an answer trickled past the deadline, a job whose number
-// came after the window gave up, and keys typed during a wait.
+// scheduler of this target's own behind the tests' IPP proxy: a server whose machine is gone (its
+// connect left at the ceiling too), a reader slow but steady and one that stops, nothing sent once
+// the window gave up, what the operator is told of a job cut short, a server that leaves after the
+// whole document, a document refused in the scheduler's words, an answer trickled past the
+// deadline, a job whose number came after the window gave up, and keys typed during a wait.
 
 #include "tests/e2e/fila_com_falhas.h"
 
@@ -51,6 +51,22 @@ TEST_F(SilencioNaFila, ServidorQueSaiuDaRedeDitoNoLimite) {
   sem_proxy();
   // On the printer the list then shows, the default.
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 1}}));
+}
+
+// A click whose connection is never taken (the server's queue of connections full), given up at
+// the round's ceiling long before the bound: the conversation it leaves stops connecting then,
+// and ends within a second or two of the give-up rather than at the bound (6 s here).
+TEST_F(SilencioNaFila, ConexaoDeixadaNoTetoParaDeConectar) {
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setAnswerTime(std::chrono::milliseconds(6000));
+  scheduler::setRoundTime(std::chrono::milliseconds(1000));
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.stopAccepting();
+  imprime();
+  // Given up by now: the operator was told.
+  um_aviso(kSemResposta);
+  EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(2000)));
+  EXPECT_EQ(proxy.connectionsTaken(), 0);
 }
 
 // A print server that takes the document steadily, about 1 KB a second over a narrow link or

@@ -504,7 +504,10 @@ TEST(SchedulerConversation, EveryWaitEndsByItsDeadline) {
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
 }
 
-// A question answered within a moment shows no window of its own.
+// A question answered within a moment shows no window of its own. What is guarded is a wait
+// whose conversation ended within the moment on the wait's own clock: a round that a loaded
+// machine made longer (its thread started late, its sleep overslept) says nothing of it, and
+// another is run in its place.
 TEST(SchedulerConversation, AShortWaitShowsNoWindow) {
   struct Janelas : QObject {
     bool eventFilter(QObject* alvo, QEvent* e) override {
@@ -514,14 +517,27 @@ TEST(SchedulerConversation, AShortWaitShowsNoWindow) {
     int vezes = 0;
   } janelas;
   qApp->installEventFilter(&janelas);
-  for (int i = 0; i < 3; ++i) {
+  // The conversation's end, well before the moment (400 ms): the rest is for its thread to say
+  // it finished.
+  constexpr qint64 kAntesDoMomento = 300;
+  int curtas = 0;
+  for (int i = 0; i < 50 && curtas < 3; ++i) {
+    janelas.vezes = 0;
     auto watch = std::make_shared<scheduler::Watch>();
+    auto fim = std::make_shared<std::atomic<qint64>>(-1);
     EXPECT_TRUE(scheduler::runWatched(
-        watch, [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); },
+        watch,
+        [watch, fim] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(150));
+          *fim = watch->now();
+        },
         {QStringLiteral("..."), true}, std::chrono::seconds(30)));
+    if (*fim >= kAntesDoMomento) continue;
+    ++curtas;
+    EXPECT_EQ(janelas.vezes, 0) << "a wait that ended at " << *fim << " ms";
   }
   qApp->removeEventFilter(&janelas);
-  EXPECT_EQ(janelas.vezes, 0);
+  EXPECT_EQ(curtas, 3);
 }
 
 // What the operator is told of a hand-over cut short, by what became of its job: one none of
