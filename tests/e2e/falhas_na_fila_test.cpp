@@ -851,7 +851,9 @@ TEST_F(FalhaNaFila, ServidorQuePausaDentroDasRespostasImprime) {
     const auto jobs = trabalhos_de(kPdf);
     EXPECT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
     EXPECT_EQ(trabalhos()[kRaw], 0);
-    if (jobs.size() == antes + 1) EXPECT_GT(jobs.back().kbytes, 0);
+    if (jobs.size() == antes + 1) {
+      EXPECT_GT(jobs.back().kbytes, 0);
+    }
   }
 }
 
