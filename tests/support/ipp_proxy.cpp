@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -692,12 +693,15 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   }
   if (!seen.held && operation == answerOperation_) {
     answerOperation_ = -1;
+    // Used once: the connection's thread takes it whole, so that no copy of it is shared with
+    // the test's thread, which may set the next one.
+    QByteArray message = std::exchange(answerMessage_, {});
     if (!answerOnceRead_) {
       note(seen);
-      return {Verdict::Answer, false, answerStatus_, answerMessage_};
+      return {Verdict::Answer, false, answerStatus_, std::move(message)};
     }
     decision.status = answerStatus_;
-    decision.message = answerMessage_;
+    decision.message = std::move(message);
     decision.answerOnceRead = true;
   }
   if (seen.held) {
