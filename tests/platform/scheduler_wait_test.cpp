@@ -15,6 +15,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -24,8 +25,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -37,7 +40,11 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cups/cups.h>
 
 namespace {
 
@@ -307,6 +314,58 @@ TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
     }
     EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
   }
+}
+
+// A signal that cuts a wait for the answer short (a profiler's, a debugger's) is no sign of the
+// print server: a local scheduler that takes the request and never answers is said at the bound
+// while every thread of the program is signalled every 20 ms from just before it on.
+TEST(SchedulerConversation, ASignalIsNoSignOfThePeer) {
+  constexpr qint64 kBound = 2000;
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QByteArray caminho = QFile::encodeName(pasta.filePath(QStringLiteral("mudo.sock")));
+  // It listens and takes nothing: the kernel queues the connection and the request.
+  const int mudo = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(mudo, 0);
+  sockaddr_un endereco{};
+  endereco.sun_family = AF_UNIX;
+  std::strncpy(endereco.sun_path, caminho.constData(), sizeof endereco.sun_path - 1);
+  ASSERT_EQ(::bind(mudo, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(::listen(mudo, 8), 0);
+  // Caught, without SA_RESTART: a wait it comes in returns EINTR.
+  struct sigaction nada {
+  }, antes{};
+  nada.sa_handler = [](int) {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &nada, &antes), 0);
+  cupsSetServer(caminho.constData());
+  scheduler::setAnswerTime(std::chrono::milliseconds(kBound));
+  std::atomic<bool> parar{false};
+  QElapsedTimer relogio;
+  relogio.start();
+  std::thread sinais([&parar] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBound * 9 / 10));
+    while (!parar) {
+      const QStringList tarefas = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs);
+      for (const QString& tarefa : tarefas) {
+        if (const int tid = tarefa.toInt(); tid > 0 && tid != ::gettid())
+          ::syscall(SYS_tgkill, ::getpid(), tid, SIGUSR2);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const PrinterList lista = scheduler::destinations();
+  const qint64 levou = relogio.elapsed();
+  parar = true;
+  sinais.join();
+  cupsSetServer(nullptr);
+  scheduler::setAnswerTime(std::chrono::milliseconds(8000));
+  EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(10)));
+  ::sigaction(SIGUSR2, &antes, nullptr);
+  ::close(mudo);
+  EXPECT_EQ(lista.unreachable, scheduler::kNoAnswer);
+  // Within the bound and a second; a signal taken for the scheduler's bytes held it to the
+  // round's ceiling, eight bounds.
+  EXPECT_LT(levou, kBound + 1000);
 }
 
 // A print server whose name no name server ever answers for is said at the bound and a second,
