@@ -126,13 +126,6 @@ qsizetype ippStart(const QByteArray& bytes, qsizetype headEnd, bool chunked) {
 // frames a request's body as well, once its head was read.
 class AnswerFraming {
  public:
-  // The body of the request whose head (with its blank line) this is.
-  static AnswerFraming ofRequest(const QByteArray& head) {
-    AnswerFraming framing;
-    framing.startRequest(head);
-    return framing;
-  }
-
   // Takes bytes of the head; returns how many of them belong to it.
   qsizetype takeHead(const char* data, qsizetype size) {
     const qsizetype before = head_.size();
@@ -257,10 +250,14 @@ class IppProxy::Connection {
   // Answers the request whose head ends at `headEnd` of request_ with an HTTP error, if one is
   // set; then only reads and drops the client's bytes.
   bool answerHttpError(qsizetype headEnd, bool& answered);
-  // Starts to refuse the request whose head ends at `headEnd` of request_ for want of
-  // encryption: 100 Continue if the client expects it, then its body is read to its end.
-  bool refuseUnencrypted(qsizetype headEnd);
-  // More of the body of a request being refused; once it has come whole, the 426 answer.
+  // Why a request read to its end is then refused by the proxy itself.
+  enum class Refusal { None, Password, Encryption };
+  // Starts to refuse the request whose head ends at `headEnd` of request_ once it has it whole,
+  // as a server that reads a body before it looks at the login or the link: 100 Continue if the
+  // client expects it, then its body is read to its end.
+  bool refuseOnceRead(qsizetype headEnd, Refusal why);
+  // More of the body of a request being refused; once it has come whole, the refusal: a 426
+  // answer on a connection that goes on, or a 401 that closes it.
   bool refusedBody(const char* data, qsizetype size);
   // Answers the request being read with `answer` (an HTTP error of the proxy's own, which says
   // "Connection: close"), then closes the connection once the client has sent what it still
@@ -275,9 +272,8 @@ class IppProxy::Connection {
   // The start of the scheduler's answer, its head read whole; false once the connection is to
   // end.
   bool answerBegins();
-  // Refuses the request being read for want of a password; one to be refused once read whole
-  // first takes these bytes of it (nothing goes on) and is refused once its end came.
-  bool refuseForPassword(const char* data, qsizetype size);
+  // Refuses the request being read for want of a password.
+  bool refuseForPassword();
   // Sends answer bytes to the client, in pieces when trickling.
   bool toClient(const char* data, qsizetype size, bool head = false);
   // Sends body bytes, pausing at the set point of the body.
@@ -312,11 +308,9 @@ class IppProxy::Connection {
   qint64 cutBodyNext_ = -1;      // the body bytes the answer to the request passed on may have
   qsizetype stopHeadNext_ = -1;  // the head bytes it may have, then it freezes
   qint64 cutBody_ = -1;          // the same, for the answer going to the client now
-  bool refusing_ = false;        // a request is read to its end, to be refused for a password
-  AnswerFraming refused_;        // that request's body
-  bool tunnel_ = false;          // switched to TLS: bytes pass both ways untouched
-  bool unencrypted_ = false;     // a request refused for want of encryption is being read
-  AnswerFraming unencryptedBody_;  // its body
+  Refusal refusing_ = Refusal::None;  // a request is read to its end, to be refused so
+  AnswerFraming refused_;             // that request's body
+  bool tunnel_ = false;               // switched to TLS: bytes pass both ways untouched
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -957,8 +951,7 @@ bool IppProxy::Connection::cutIfDue() {
 bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   if (tunnel_) return sendAll(server_, data, size);
   if (holding_ || lingering_) return true;
-  if (unencrypted_) return refusedBody(data, size);
-  if (refusing_) return refuseForPassword(data, size);
+  if (refusing_ != Refusal::None) return refusedBody(data, size);
   QByteArray bytes(data, size);
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
@@ -982,24 +975,13 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   bodyStarted_ = true;
   bodyRead_ = request_.size() - (headEnd + 4);
   if (!headSent_) {
-    if (proxy_.encryptionRequired()) return refuseUnencrypted(headEnd);
+    if (proxy_.encryptionRequired()) return refuseOnceRead(headEnd, Refusal::Encryption);
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
     bool onceRead = false;
-    if (proxy_.refusedForPassword(request_, headEnd, onceRead)) {
-      if (!onceRead) return refuseForPassword(nullptr, 0);
-      refusing_ = true;
-      reading_ = false;
-      refused_.startRequest(request_.left(headEnd + 4));
-      // As a server that reads a body before looking at the login: it asks for the body.
-      if (request_.left(headEnd).toLower().contains("expect: 100-continue") &&
-          !sendAll(client_, "HTTP/1.1 100 Continue\r\n\r\n", 25))
-        return false;
-      const QByteArray body = request_.mid(headEnd + 4);
-      request_.clear();
-      return refuseForPassword(body.constData(), body.size());
-    }
+    if (proxy_.refusedForPassword(request_, headEnd, onceRead))
+      return onceRead ? refuseOnceRead(headEnd, Refusal::Password) : refuseForPassword();
     // The password's line may have gone.
     headEnd = request_.indexOf("\r\n\r\n");
   }
@@ -1098,10 +1080,10 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
                         QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
 }
 
-bool IppProxy::Connection::refuseUnencrypted(qsizetype headEnd) {
+bool IppProxy::Connection::refuseOnceRead(qsizetype headEnd, Refusal why) {
   reading_ = false;
-  unencrypted_ = true;
-  unencryptedBody_ = AnswerFraming::ofRequest(request_.left(headEnd + 4));
+  refusing_ = why;
+  refused_.startRequest(request_.left(headEnd + 4));
   const QByteArray body = request_.mid(headEnd + 4);
   request_.truncate(headEnd + 4);
   if (request_.toLower().contains("expect: 100-continue")) {
@@ -1114,8 +1096,9 @@ bool IppProxy::Connection::refuseUnencrypted(qsizetype headEnd) {
 bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
   // The first bytes of the body are kept for its IPP operation.
   if (request_.size() < 64 * 1024) request_.append(data, size);
-  const qsizetype used = unencryptedBody_.takeBody(data, size);
-  if (!unencryptedBody_.ended()) return true;
+  const qsizetype used = refused_.takeBody(data, size);
+  if (!refused_.ended()) return true;
+  if (std::exchange(refusing_, Refusal::None) == Refusal::Password) return refuseForPassword();
   const qsizetype headEnd = request_.indexOf("\r\n\r\n");
   const qsizetype at =
       ippStart(request_, headEnd + 4, request_.left(headEnd).toLower().contains("chunked"));
@@ -1123,7 +1106,6 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
                              ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
                                    static_cast<unsigned char>(request_[at + 3])
                              : 0);
-  unencrypted_ = false;
   request_.clear();
   // The next bytes start a request.
   answering_ = true;
@@ -1136,12 +1118,7 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
   return used >= size || fromClient(data + used, size - used);
 }
 
-bool IppProxy::Connection::refuseForPassword(const char* data, qsizetype size) {
-  if (refusing_) {
-    refused_.takeBody(data, size);
-    if (!refused_.ended()) return true;
-    refusing_ = false;
-  }
+bool IppProxy::Connection::refuseForPassword() {
   return answerAndClose(
       "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
       "Content-Length: 0\r\nConnection: close\r\n\r\n");
