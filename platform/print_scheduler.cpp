@@ -1,6 +1,7 @@
 #include "print_scheduler.h"
 
 #include "destination_list.h"
+#include "http_words.h"
 #include "scheduler_wait.h"
 
 #include <QApplication>
@@ -64,10 +65,14 @@ void take(const Settings& settings, Watch& watch) {
 
 // The password the operator typed, for libcups to use once.
 thread_local QByteArray typedPassword;
+// Set while the requests sent are not the operator's own (the cancels of jobs left by earlier
+// hand-overs): a password they are asked for is not asked of the operator.
+thread_local bool noPrompt = false;
 
 const char* askPassword(const char*, http_t*, const char*, const char*, void* data) {
   auto& watch = *static_cast<Watch*>(data);
-  if (watch.abandoned || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (noPrompt || watch.abandoned || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return nullptr;
   std::optional<QString> typed;
   const QString user = QString::fromUtf8(cupsUser());
   onWindowThread(watch, [&] {
@@ -127,20 +132,11 @@ class Question {
   explicit Question(Watch& watch, std::chrono::milliseconds silence = answerTime())
       : watch_(watch) {
     if (watch_.abandoned) return;
-    const auto ms = static_cast<int>(std::max<long long>(1, silence.count()));
     // Its silence counts from here: the server's name looked up, the connection made.
-    watch_.newQuestion(ms);
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms,
-                         &watch_.connectCancelled);
-    if (!http_) return;
-    httpSetTimeout(http_, ms / 1000.0, &Question::keepWaiting, this);
-    watch_.watchSocket(httpGetFd(http_));
-    cancelLeftJobs();
+    watch_.newQuestion(std::max<long long>(1, silence.count()));
+    if (connect(cupsEncryption())) cancelLeftJobs();
   }
-  ~Question() {
-    watch_.watchSocket(-1);
-    if (http_) httpClose(http_);
-  }
+  ~Question() { close(); }
   Question(const Question&) = delete;
   Question& operator=(const Question&) = delete;
 
@@ -192,13 +188,11 @@ class Question {
     if (status == HTTP_STATUS_UNAUTHORIZED) {
       passwordNotGiven_ = cupsDoAuthentication(http_, "POST", resource.constData()) != 0;
       *again = !passwordNotGiven_;
-    } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !encrypted_) {
-      // Connected again with the bound and the cancel: libcups's upgrade would, with neither.
-      encrypted_ = true;
-      *again =
-          !gaveUp() &&
-          httpReconnect2(http_, static_cast<int>(watch_.bound()), &watch_.connectCancelled) == 0 &&
-          httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED) == 0;
+    } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !httpIsEncrypted(http_)) {
+      // A connection of its own again, encrypted before the request goes: libcups's upgrade on
+      // this one would connect again with neither the bound nor the cancel.
+      close();
+      *again = !gaveUp() && connect(HTTP_ENCRYPTION_REQUIRED);
     }
     returned();
     return nullptr;
@@ -231,8 +225,33 @@ class Question {
   // Why the last request of this question failed: ours when no answer came or a password was
   // not given, the scheduler's own words whenever it sent some.
   QString failure() const;
+  // Whether the last request was refused in HTTP rather than answered in IPP: a password not
+  // given, or a status such as "403 Forbidden".
+  bool refusedInHttp() const;
+
 
  private:
+  // A connection, made within the bound and stopped by the window's give-up, whose every wait
+  // then asks the window whether to go on. Encryption it requires is taken up only then, so
+  // that the upgrade's waits do too. False when none could be made.
+  bool connect(http_encryption_t encryption) {
+    const bool upgrade = encryption == HTTP_ENCRYPTION_REQUIRED;
+    const auto ms = static_cast<int>(watch_.bound());
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                         upgrade ? HTTP_ENCRYPTION_IF_REQUESTED : encryption, 1, ms,
+                         &watch_.connectCancelled);
+    if (!http_) return false;
+    httpSetTimeout(http_, ms / 1000.0, &Question::keepWaiting, this);
+    watch_.watchSocket(httpGetFd(http_));
+    if (!upgrade || httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED) == 0) return true;
+    close();
+    return false;
+  }
+  void close() {
+    watch_.watchSocket(-1);
+    if (http_) httpClose(http_);
+    http_ = nullptr;
+  }
   // Waits for more of an answer (or the end of the connection), itself: on a local socket
   // nothing else sees it come. False once the window stopped waiting.
   bool firstBytes() {
@@ -285,11 +304,17 @@ class Question {
   http_t* http_ = nullptr;
   qint64 handed_ = 0;
   bool passwordNotGiven_ = false;
-  // Encryption was taken up once already on this question's connection.
-  bool encrypted_ = false;
   std::optional<ipp_status_t> status_;
   QString message_;
 };
+
+bool Question::refusedInHttp() const {
+  if (status_ || gaveUp() || !http_) return false;
+  const http_status_t status = httpGetStatus(http_);
+  // A scheduler never redirects IPP; libcups's own codes past the HTTP ones are no answer.
+  return passwordNotGiven_ || status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
+         (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED);
+}
 
 QString Question::failure() const {
   if (gaveUp() || !http_) return kNoAnswer;
@@ -301,6 +326,7 @@ QString Question::failure() const {
     if (!message_.isEmpty()) return message_;
     return QString::fromUtf8(ippErrorString(*status_));
   }
+  if (!refusedInHttp()) return kNoAnswer;
   // A password asked for and not given (the operator cancelled the prompt, or there was none
   // to ask with) is said as such: the scheduler did answer.
   const http_status_t status = httpGetStatus(http_);
@@ -308,12 +334,11 @@ QString Question::failure() const {
       status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
     return kNoPassword;
   // An answer in HTTP rather than IPP, as a web server that is no scheduler gives every request
-  // ("404 Not Found", "302 Found": a scheduler never redirects IPP).
-  if (status < HTTP_STATUS_MULTIPLE_CHOICES || status >= HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED)
-    return kNoAnswer;
-  return kNotWorking + QStringLiteral(" (HTTP %1 %2)")
+  // ("404 Not Found", "302 Found"), in the words the status has.
+  const QString words = httpWords(status);
+  return kNotWorking + QStringLiteral(" (HTTP %1%2)")
                            .arg(int(status))
-                           .arg(QString::fromUtf8(httpStatus(status)));
+                           .arg(words.isEmpty() ? QString() : u' ' + words);
 }
 
 // Whether an answer is one: a success, or the scheduler's "not found" (no queues, no default,
@@ -322,9 +347,11 @@ bool answered(std::optional<ipp_status_t> status) {
   return status && (*status <= IPP_STATUS_OK_CONFLICTING || *status == IPP_STATUS_ERROR_NOT_FOUND);
 }
 // Whether the answer to a cancel settles the job: cancelled, gone, or ended already ("not
-// possible"); another refusal (not allowed, say) leaves it held there, to be cancelled again.
-bool settles(std::optional<ipp_status_t> status) {
-  return answered(status) || status == IPP_STATUS_ERROR_NOT_POSSIBLE;
+// possible"), or refused in HTTP (a job without its document never prints, and the scheduler
+// ends it itself); another refusal (not allowed, say) leaves it held there, to be cancelled again.
+bool settles(const Question& question) {
+  return answered(question.status()) || question.status() == IPP_STATUS_ERROR_NOT_POSSIBLE ||
+         question.refusedInHttp();
 }
 
 // The jobs left by hand-overs cut short are cancelled first, on this question's connection;
@@ -336,10 +363,12 @@ void Question::cancelLeftJobs() {
     jobs.swap(leftJobs);
   }
   std::vector<LeftJob> still;
+  noPrompt = true;
   for (const LeftJob& left : jobs) {
     ippDelete(ask(cancelRequest(left.queue, left.job), "/jobs/"));
-    if (!settles(status())) still.push_back(left);
+    if (!settles(*this)) still.push_back(left);
   }
+  noPrompt = false;
   const std::lock_guard lock(leftMutex);
   leftJobs.insert(leftJobs.end(), still.begin(), still.end());
 }
@@ -438,12 +467,14 @@ CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
         take(settings, *watch);
         Question question(*watch);
         ippDelete(question.ask(cancelRequest(queue, job), "/jobs/"));
-        if (const auto status = question.status()) {
-          answer->kind = *status <= IPP_STATUS_OK_CONFLICTING ? CancelAnswer::Confirmed
-                                                              : CancelAnswer::Refused;
-          if (answer->kind == CancelAnswer::Refused) answer->words = question.failure();
+        const auto status = question.status();
+        if (status && *status <= IPP_STATUS_OK_CONFLICTING) {
+          answer->kind = CancelAnswer::Confirmed;
+        } else if (status || question.refusedInHttp()) {
+          answer->kind = CancelAnswer::Refused;
+          answer->words = question.failure();
         }
-        if (again && !settles(question.status())) leaveForNextQuestion(queue, job);
+        if (again && !settles(question)) leaveForNextQuestion(queue, job);
       },
       {QStringLiteral("Cancelando o trabalho %1…").arg(job), false},
       kCancelDeadlineTimes * answerTime());

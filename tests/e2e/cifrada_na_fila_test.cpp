@@ -73,7 +73,10 @@ TEST_F(CifradaNaFila, ServidorQueExigeCifraImprimeUmaVez) {
   }
   EXPECT_EQ(emClaro, 0);
   EXPECT_TRUE(criacaoRecusada);
-  EXPECT_GE(proxy.upgrades(), recusados);
+  // Each demand made one connection more, switched before its request went again: none that
+  // carries nothing, none in the clear.
+  EXPECT_EQ(proxy.upgrades(), recusados);
+  EXPECT_EQ(proxy.connectionsTaken(), 2 * recusados);
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
   const auto jobs = trabalhos_de(kPdf);
