@@ -356,17 +356,25 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 // bound 2 s here), the job is cancelled by its number (not left waiting for a document that
 // never comes), and the next click prints. A cancel the scheduler refuses then (it may still
 // have been taking the document) is sent again by the next click, which cancels the job rather
-// than leaving it held for the scheduler's own time-out.
+// than leaving it held for the scheduler's own time-out. One refused in HTTP (403, or a password
+// asked for, as a remote scheduler that lets only a logged-in owner cancel) is said once in its
+// words and settled: the job, without its document, never prints, and the scheduler ends it
+// itself; nothing asks for it again, and a password it is asked for at a question of another
+// kind (the list opened) is never asked of the operator.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   enum class Corte { Congela, Reinicia, CaiOLink };
+  enum class Cancelamento { Aceito, Recusado, Proibido, SenhaDepois };
   const struct {
     const char* caso;
     Corte corte;
-    bool cancelamentoRecusado;
-  } casos[] = {{"frozen", Corte::Congela, false},
-               {"reset", Corte::Reinicia, false},
-               {"reset, its cancel refused", Corte::Reinicia, true},
-               {"its link gone down", Corte::CaiOLink, false}};
+    Cancelamento cancelamento;
+  } casos[] = {{"frozen", Corte::Congela, Cancelamento::Aceito},
+               {"reset", Corte::Reinicia, Cancelamento::Aceito},
+               {"reset, its cancel refused", Corte::Reinicia, Cancelamento::Recusado},
+               {"reset, its cancel forbidden in HTTP", Corte::Reinicia, Cancelamento::Proibido},
+               {"reset, its cancel unanswered, then asked a password", Corte::Reinicia,
+                Cancelamento::SenhaDepois},
+               {"its link gone down", Corte::CaiOLink, Cancelamento::Aceito}};
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
@@ -392,8 +400,10 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
         proxy.dropLinkAfterBodyBytes(40000);
         break;
     }
-    if (caso.cancelamentoRecusado)
+    if (caso.cancelamento == Cancelamento::Recusado)
       proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+    if (caso.cancelamento == Cancelamento::Proibido) proxy.answerHttpError(403, "/jobs/");
+    if (caso.cancelamento == Cancelamento::SenhaDepois) proxy.hold(kCancelJob);
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     std::chrono::steady_clock::time_point dito;
@@ -415,20 +425,69 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
     const int cortado = jobs.back().id;
-    if (!caso.cancelamentoRecusado) {
-      um_aviso(kSemResposta);
-      EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
-    } else {
-      // The refusal in the scheduler's words; and at the next question (the list opened) it is
-      // refused again, and asked again at the one after.
-      um_aviso(kSemResposta.chopped(1) +
-               QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
-                   .arg(cortado));
-      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+    const QString recusado =
+        kSemResposta.chopped(1) +
+        QStringLiteral("; o cancelamento do trabalho %1 foi recusado: ").arg(cortado);
+    // The cancels the proxy refused in HTTP, and the password windows shown meanwhile.
+    const auto recusas = [&proxy] {
+      int n = proxy.passwordRefusals();
+      for (const auto& r : proxy.requests()) n += r.httpStatus == 403;
+      return n;
+    };
+    int senhas = 0;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&senhas] {
+      if (QWidget* senha = janela_de_senha()) {
+        ++senhas;
+        QTest::keyClick(senha->windowHandle(), Qt::Key_Escape);
+      }
+    });
+    const auto abre_a_lista = [this] {
       QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
       processa();
       QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
-      EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << pedidos_vistos().toStdString();
+    };
+    switch (caso.cancelamento) {
+      case Cancelamento::Aceito:
+        um_aviso(kSemResposta);
+        EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
+        break;
+      case Cancelamento::Recusado:
+        // The refusal in the scheduler's words; and at the next question (the list opened) it
+        // is refused again, and asked again at the one after.
+        um_aviso(recusado + QStringLiteral("Not authorized."));
+        proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+        abre_a_lista();
+        EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED)
+            << pedidos_vistos().toStdString();
+        break;
+      case Cancelamento::Proibido:
+      case Cancelamento::SenhaDepois:
+        if (caso.cancelamento == Cancelamento::Proibido) {
+          um_aviso(recusado + QStringLiteral("o serviço de impressão (CUPS) não está "
+                                             "funcionando (HTTP 403 Forbidden)."));
+          EXPECT_EQ(recusas(), 1);
+        } else {
+          // Not answered: the job is left for the next question, whose cancel is asked for a
+          // password.
+          um_aviso(kSemResposta);
+          proxy.requirePassword("segredo", false, "/jobs/");
+        }
+        olho.start(50);
+        abre_a_lista();
+        mensagens_.clear();
+        imprime();
+        olho.stop();
+        nenhuma_mensagem();
+        EXPECT_EQ(senhas, 0);
+        EXPECT_EQ(recusas(), 1) << pedidos_vistos().toStdString();
+        // Left to the scheduler, which ends it at its own time-out; the test ends it now.
+        EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
+        sem_proxy();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, kPdf.toUtf8().constData(), cortado, 0);
+        ++impressos;
+        EXPECT_EQ(vivos(), impressos);
+        continue;
     }
     sem_proxy();
     mensagens_.clear();
@@ -460,6 +519,23 @@ TEST_F(EsperaNaFila, ErroHttpEmTodosOsPedidosNaoENenhumaImpressora) {
       {302,
        "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
        "não está funcionando (HTTP 302 Found)."},
+      // The words HTTP gives the status, where libcups has none or others.
+      {300,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 300 Multiple Choices)."},
+      {307,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 307 Temporary Redirect)."},
+      {308,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 308 Permanent Redirect)."},
+      {505,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 505 HTTP Version Not Supported)."},
+      // None: the number alone.
+      {599,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 599)."},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {

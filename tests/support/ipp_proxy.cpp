@@ -69,6 +69,8 @@ bool sendAll(int fd, const char* data, qsizetype size) {
 
 const char* reasonPhrase(int status) {
   switch (status) {
+    case 300:
+      return "Multiple Choices";
     case 301:
       return "Moved Permanently";
     case 302:
@@ -564,15 +566,18 @@ std::optional<IppProxy::BodyCut> IppProxy::claimBodyCut(qint64 bodyRead) {
   return bodyCut_;
 }
 
-void IppProxy::answerHttpError(int httpStatus) {
+void IppProxy::answerHttpError(int httpStatus, const QByteArray& path) {
   const std::lock_guard lock(mutex_);
   httpError_ = std::max(httpStatus, 0);
+  httpErrorPath_ = path;
 }
 
-void IppProxy::requirePassword(const QByteArray& password, bool onceRead) {
+void IppProxy::requirePassword(const QByteArray& password, bool onceRead,
+                               const QByteArray& path) {
   const std::lock_guard lock(mutex_);
   password_ = password;
   passwordOnceRead_ = onceRead;
+  passwordPath_ = path;
 }
 
 int IppProxy::passwordRefusals() const {
@@ -602,7 +607,7 @@ void IppProxy::noteUnencrypted(int operation) {
 bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd, bool& onceRead) {
   const std::lock_guard lock(mutex_);
   onceRead = passwordOnceRead_;
-  if (password_.isEmpty() || !request.startsWith("POST /printers/")) return false;
+  if (password_.isEmpty() || !request.startsWith("POST " + passwordPath_)) return false;
   const QList<QByteArray> lines = request.left(headEnd).split('\n');
   for (const QByteArray& line : lines) {
     const QByteArray trimmed = line.trimmed();
@@ -618,9 +623,10 @@ bool IppProxy::refusedForPassword(QByteArray& request, qsizetype headEnd, bool& 
   return true;
 }
 
-int IppProxy::httpErrorFor(int operation) {
+int IppProxy::httpErrorFor(int operation, const QByteArray& request) {
   const std::lock_guard lock(mutex_);
   if (httpError_ <= 0) return 0;
+  if (!httpErrorPath_.isEmpty() && !request.startsWith("POST " + httpErrorPath_)) return 0;
   Request seen{operation};
   seen.httpStatus = httpError_;
   seen.seenAt = Clock::now();
@@ -1067,7 +1073,7 @@ bool IppProxy::Connection::answerHttpError(qsizetype headEnd, bool& answered) {
                             ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
                                   static_cast<unsigned char>(request_[at + 3])
                             : 0;
-  const int status = proxy_.httpErrorFor(operation);
+  const int status = proxy_.httpErrorFor(operation, request_);
   answered = status > 0;
   if (!answered) return true;
   const QByteArray text = QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n';

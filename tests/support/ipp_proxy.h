@@ -164,8 +164,9 @@ class IppProxy {
   // body, the answer says "Connection: close" and the proxy then closes its side for writing
   // and reads and drops whatever the client still sends until the client leaves (so the answer
   // is not lost to a reset). The request is noted with its operation if its IPP message came
-  // with the head, 0 otherwise. 0 turns it off.
-  void answerHttpError(int httpStatus);
+  // with the head, 0 otherwise. 0 turns it off. With `path`, only requests posted to a resource
+  // that starts with it ("/jobs/": the cancels) are answered so; the others pass.
+  void answerHttpError(int httpStatus, const QByteArray& path = {});
   // From now on a request to a queue ("POST /printers/...": a job made or its document sent)
   // needs this password, as a queue whose jobs need a login: one that does not carry it in an
   // "Authorization: Basic" head line (any user) is answered by the proxy itself with "401
@@ -176,8 +177,10 @@ class IppProxy {
   // With `onceRead`, a request without it is read whole instead (its body, a document to its
   // end), nothing of it reaching the scheduler, as by a server that looks at a login only once
   // it has the request; an interim 100 Continue goes first if the client asked for one. Then it
-  // is refused as above.
-  void requirePassword(const QByteArray& password, bool onceRead = false);
+  // is refused as above. With `path`, requests posted to resources that start with it need it
+  // in place of those to a queue ("/jobs/": the cancels).
+  void requirePassword(const QByteArray& password, bool onceRead = false,
+                       const QByteArray& path = "/printers/");
   // How many requests were refused for want of the password.
   int passwordRefusals() const;
   // From now on the server demands encryption, as a scheduler whose locations say "Encryption
@@ -274,7 +277,7 @@ class IppProxy {
   Decision decide(int operation, int onConnection);
   // The HTTP error a request of this operation (0 when not known yet) is answered with, and
   // notes it so; 0, and nothing noted, when none is set.
-  int httpErrorFor(int operation);
+  int httpErrorFor(int operation, const QByteArray& request);
   // Whether a request on a connection not switched to TLS is refused (requireEncryption()).
   bool encryptionRequired() const;
   // Notes a request refused for want of encryption.
@@ -306,7 +309,9 @@ class IppProxy {
   int statusValue_ = 0;
   QByteArray answerMessage_;
   int httpError_ = 0;
+  QByteArray httpErrorPath_;
   QByteArray password_;
+  QByteArray passwordPath_;
   bool passwordOnceRead_ = false;
   int passwordRefusals_ = 0;
   bool encryptionRequired_ = false;
