@@ -60,9 +60,10 @@ constexpr Words kWords[] = {
 
 }  // namespace
 
-QString httpWords(int status) {
+QString httpStatusText(int status) {
   const auto* found = std::lower_bound(std::begin(kWords), std::end(kWords), status,
                                        [](const Words& w, int s) { return w.status < s; });
-  if (found == std::end(kWords) || found->status != status) return {};
-  return QString::fromLatin1(found->words);
+  const QString number = QString::number(status);
+  if (found == std::end(kWords) || found->status != status) return number;
+  return number + u' ' + QString::fromLatin1(found->words);
 }

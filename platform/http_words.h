@@ -5,5 +5,6 @@
 
 #include <QString>
 
-// The status's own words, as "Temporary Redirect" for 307; empty where HTTP names none.
-QString httpWords(int status);
+// The status with its own words, as "307 Temporary Redirect"; its number alone where HTTP
+// names none.
+QString httpStatusText(int status);

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -51,18 +49,6 @@ struct Settings {
 
 Settings windowSettings() { return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()}; }
 
-const char* askPassword(const char* prompt, http_t*, const char*, const char*, void* watch);
-
-// Called first on a conversation's thread.
-void take(const Settings& settings, Watch& watch) {
-  cupsSetServer(settings.server.constData());
-  ippSetPort(settings.port);
-  cupsSetEncryption(settings.encryption);
-  cupsSetUser(settings.user.constData());
-  // A password is asked in the program's own window, never on a terminal.
-  cupsSetPasswordCB2(&askPassword, &watch);
-}
-
 // The password the operator typed, for libcups to use once.
 thread_local QByteArray typedPassword;
 // Set while the requests sent are not the operator's own (the cancels of jobs left by earlier
@@ -92,6 +78,16 @@ const char* askPassword(const char*, http_t*, const char*, const char*, void* da
   if (!typed || watch.abandoned) return nullptr;
   typedPassword = typed->toUtf8();
   return typedPassword.constData();
+}
+
+// Called first on a conversation's thread.
+void take(const Settings& settings, Watch& watch) {
+  cupsSetServer(settings.server.constData());
+  ippSetPort(settings.port);
+  cupsSetEncryption(settings.encryption);
+  cupsSetUser(settings.user.constData());
+  // A password is asked in the program's own window, never on a terminal.
+  cupsSetPasswordCB2(&askPassword, &watch);
 }
 
 // A job made for a hand-over that was cut short, whose cancel the scheduler has not confirmed.
@@ -129,11 +125,10 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
 // on. Given up by the window, it stays so: no further request is sent.
 class Question {
  public:
-  explicit Question(Watch& watch, std::chrono::milliseconds silence = answerTime())
-      : watch_(watch) {
+  explicit Question(Watch& watch) : watch_(watch) {
     if (watch_.abandoned) return;
     // Its silence counts from here: the server's name looked up, the connection made.
-    watch_.newQuestion(std::max<long long>(1, silence.count()));
+    watch_.newQuestion(std::max<long long>(1, answerMs));
     if (connect(cupsEncryption())) cancelLeftJobs();
   }
   ~Question() { close(); }
@@ -211,10 +206,8 @@ class Question {
     message_.clear();
     if (!response) return;
     status_ = ippGetStatusCode(response);
-    if (ipp_attribute_t* a = ippFindAttribute(response, "status-message", IPP_TAG_TEXT)) {
-      const char* text = ippGetString(a, 0, nullptr);
-      message_ = QString::fromUtf8(text ? text : "").trimmed();
-    }
+    if (ipp_attribute_t* a = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
+      message_ = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
   }
   std::optional<ipp_status_t> status() const { return status_; }
 
@@ -335,10 +328,7 @@ QString Question::failure() const {
     return kNoPassword;
   // An answer in HTTP rather than IPP, as a web server that is no scheduler gives every request
   // ("404 Not Found", "302 Found"), in the words the status has.
-  const QString words = httpWords(status);
-  return kNotWorking + QStringLiteral(" (HTTP %1%2)")
-                           .arg(int(status))
-                           .arg(words.isEmpty() ? QString() : u' ' + words);
+  return kNotWorking + QStringLiteral(" (HTTP %1)").arg(httpStatusText(status));
 }
 
 // Whether an answer is one: a success, or the scheduler's "not found" (no queues, no default,
@@ -394,10 +384,8 @@ std::optional<QueueState> queueState(Question& question, const QByteArray& queue
     state.emplace();
     if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
       state->paused = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)) {
-      const char* text = ippGetString(a, 0, nullptr);
-      state->reason = QString::fromUtf8(text ? text : "").trimmed();
-    }
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+      state->reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
     // What the scheduler itself writes when no reason was given is no reason.
     if (state->reason == u"Paused" || state->reason == u"Rejecting Jobs") state->reason.clear();
   }
@@ -586,12 +574,10 @@ Sent sendDocument(Question& question, Watch& watch, const HandoverJob& in, int j
 
 // A Create-Job request for a queue, with the job's options where the scheduler takes them.
 ipp_t* createJobRequest(const QByteArray& queue, const QString& title, const Options& options) {
-  std::vector<cups_option_t> cupsOptions;
-  cupsOptions.reserve(options.size());
-  for (const auto& [name, value] : options) {
-    cupsOptions.push_back(
-        {const_cast<char*>(name.constData()), const_cast<char*>(value.constData())});
-  }
+  int count = 0;
+  cups_option_t* list = nullptr;
+  for (const auto& [name, value] : options)
+    count = cupsAddOption(name.constData(), value.constData(), count, &list);
   ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                printerUri(queue).constData());
@@ -599,10 +585,9 @@ ipp_t* createJobRequest(const QByteArray& queue, const QString& title, const Opt
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                title.toUtf8().constData());
-  const int count = static_cast<int>(cupsOptions.size());
-  cups_option_t* list = cupsOptions.empty() ? nullptr : cupsOptions.data();
   cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
   cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
+  cupsFreeOptions(count, list);
   return request;
 }
 

@@ -4,15 +4,12 @@
 //
 // Each question runs on a connection of its own, on a thread of its own, while the window
 // keeps painting and says what is going on (scheduler_wait.h), through libcups's public calls
-// only. Every wait on that connection ends when the scheduler has been silent for the bound: a
-// bound in which it sent nothing and took nothing of ours, the name lookup and the connecting
-// included. A scheduler that answers each request within the bound gets its job however its
-// bytes are spaced, and one still taking a document, however slowly, is not silent. A
-// scheduler silent for the bound is said at once, and the program sends it nothing more on that
-// conversation (but a request libcups was connecting again for by itself: see the README);
-// every wait has a deadline on the clock besides, so one that trickles answers never holds the
-// window for ever. A request goes once but for a password or encryption the scheduler asks for.
-// Only the program's own jobs are ever cancelled: by the number the scheduler gave them.
+// only. A question ends when the scheduler has been silent for the bound (it sent nothing and
+// took nothing of ours, connecting included), and every wait has a deadline on the clock
+// besides. A request goes once: the program sends one again only for a password the operator
+// typed and, on a new connection, for encryption the scheduler requires; what libcups still
+// sends by itself, and what may go out after a give-up, is in waiting_on_cups.md. Only the
+// program's own jobs are ever cancelled: by the number the scheduler gave them.
 
 #include "printers.h"
 
@@ -58,12 +55,10 @@ void setRoundTime(std::chrono::milliseconds time);
 QString withReason(QString sentence, const QString& reason);
 
 // The scheduler's queues and the user's saved instances ("queue/instance"), in name order, its
-// default and the options each instance saves, with what each destination takes (colour or
-// not, its sides), as every CUPS program lists them (destination_list.h); why not when it does
-// not answer. Where the user named no default it lists, the scheduler's own is asked for, on
-// the same connection; when that answer does not come, the read as a whole is one the
-// scheduler did not answer: without the default no printer may be chosen, and one chosen by
-// its place in the list would print where nobody asked.
+// default and the options each destination saves, with what each takes (colour or not, its
+// sides), as lp and lpstat list them (destination_list.h); why not when it does not answer. A
+// default the scheduler is asked for and does not give makes the whole read unanswered: a
+// printer chosen by its place in the list would print where nobody asked.
 PrinterList destinations();
 
 using Options = PrinterOptions;

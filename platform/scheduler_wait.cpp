@@ -469,6 +469,13 @@ QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024);
 // atomic, or under a plain lock: a tick's delay is nothing beside a scheduler's answer.
 void waitATick() { std::this_thread::sleep_for(kTick); }
 
+// The window's thread wakes from its wait for events, to look at once.
+void wakeWindowThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (auto* events = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr)
+    events->wakeUp();
+}
+
 // Asks the questions the conversations handed over, on the window's thread, over the wait's
 // window, which is put aside meanwhile.
 void askQuestions() {
@@ -508,20 +515,12 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
             std::fprintf(stderr, "etiquetas: print scheduler conversation: %s\n", e.what());
           } catch (...) {
             watch->threw = true;
-            std::fprintf(stderr,
-                         "etiquetas: print scheduler conversation: unknown "
-                         "failure\n");
+            std::fprintf(stderr, "etiquetas: print scheduler conversation: unknown failure\n");
           }
-          Conversations& all = conversations();
           watch->finished = true;
-          --all.running;
-          // The window goes on at once, not at its next look: its event loop is woken, and
-          // finds the conversation finished.
-          if (QCoreApplication* app = QCoreApplication::instance()) {
-            if (QAbstractEventDispatcher* events =
-                    QAbstractEventDispatcher::instance(app->thread()))
-              events->wakeUp();
-          }
+          --conversations().running;
+          // The window goes on at once, not at its next look: it finds the conversation finished.
+          wakeWindowThread();
         }));
   }
 
@@ -641,8 +640,7 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
     const std::lock_guard lock(questionsMutex);
     questions.push_back(question);
   }
-  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(app->thread()))
-    events->wakeUp();
+  wakeWindowThread();
   while (question->state != kAsked) {
     int pending = kPending;
     if (watch.abandoned && question->state.compare_exchange_strong(pending, kDropped)) break;
@@ -650,14 +648,17 @@ void onWindowThread(Watch& watch, const std::function<void()>& call) {
   }
 }
 
-bool waitForLeftConversations(std::chrono::milliseconds limit) {
+namespace {
+
+// Waits until no conversation runs, for at most `limit`, and joins them all; whether none ran
+// then. Where `answering`, the questions they ask the window's thread are answered meanwhile.
+bool joinAll(std::chrono::milliseconds limit, bool answering) {
   QElapsedTimer clock;
   clock.start();
-  Conversations& all = conversations();
-  while (all.running != 0) {
+  while (conversations().running != 0) {
     if (clock.elapsed() >= limit.count()) return false;
     waitATick();
-    // A conversation may be asking the window's thread something.
+    if (!answering) continue;
     askQuestions();
     QCoreApplication::processEvents();
   }
@@ -665,23 +666,20 @@ bool waitForLeftConversations(std::chrono::milliseconds limit) {
   return true;
 }
 
+}  // namespace
+
+bool waitForLeftConversations(std::chrono::milliseconds limit) { return joinAll(limit, true); }
+
 bool endConversations(std::chrono::milliseconds limit) {
-  Conversations& all = conversations();
-  QElapsedTimer clock;
-  clock.start();
   {
     // A connection one of them makes from here on is shut down as it is made.
+    Conversations& all = conversations();
     const std::lock_guard lock(all.mutex);
     for (auto& [watch, thread] : all.threads) {
       if (!watch->finished) abandon(*watch);
     }
   }
-  while (all.running != 0) {
-    if (clock.elapsed() >= limit.count()) return false;
-    waitATick();
-  }
-  joinFinished();
-  return true;
+  return joinAll(limit, false);
 }
 
 int endOfProgram(int code) {

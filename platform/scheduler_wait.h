@@ -2,7 +2,7 @@
 // The window's side of a conversation with the print scheduler, which runs on a thread of its
 // own: the window keeps painting, says what is going on and takes no input meanwhile, and the
 // operator hears of a scheduler gone silent within about a second of the bound, whatever
-// libcups is doing at the time.
+// libcups is doing at the time. How silence is seen, phase by phase, is in waiting_on_cups.md.
 //
 // A wait is a state of the whole program, not of one window. While it lasts, a close of any of
 // the program's windows (by the window manager, by a window's own handler) and the program's
@@ -10,17 +10,8 @@
 // one: the window stays open, nothing the waiting code reads is deleted, and the program goes
 // on. Closed or quit again once the wait is over, it closes or ends. A question the
 // conversation asks (a password) is answered on top of the wait, and the time spent on it is
-// not counted.
-//
-// Every wait has a deadline on the clock, counted from the conversation's own time stamps, not
-// from the window's looks: a window that stalls charges nothing to a question. Silence is what
-// the print server does not do, whatever libcups or this program is doing meanwhile: a bound in
-// which it sent nothing and took nothing of ours, in every phase (a name looked up, a connection
-// made, a request, an answer, a document). The window says it itself, from the kernel's own
-// counts for the connection where it keeps them, and gives up. On a local socket the kernel
-// counts nothing the server sent: there the first bytes of an answer are seen by the
-// conversation's own wait for them, and while libcups reads the rest, a wait of its own with
-// nothing for a bound (and nothing of ours taken meanwhile) is the silence.
+// not counted. Every wait has a deadline on the clock, counted from the conversation's own
+// time stamps, not from the window's looks: a window that stalls charges nothing to a question.
 
 #include <QByteArray>
 #include <QElapsedTimer>
