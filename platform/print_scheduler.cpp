@@ -222,7 +222,6 @@ class Question {
   // given, or a status such as "403 Forbidden".
   bool refusedInHttp() const;
 
-
  private:
   // A connection, made within the bound and stopped by the window's give-up, whose every wait
   // then asks the window whether to go on. Encryption it requires is taken up only then, so
@@ -306,7 +305,8 @@ bool Question::refusedInHttp() const {
   const http_status_t status = httpGetStatus(http_);
   // A scheduler never redirects IPP; libcups's own codes past the HTTP ones are no answer.
   return passwordNotGiven_ || status == HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED ||
-         (status >= HTTP_STATUS_MULTIPLE_CHOICES && status < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED);
+         (status >= HTTP_STATUS_MULTIPLE_CHOICES &&
+          status < HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED);
 }
 
 QString Question::failure() const {

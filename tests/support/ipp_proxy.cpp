@@ -572,8 +572,7 @@ void IppProxy::answerHttpError(int httpStatus, const QByteArray& path) {
   httpErrorPath_ = path;
 }
 
-void IppProxy::requirePassword(const QByteArray& password, bool onceRead,
-                               const QByteArray& path) {
+void IppProxy::requirePassword(const QByteArray& password, bool onceRead, const QByteArray& path) {
   const std::lock_guard lock(mutex_);
   password_ = password;
   passwordOnceRead_ = onceRead;
