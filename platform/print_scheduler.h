@@ -58,7 +58,7 @@ void setRoundTime(std::chrono::milliseconds time);
 QString withReason(QString sentence, const QString& reason);
 
 // The scheduler's queues and the user's saved instances ("queue/instance"), in name order, its
-// default and the options each instance saves, with what each destination takes (colour or
+// default and the options each destination saves, with what each destination takes (colour or
 // not, its sides), as every CUPS program lists them (destination_list.h); why not when it does
 // not answer. Where the user named no default it lists, the scheduler's own is asked for, on
 // the same connection; when that answer does not come, the read as a whole is one the
@@ -78,9 +78,9 @@ struct Handover {
   std::optional<QString> held;
 };
 
-// Hands a finished document to a destination ("queue", or "queue/instance": the queue, with
-// `saved`, the options the instance saves as the list read found them) as one job with that
-// title. Where the options given name an option of the instance, the given one goes, once. A
+// Hands a finished document to a destination ("queue", or "queue/instance": the queue) with
+// `saved`, the options the destination saves as the list read found them, as one job with that
+// title. Where the options given name a saved option, the given one goes, once. A
 // hand-over the scheduler stops answering in the middle of, or that the operator stops with
 // Cancelar, never prints later in silence: the job made for it is cancelled, by its number,
 // once that is known; when the scheduler cannot confirm that, and the whole document may have
