@@ -1,5 +1,8 @@
 #include "destination_list.h"
 
+#include <QHash>
+#include <QStringDecoder>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +25,7 @@ struct Dests {
   Dests& operator=(const Dests&) = delete;
   ~Dests() { cupsFreeDests(count, dests); }
 
-  // The destination named, added where it is not there yet (an instance with its queue's
-  // options as they stand).
+  // The destination named, added where it is not there yet.
   cups_dest_t* add(const char* name, const char* instance) {
     count = cupsAddDest(name, instance, count, &dests);
     return cupsGetDest(name, instance, count, dests);
@@ -147,17 +149,34 @@ cups_file_t* openRegularFile(const QByteArray& path) {
   return file;
 }
 
-// One options file's Dest and Default lines ("Dest queue[/instance] options"), added to what
-// the earlier ones saved. Returns the names its Default lines give, in order.
-QByteArrayList readOptionsFile(const QByteArray& path, Dests& saved) {
+// A destination's name as libcups compares them (ASCII letters without case), with its
+// instance apart from it: "queue" and "queue/" are two.
+QByteArray destinationKey(const char* name, const char* instance) {
+  QByteArray key = QByteArray(name).toLower();
+  if (instance) key += '/' + QByteArray(instance).toLower();
+  return key;
+}
+
+// What one options file saves, as lp reads it for a destination: the options of the first
+// Dest or Default line that names it (a later line for it changes nothing), by
+// destinationKey(); and the names its Default lines give, in order.
+struct OptionsFile {
+  QHash<QByteArray, QByteArray> firstLines;
   QByteArrayList defaults;
+};
+
+// One options file's Dest and Default lines ("Dest queue[/instance] options"); each
+// destination a line names is added to `names`.
+OptionsFile readOptionsFile(const QByteArray& path, Dests& names) {
+  OptionsFile saved;
   cups_file_t* file = openRegularFile(path);
-  if (!file) return defaults;
+  if (!file) return saved;
   char line[8192];
   char* rest = nullptr;
   int number = 0;
   while (cupsFileGetConf(file, line, sizeof line, &rest, &number)) {
     const bool isDefault = qstricmp(line, "default") == 0;
+    // A keyword alone names nothing.
     if ((!isDefault && qstricmp(line, "dest") != 0) || !rest) continue;
     char* name = rest;
     char* instance = nullptr;
@@ -168,13 +187,14 @@ QByteArrayList readOptionsFile(const QByteArray& path, Dests& saved) {
       while (*rest && !std::isspace(static_cast<unsigned char>(*rest))) ++rest;
     }
     if (*rest) *rest++ = '\0';
-    cups_dest_t* dest = saved.add(name, instance);
-    if (!dest) break;
-    dest->num_options = cupsParseOptions(rest, dest->num_options, &dest->options);
-    if (isDefault) defaults.append(instance ? QByteArray(name) + '/' + instance : QByteArray(name));
+    if (!names.add(name, instance)) break;
+    const QByteArray key = destinationKey(name, instance);
+    if (!saved.firstLines.contains(key)) saved.firstLines.insert(key, rest);
+    if (isDefault)
+      saved.defaults.append(instance ? QByteArray(name) + '/' + instance : QByteArray(name));
   }
   cupsFileClose(file);
-  return defaults;
+  return saved;
 }
 
 QByteArray homeFolder() {
@@ -183,47 +203,55 @@ QByteArray homeFolder() {
   return user ? user->pw_dir : "";
 }
 
-// A saved destination's options as libcups lists them: its own, and its queue's where it saves
-// none. Freed with cupsFreeOptions.
-cups_dest_t withQueueOptions(const cups_dest_t& saved, const cups_dest_t& queue) {
-  cups_dest_t entry = saved;
-  entry.num_options = 0;
-  entry.options = nullptr;
-  for (int i = 0; i < saved.num_options; ++i) {
-    entry.num_options = cupsAddOption(saved.options[i].name, saved.options[i].value,
-                                      entry.num_options, &entry.options);
+// The options lp sends for a destination from the options files: each file's first line for
+// it, the user's over the system's. A queue's line is not its instances'. Freed with
+// cupsFreeOptions.
+int savedFor(const QByteArray& key, const OptionsFile& system, const OptionsFile& user,
+             cups_option_t** options) {
+  int count = 0;
+  *options = nullptr;
+  for (const OptionsFile* file : {&system, &user}) {
+    const auto line = file->firstLines.constFind(key);
+    if (line != file->firstLines.constEnd())
+      count = cupsParseOptions(line->constData(), count, options);
   }
-  for (int i = 0; i < queue.num_options; ++i) {
-    const cups_option_t& o = queue.options[i];
-    if (!cupsGetOption(o.name, entry.num_options, entry.options))
-      entry.num_options = cupsAddOption(o.name, o.value, entry.num_options, &entry.options);
-  }
-  return entry;
+  return count;
 }
 
-// The options an instance sets that its queue's entry does not. The queue's state and
-// description, should a file save them, are none of them.
-PrinterOptions savedBeyond(const cups_dest_t& own, const cups_dest_t& base) {
-  PrinterOptions options;
-  for (int i = 0; i < own.num_options; ++i) {
-    const cups_option_t& o = own.options[i];
+// A destination's saved options as a job carries them. The queue's state and description,
+// should a file save them, are none of them.
+PrinterOptions jobOptions(int count, const cups_option_t* options) {
+  PrinterOptions job;
+  for (int i = 0; i < count; ++i) {
+    const cups_option_t& o = options[i];
     if (!std::strncmp(o.name, "printer-", 8) || !std::strncmp(o.name, "marker-", 7)) continue;
-    const char* queueValue = cupsGetOption(o.name, base.num_options, base.options);
-    if (queueValue && !std::strcmp(queueValue, o.value)) continue;
-    options.emplace_back(o.name, o.value);
+    job.emplace_back(o.name, o.value);
   }
-  return options;
+  return job;
 }
 
-// What a destination takes: its printer type's colour bit, and its sides (the queue's default,
-// or the instance's own).
-DestinationTraits traitsOf(const cups_dest_t& dest) {
+// What a destination takes, from what it saves and else its queue's defaults, as lp has them:
+// its printer type's colour bit, and its sides.
+DestinationTraits traitsOf(int count, cups_option_t* saved, const cups_dest_t& queue) {
+  const auto option = [&](const char* name) {
+    const char* value = cupsGetOption(name, count, saved);
+    return value ? value : cupsGetOption(name, queue.num_options, queue.options);
+  };
   DestinationTraits traits;
-  if (const char* type = cupsGetOption("printer-type", dest.num_options, dest.options))
+  if (const char* type = option("printer-type"))
     traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
-  if (const char* sides = cupsGetOption("sides", dest.num_options, dest.options); sides && *sides)
-    traits.sides = sides;
+  if (const char* sides = option("sides"); sides && *sides) traits.sides = sides;
   return traits;
+}
+
+// A name as the list shows it; none where it is not UTF-8, as two such names would show as one
+// and print with each other's options.
+std::optional<QString> shownName(const char* name) {
+  QStringDecoder utf8(QStringDecoder::Utf8,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString shown = utf8(QByteArrayView(name));
+  if (utf8.hasError()) return std::nullopt;
+  return shown;
 }
 
 }  // namespace
@@ -243,32 +271,38 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
   readQueues(printers, queues);
   Dests saved;
   const char* root = std::getenv("CUPS_SERVERROOT");
-  const QByteArrayList systemDefaults =
+  const OptionsFile system =
       readOptionsFile(QByteArray(root ? root : "/etc/cups") + "/lpoptions", saved);
-  const QByteArrayList userDefaults = readOptionsFile(homeFolder() + "/.cups/lpoptions", saved);
+  const OptionsFile user = readOptionsFile(homeFolder() + "/.cups/lpoptions", saved);
 
   PrinterList list;
   for (int q = 0; q < queues.count; ++q) {
     const cups_dest_t& queue = queues.dests[q];
-    const QString queueName = QString::fromLocal8Bit(queue.name);
-    const cups_dest_t* base = cupsGetDest(queue.name, nullptr, saved.count, saved.dests);
-    if (!base) {
-      list.names.append(queueName);
-      list.traits[queueName] = traitsOf(queue);
-      continue;
+    const std::optional<QString> queueName = shownName(queue.name);
+    if (!queueName) continue;
+    // The queue, then the instances saved of it, which libcups keeps right after it.
+    std::vector<const char*> instances{nullptr};
+    if (const cups_dest_t* base = cupsGetDest(queue.name, nullptr, saved.count, saved.dests)) {
+      const QByteArray queueKey = destinationKey(queue.name, nullptr);
+      for (const cups_dest_t* s = base + 1;
+           s < saved.dests + saved.count && destinationKey(s->name, nullptr) == queueKey; ++s)
+        instances.push_back(s->instance);
     }
-    const cups_dest_t baseEntry = withQueueOptions(*base, queue);
-    for (const cups_dest_t* s = base;
-         s < saved.dests + saved.count && !qstricmp(s->name, queue.name); ++s) {
-      const cups_dest_t entry = withQueueOptions(*s, queue);
-      QString name = queueName;
-      if (s->instance) name += u'/' + QString::fromLocal8Bit(s->instance);
+    for (const char* instance : instances) {
+      QString name = *queueName;
+      if (instance) {
+        const std::optional<QString> shown = shownName(instance);
+        if (!shown) continue;
+        name += u'/' + *shown;
+      }
+      cups_option_t* options = nullptr;
+      const int count = savedFor(destinationKey(queue.name, instance), system, user, &options);
       list.names.append(name);
-      list.traits[name] = traitsOf(entry);
-      if (s->instance) list.savedOptions[name] = savedBeyond(entry, baseEntry);
-      cupsFreeOptions(entry.num_options, entry.options);
+      list.traits[name] = traitsOf(count, options, queue);
+      if (PrinterOptions job = jobOptions(count, options); !job.empty())
+        list.savedOptions[name] = std::move(job);
+      cupsFreeOptions(count, options);
     }
-    cupsFreeOptions(baseEntry.num_options, baseEntry.options);
   }
   askScheduler = false;
   if (const char* named = environmentDefault()) {
@@ -277,7 +311,7 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
   }
   // lp takes the user's file's first Default line, else the system's; one whose queue is not
   // listed, where lp would refuse to print, is passed over.
-  for (const QByteArrayList* defaults : {&userDefaults, &systemDefaults}) {
+  for (const QByteArrayList* defaults : {&user.defaults, &system.defaults}) {
     for (const QByteArray& name : *defaults) {
       list.defaultName = listedDestination(list, name.constData());
       if (list.defaultName) return list;
@@ -288,7 +322,9 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
 }
 
 std::optional<QString> listedDestination(const PrinterList& list, const char* name) {
-  const QString wanted = QString::fromLocal8Bit(name);
+  const std::optional<QString> shown = shownName(name);
+  if (!shown) return std::nullopt;
+  const QString& wanted = *shown;
   const QString queue = wanted.section(u'/', 0, 0);
   std::optional<QString> found;
   for (const QString& listed : list.names) {

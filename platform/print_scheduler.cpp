@@ -752,7 +752,8 @@ PrinterList destinations() {
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved) {
   auto in = std::make_shared<HandoverJob>();
-  // An instance ("queue/instance") names options saved for a queue: the job goes to the queue.
+  // An instance ("queue/instance") is its queue with options of its own: the job goes to the
+  // queue, with `saved`.
   in->queue = destination.section(u'/', 0, 0).toLocal8Bit();
   in->path = path;
   in->title = title;

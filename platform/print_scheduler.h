@@ -73,9 +73,9 @@ struct Handover {
   std::optional<QString> held;
 };
 
-// Hands a finished document to a destination ("queue", or "queue/instance": the queue, with
-// `saved`, the options the instance saves as the list read found them) as one job with that
-// title. Where the options given name an option of the instance, the given one goes, once. A
+// Hands a finished document to a destination ("queue", or "queue/instance": the queue) with
+// `saved`, the options the destination saves as the list read found them, as one job with that
+// title. Where the options given name a saved option, the given one goes, once. A
 // hand-over the scheduler stops answering in the middle of, or that the operator stops with
 // Cancelar, never prints later in silence: the job made for it is cancelled, by its number,
 // once that is known; when the scheduler cannot confirm that, and the whole document may have

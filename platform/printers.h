@@ -15,12 +15,14 @@
 // Job options by name and value, as the print scheduler takes them.
 using PrinterOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 
-// What a destination takes, as the scheduler's list says it: Qt's own printing drew in grey
-// for a queue that prints no colour, and sent the destination's own sides.
+// What a destination takes, as its saved options and else the scheduler's list say it: Qt's
+// own printing drew in grey for a queue that prints no colour, and sent the destination's own
+// sides.
 struct DestinationTraits {
   bool color = true;
-  // Empty when the list names none: the queue's own default applies (a driver's two-sided
-  // default is not in the list, so naming one-sided here would override it).
+  // The sides the destination saves, else its queue's default in the list. Empty when neither
+  // names any: the queue's own default applies (a driver's two-sided default is not in the
+  // list, so naming one-sided here would override it).
   QByteArray sides;
 };
 
@@ -33,8 +35,9 @@ struct PrinterList {
   // Why the system's printers could not be asked for (a scheduler that does not answer);
   // none when they were.
   std::optional<QString> unreachable;
-  // The options each listed queue instance ("queue/instance") saves beyond its queue's own,
-  // as this read found them: a job on an instance carries them.
+  // The options each listed destination, queue or instance ("queue/instance"), saves in the
+  // options files, as lp reads them for it and as this read found them: a job on it carries
+  // them. A destination that saves none is not here.
   std::map<QString, PrinterOptions> savedOptions;
   // What each listed destination takes, by its name; the defaults for one not listed here.
   std::map<QString, DestinationTraits> traits;

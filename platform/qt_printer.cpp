@@ -239,13 +239,12 @@ bool QtPrinter::finishDocument() {
   // none and the queue prints on its own default.
   scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())}};
   if (!traits().sides.isEmpty()) options.emplace_back("sides", traits().sides);
-  // An instance's saved options as the click's read of the printers found them: asking the
-  // scheduler again here could only make a job without them.
+  // The destination's saved options as the click's read of the printers found them: asking
+  // the scheduler again here could only make a job without them.
   const auto& saved = printers::lastRead().savedOptions;
-  const auto instance = saved.find(queueName_);
-  const auto handover =
-      scheduler::submit(queueName_, spool->fileName(), documentName(), options,
-                        instance == saved.end() ? scheduler::Options() : instance->second);
+  const auto own = saved.find(queueName_);
+  const auto handover = scheduler::submit(queueName_, spool->fileName(), documentName(), options,
+                                          own == saved.end() ? scheduler::Options() : own->second);
   if (!handover.refused) {
     if (handover.held) setJobHeld(*handover.held);
     return true;

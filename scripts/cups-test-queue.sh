@@ -34,10 +34,11 @@
 #                                  (an upgrade to TLS), and encrypts from then on; without it
 #                                  the scheduler cannot
 #   cups-test-queue.sh instance DIR QUEUE/INSTANCE OPTION=VALUE...
-#                                  saves an instance of a queue with those options, as lpoptions
-#                                  does, in DIR/root/lpoptions: the file a client reads as the
-#                                  system's saved options when its CUPS_SERVERROOT is DIR/root
-#                                  (lpoptions itself would write in the user's home folder)
+#                                  saves an instance of a queue with those options, a line as
+#                                  lpoptions writes one, in DIR/root/lpoptions: the file a client
+#                                  reads as the system's saved options when its CUPS_SERVERROOT
+#                                  is DIR/root (lpoptions itself would write in the user's home
+#                                  folder, and start the line with the queue's saved options)
 # The scheduler listens on its own socket (CUPS_SERVER in DIR/env), keeps its own spool,
 # configuration and backend folder under DIR, and keeps every job's file, so a test can read
 # the PDF that Qt sent. It has two queues, both ending in a small backend of ours that files

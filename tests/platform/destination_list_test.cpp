@@ -15,6 +15,8 @@
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,12 +100,25 @@ PrinterList lista(bool& pergunta) {
   return l;
 }
 
-// Queues in name order (case aside), each followed by the instances saved of it; an instance
-// starts with its queue's options as saved so far, and saves beyond the queue only what differs
-// from the queue's entry, the scheduler's defaults included; an entry whose queue is not listed
-// is left out.
+// The saved options of a read as text, one "destination: option=value…" a destination, in the
+// order of the list's map and of each destination's options.
+std::vector<std::string> salvas(const PrinterList& l) {
+  std::vector<std::string> linhas;
+  for (const auto& [nome, opcoes] : l.savedOptions) {
+    std::string linha = nome.toStdString() + ':';
+    for (const auto& [opcao, valor] : opcoes)
+      linha += ' ' + opcao.toStdString() + '=' + valor.toStdString();
+    linhas.push_back(linha);
+  }
+  return linhas;
+}
+
+// Queues in name order (case aside), each followed by the instances saved of it; an entry
+// whose queue is not listed is left out. Each carries the options its own line saves, not its
+// queue's: an instance that saves no sides prints on the queue's default sides, not on the
+// sides its queue's line saves.
 TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
-  const Ambiente ambiente("Dest meio media=A4 copies=3\n",
+  const Ambiente ambiente("Dest meio media=A4 copies=3 sides=one-sided\n",
                           "Dest meio/grande copies=2\n"
                           "Dest MEIO/carta media=Letter\n"
                           "Dest sumida/x copies=3\n"
@@ -113,21 +128,131 @@ TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
   const PrinterList l = lista(pergunta);
   EXPECT_EQ(l.names, (QStringList{"Alfa", "meio", "meio/carta", "meio/grande", "meio/lados",
                                   "zebra", "zebra/simples"}));
-  const std::map<QString, PrinterOptions> salvas{
-      {"meio/carta", {{"media", "Letter"}}},
-      {"meio/grande", {{"copies", "2"}}},
-      {"meio/lados", {}},
-      {"zebra/simples", {{"sides", "one-sided"}}},
-  };
-  EXPECT_EQ(l.savedOptions, salvas);
+  EXPECT_EQ(salvas(l), (std::vector<std::string>{
+                           "meio: copies=3 media=A4 sides=one-sided",
+                           "meio/carta: media=Letter",
+                           "meio/grande: copies=2",
+                           "meio/lados: sides=two-sided-long-edge",
+                           "zebra/simples: sides=one-sided",
+                       }));
   EXPECT_TRUE(l.traits.at("zebra").color);
   EXPECT_TRUE(l.traits.at("zebra/simples").color);
   EXPECT_FALSE(l.traits.at("meio").color);
   EXPECT_EQ(l.traits.at("zebra").sides, "two-sided-long-edge");
   EXPECT_EQ(l.traits.at("zebra/simples").sides, "one-sided");
+  EXPECT_EQ(l.traits.at("meio").sides, "one-sided");
+  EXPECT_EQ(l.traits.at("meio/grande").sides, "two-sided-long-edge");
   // Nobody named a default: the scheduler's decides.
   EXPECT_FALSE(l.defaultName);
   EXPECT_TRUE(pergunta);
+}
+
+// The saved options a job carries, as lp sends them: of each options file, the first Dest or
+// Default line naming the destination (the queue without case; a line without instance names
+// the queue alone, one with an instance that instance alone, without case), the user's
+// file's over the system's. Names starting "printer-" or "marker-" are not job options. Each
+// row's expectation is what lp sent (libcups 2.4.2) with the same files, read back from the
+// scheduler's job attributes.
+TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
+  const char* const filas = "Alfa meio zebra";
+  const struct {
+    const char* caso;
+    QByteArray sistema;
+    QByteArray usuario;
+    const char* lpdest;
+    const char* printer;
+    const char* nomes;                // as listed
+    std::vector<std::string> salvas;  // "destination: option=value…", one a destination
+    const char* padrao;               // empty for none
+  } casos[] = {
+      // `lpoptions -p Alfa -o copies=2; lpoptions -p Alfa/i -o job-priority=70`: lp on Alfa/i
+      // sends both, though the queue's line saves the same copies.
+      {"as lpoptions writes a queue and its instance",
+       "",
+       "Dest Alfa copies=2\nDest Alfa/i copies=2 job-priority=70\n",
+       nullptr,
+       "Alfa/i",
+       "Alfa Alfa/i meio zebra",
+       {"Alfa: copies=2", "Alfa/i: copies=2 job-priority=70"},
+       "Alfa/i"},
+      {"a queue chosen bare",
+       "Dest meio copies=2 Darkness=25 media-type=labels printer-location=fundos "
+       "marker-levels=40 print-quality=5\n",
+       "",
+       "meio",
+       nullptr,
+       filas,
+       {"meio: copies=2 Darkness=25 media-type=labels print-quality=5"},
+       "meio"},
+      {"two lines for an instance: the first",
+       "",
+       "Dest zebra/i copies=2\nDest zebra/i job-priority=70\n",
+       nullptr,
+       nullptr,
+       "Alfa meio zebra zebra/i",
+       {"zebra/i: copies=2"},
+       ""},
+      {"a Default line before a Dest line",
+       "",
+       "Default Alfa/i\nDest Alfa/i copies=2\n",
+       nullptr,
+       nullptr,
+       "Alfa Alfa/i meio zebra",
+       {},
+       "Alfa/i"},
+      {"an instance after its queue's line saves nothing",
+       "",
+       "Dest meio copies=3 number-up=4\ndefault meio/two\nDest meio copies=2\n",
+       nullptr,
+       nullptr,
+       "Alfa meio meio/two zebra",
+       {"meio: copies=3 number-up=4"},
+       "meio/two"},
+      {"the user's line over the system's, without case",
+       "Dest meio/i copies=3 number-up=2\n",
+       "Dest MEIO/I job-priority=60\n",
+       nullptr,
+       nullptr,
+       "Alfa meio meio/i zebra",
+       {"meio/i: copies=3 job-priority=60 number-up=2"},
+       ""},
+      {"the user's option over the system's",
+       "Dest meio/i copies=3 number-up=2\n",
+       "Dest meio/i copies=2\n",
+       nullptr,
+       nullptr,
+       "Alfa meio meio/i zebra",
+       {"meio/i: copies=2 number-up=2"},
+       ""},
+      // A keyword with nothing after it names nothing; the lines after it still count.
+      {"keywords alone among good lines",
+       "Dest\nDest zebra copies=3\nDefault\n",
+       "Default\n dest zebra/x job-priority=40\nDefault zebra/x\n",
+       nullptr,
+       nullptr,
+       "Alfa meio zebra zebra/x",
+       {"zebra: copies=3", "zebra/x: job-priority=40"},
+       "zebra/x"},
+      // Two names that are not UTF-8 would show as one: neither is listed, nor named the
+      // default, where lp would print on the second with copies=3.
+      {"instances whose names are not UTF-8",
+       "",
+       "Dest zebra/\xE9 copies=2\nDest zebra/\xE8 copies=3\nDefault meio\n",
+       "zebra/\xE8",
+       nullptr,
+       filas,
+       {},
+       ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const Ambiente ambiente(caso.sistema, caso.usuario, caso.lpdest, caso.printer);
+    bool pergunta = false;
+    const PrinterList l = lista(pergunta);
+    EXPECT_EQ(l.names.join(u' ').toStdString(), caso.nomes);
+    EXPECT_EQ(salvas(l), caso.salvas);
+    EXPECT_EQ(l.defaultName.value_or(QString()).toStdString(), caso.padrao);
+  }
 }
 
 // The user's default as lp and lpstat -d take it: LPDEST, else PRINTER unless "lp" (an
