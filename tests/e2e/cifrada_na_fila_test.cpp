@@ -4,12 +4,15 @@
 // another machine, and passes the upgrade on to a private scheduler of this target's own, which
 // encrypts with a self-signed certificate it makes itself. The client trusts it as libcups does
 // by default (its client.conf is read from the scheduler's folder, CUPS_SERVERROOT, which has
-// none).
+// none). Where the server goes wrong, the proxy holds the upgrade unanswered, is slow to take
+// the connection made for it, or switches to TLS itself, with a self-signed certificate of its
+// own, and demands encryption again.
 
 #include "tests/e2e/fila_com_falhas.h"
 
 #include "labels/module1.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -82,6 +85,114 @@ TEST_F(CifradaNaFila, ServidorQueExigeCifraImprimeUmaVez) {
   const auto jobs = trabalhos_de(kPdf);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_GT(jobs.front().kbytes, 0);
+}
+
+// The upgrade a demand of encryption is taken up with, never answered (a server that asks for
+// TLS and then says nothing): the operator hears that the server did not answer at the bound,
+// counted from the 426, not at libcups's own wait (30 s for the upgrade, 60 s a try), and the
+// conversation ends as the window gives up, its connection shut down. On the local socket as
+// over the network: the silence is the window's to see on either.
+TEST_F(CifradaNaFila, TrocaParaCifraSemRespostaDitaNoLimite) {
+  abre_na_fila(kTipoFrenteCaixa);
+  for (const bool rede : {false, true}) {
+    SCOPED_TRACE(rede ? "network" : "local socket");
+    testtools::IppProxy& proxy = rede ? por_proxy_na_rede() : por_proxy();
+    proxy.requireEncryption(true, testtools::IppProxy::Upgrade::Hold);
+    mensagens_.clear();
+    imprime();
+    const auto dito = std::chrono::steady_clock::now();
+    um_aviso(kSemResposta);
+    const auto pedidos = proxy.requests();
+    ASSERT_EQ(pedidos.size(), 2u) << pedidos_vistos().toStdString();
+    EXPECT_EQ(pedidos[0].httpStatus, 426);
+    // The upgrade, on a connection of its own.
+    EXPECT_TRUE(pedidos[1].held);
+    EXPECT_EQ(pedidos[1].operation, 0);
+    EXPECT_EQ(proxy.connectionsTaken(), 2);
+    EXPECT_EQ(proxy.upgrades(), 0);
+    const qint64 ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos[0].seenAt).count();
+    EXPECT_GE(ms, kResposta.count() - 100);
+    EXPECT_LT(ms, kDitoEmMs);
+    // Its conversation ended with the give-up: a short wait of its own finds it ended.
+    EXPECT_TRUE(scheduler::waitForLeftConversations(kResposta));
+    sem_proxy();
+  }
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// A server that takes the connection made for the upgrade only after a while: as each 426
+// goes, the proxy fills its queue of connections, so the connect made to switch hangs, and its
+// own thread takes connections again 0.8 s on, a good part of the bound of 1.5 s. A connect whose
+// first packet found the queue full is tried again by the kernel a second after it: after the
+// queue emptied, and within the bound. The connection is made within the bound, not given up as
+// a silent server's: the job prints once, with no message.
+TEST_F(CifradaNaFila, ServidorLentoEmAceitarAConexaoCifradaImprimeUmaVez) {
+  constexpr auto kLimite = std::chrono::milliseconds(1500);
+  constexpr auto kPausa = std::chrono::milliseconds(800);
+  ASSERT_TRUE(agenda({"tls", pasta()}));
+  if (const auto porque = sem_cifra()) {
+    GTEST_SKIP() << "no encrypted connection to the scheduler: " << porque->toStdString();
+  }
+  abre_na_fila(kTipoFrenteCaixa);
+  scheduler::setAnswerTime(kLimite);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.requireEncryption(true, testtools::IppProxy::Upgrade::Pass, kPausa);
+  imprime();
+  nenhuma_mensagem();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+
+  // Every question met the demand and connected again, and that connection was taken only once
+  // the pause after its 426 was over.
+  const auto tomadas = proxy.takenAt();
+  int recusados = 0;
+  for (const auto& r : proxy.requests()) {
+    if (r.httpStatus != 426) continue;
+    ++recusados;
+    const auto seguinte = std::find_if(tomadas.begin(), tomadas.end(),
+                                       [&](const auto& quando) { return quando > r.seenAt; });
+    ASSERT_TRUE(seguinte != tomadas.end()) << "no connection taken after a 426";
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(*seguinte - r.seenAt).count(),
+              kPausa.count());
+  }
+  EXPECT_GT(recusados, 0);
+  EXPECT_EQ(proxy.upgrades(), recusados);
+  EXPECT_EQ(proxy.connectionsTaken(), 2 * recusados);
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+}
+
+// A server that demands encryption again of a connection switched to TLS (the proxy switches
+// itself, and answers "426 Upgrade Required" over TLS): the demand cannot be met, and is said at
+// once in its own words, after one upgrade, not after connecting again and again until the
+// click's ceiling (eight bounds).
+TEST_F(CifradaNaFila, CifraExigidaDeNovoNaConexaoCifradaDitaNaHora) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.requireEncryption(true, testtools::IppProxy::Upgrade::Itself);
+  imprime();
+  const auto dito = std::chrono::steady_clock::now();
+  um_aviso(
+      QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o serviço de "
+                     "impressão (CUPS) não está funcionando (HTTP 426 Upgrade Required)."));
+  // One request in the clear, refused; the same one again over TLS on one connection more,
+  // refused again; and nothing after.
+  const auto pedidos = proxy.requests();
+  EXPECT_EQ(pedidos.size(), 2u) << pedidos_vistos().toStdString();
+  EXPECT_EQ(proxy.connectionsTaken(), 2);
+  EXPECT_EQ(proxy.upgrades(), 1);
+  ASSERT_GE(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].httpStatus, 426);
+  EXPECT_FALSE(pedidos[0].encrypted);
+  EXPECT_EQ(pedidos[1].httpStatus, 426);
+  EXPECT_TRUE(pedidos[1].encrypted);
+  EXPECT_EQ(pedidos[1].operation, pedidos[0].operation);
+  // Within a bound of the first demand: no silence was waited for.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos[0].seenAt).count(),
+            kResposta.count());
+  EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
 
 }  // namespace

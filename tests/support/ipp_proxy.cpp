@@ -12,6 +12,11 @@
 #include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -112,6 +117,41 @@ const char* reasonPhrase(int status) {
     default:
       return "Error";
   }
+}
+
+// A TLS server's context with a certificate made now and signed by its own key, for 127.0.0.1
+// and localhost, valid from an hour ago for a day; none if OpenSSL could not make one. It sends
+// no session tickets: every connection does a whole handshake.
+std::shared_ptr<SSL_CTX> selfSignedContext() {
+  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"),
+                                                                &EVP_PKEY_free);
+  const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
+  if (!key || !certificate) return nullptr;
+  X509* c = certificate.get();
+  X509_set_version(c, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
+  X509_gmtime_adj(X509_getm_notBefore(c), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(c), 24 * 3600);
+  X509_NAME* name = X509_get_subject_name(c);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(c, name);
+  X509V3_CTX v3;
+  X509V3_set_ctx_nodb(&v3);
+  X509V3_set_ctx(&v3, c, c, nullptr, nullptr, 0);
+  if (X509_EXTENSION* names =
+          X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")) {
+    X509_add_ext(c, names, -1);
+    X509_EXTENSION_free(names);
+  }
+  if (X509_set_pubkey(c, key.get()) != 1 || X509_sign(c, key.get(), EVP_sha256()) <= 0)
+    return nullptr;
+  std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free);
+  if (!context || SSL_CTX_use_certificate(context.get(), c) != 1 ||
+      SSL_CTX_use_PrivateKey(context.get(), key.get()) != 1)
+    return nullptr;
+  SSL_CTX_set_num_tickets(context.get(), 0);
+  return context;
 }
 
 // Where a request's IPP message starts in `bytes`, its head ending at `headEnd`: right after
@@ -240,11 +280,28 @@ class IppProxy::Connection {
  public:
   Connection(IppProxy& proxy, int client, int server)
       : proxy_(proxy), client_(client), server_(server) {}
+  ~Connection() {
+    if (tls_) SSL_free(tls_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
   void run();
 
  private:
   // False once the connection is to end.
   bool fromClient(const char* data, qsizetype size);
+  // A request to switch to TLS or another OPTIONS request, its head ending at `headEnd` of
+  // request_: passed on, held, or switched by the proxy itself.
+  bool optionsAsked(qsizetype headEnd);
+  // Switches the client's connection to the proxy's own TLS: the handshake as the server.
+  bool startTls(ssl_ctx_st* context);
+  // Bytes of the client's as they came over the proxy's own TLS: what they decrypt to goes on
+  // as the client's.
+  bool fromClientOverTls(const char* data, qsizetype size);
+  // Sends the TLS records made so far.
+  bool flushTls();
+  // Sends bytes to the client, encrypted once switched by the proxy itself.
+  bool sendClient(const char* data, qsizetype size);
   // Answers the request whose IPP message starts at `at` of request_ as `decision` says.
   bool answerItself(qsizetype at, const Decision& decision);
   // The proxy's own answer to the request whose IPP message starts at `at` of request_.
@@ -313,6 +370,9 @@ class IppProxy::Connection {
   Refusal refusing_ = Refusal::None;  // a request is read to its end, to be refused so
   AnswerFraming refused_;             // that request's body
   bool tunnel_ = false;               // switched to TLS: bytes pass both ways untouched
+  SSL* tls_ = nullptr;     // switched to the proxy's own TLS: the client's bytes go through it
+  BIO* tlsIn_ = nullptr;   // the client's records, for tls_ to read (tls_ owns it)
+  BIO* tlsOut_ = nullptr;  // tls_'s records, for the client (tls_ owns it)
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -487,6 +547,11 @@ std::vector<IppProxy::Request> IppProxy::requests() const {
   return seen_;
 }
 
+std::vector<Clock::time_point> IppProxy::takenAt() const {
+  const std::lock_guard lock(mutex_);
+  return takenAt_;
+}
+
 std::optional<Clock::time_point> IppProxy::firstSeenLocked(int operation, bool heldOnly) const {
   for (const Request& request : seen_) {
     if (request.operation == operation && (request.held || !heldOnly)) return request.seenAt;
@@ -584,9 +649,27 @@ int IppProxy::passwordRefusals() const {
   return passwordRefusals_;
 }
 
-void IppProxy::requireEncryption(bool require) {
+void IppProxy::requireEncryption(bool require, Upgrade upgrade,
+                                 std::chrono::milliseconds acceptPause) {
+  // Made before the lock: a key and a signature take a while.
+  std::shared_ptr<SSL_CTX> context = upgrade == Upgrade::Itself ? selfSignedContext() : nullptr;
   const std::lock_guard lock(mutex_);
   encryptionRequired_ = require;
+  upgrade_ = upgrade;
+  acceptPauseMs_ = std::max<long long>(acceptPause.count(), 0);
+  if (context) tlsContext_ = std::move(context);
+}
+
+IppProxy::Upgrade IppProxy::upgradeAsked(std::shared_ptr<ssl_ctx_st>& context) const {
+  const std::lock_guard lock(mutex_);
+  if (!encryptionRequired_) return Upgrade::Pass;
+  context = tlsContext_;
+  return upgrade_;
+}
+
+long long IppProxy::acceptPauseMs() const {
+  const std::lock_guard lock(mutex_);
+  return encryptionRequired_ ? acceptPauseMs_ : 0;
 }
 
 bool IppProxy::encryptionRequired() const {
@@ -594,10 +677,21 @@ bool IppProxy::encryptionRequired() const {
   return encryptionRequired_;
 }
 
-void IppProxy::noteUnencrypted(int operation) {
+IppProxy::Clock::time_point IppProxy::noteUpgradeRequired(int operation, bool encrypted) {
   const std::lock_guard lock(mutex_);
   Request seen{operation};
   seen.httpStatus = 426;
+  seen.encrypted = encrypted;
+  seen.seenAt = Clock::now();
+  seen_.push_back(seen);
+  requestSeen_.notify_all();
+  return seen.seenAt;
+}
+
+void IppProxy::noteHeldUpgrade() {
+  const std::lock_guard lock(mutex_);
+  Request seen;
+  seen.held = true;
   seen.seenAt = Clock::now();
   seen_.push_back(seen);
   requestSeen_.notify_all();
@@ -733,6 +827,8 @@ void IppProxy::nudgeAcceptor() {
 
 void IppProxy::stopAccepting() {
   std::unique_lock lock(mutex_);
+  // Told to stop: a pause after a 426 no longer ends by itself.
+  resumeAt_.reset();
   if (!accepting_ || listen_ < 0) return;
   accepting_ = false;
   acceptorParked_ = false;
@@ -748,6 +844,7 @@ void IppProxy::stopAccepting() {
 
 void IppProxy::resumeAccepting() {
   std::unique_lock lock(mutex_);
+  resumeAt_.reset();
   if (accepting_ || listen_ < 0) return;
   lock.unlock();
   // The fillers go first, or the larger queue would take the one still connecting.
@@ -756,6 +853,15 @@ void IppProxy::resumeAccepting() {
   lock.lock();
   accepting_ = true;
   lock.unlock();
+  nudgeAcceptor();
+}
+
+void IppProxy::resumeAcceptingAt(Clock::time_point when) {
+  {
+    const std::lock_guard lock(mutex_);
+    // A later 426 holds the queue full for longer.
+    resumeAt_ = resumeAt_ ? std::max(*resumeAt_, when) : when;
+  }
   nudgeAcceptor();
 }
 
@@ -792,15 +898,25 @@ void IppProxy::closeFillers() {
 void IppProxy::acceptLoop() {
   while (!stop_) {
     bool accepting = false;
+    int timeout = -1;  // until a connection or a nudge comes
     {
       const std::lock_guard lock(mutex_);
       accepting = accepting_;
       acceptorParked_ = !accepting;
+      if (!accepting && resumeAt_) {
+        timeout = static_cast<int>(std::max<long long>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(*resumeAt_ - Clock::now()).count()));
+      }
     }
     acceptorChanged_.notify_all();
+    if (timeout == 0) {
+      // A pause after a 426 is over.
+      resumeAccepting();
+      continue;
+    }
     pollfd fds[3] = {
         {accepting ? listen_ : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}, {nudge_[0], POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0 && errno != EINTR) return;
+    if (::poll(fds, 3, timeout) < 0 && errno != EINTR) return;
     if (fds[1].revents) return;
     if (fds[2].revents) {
       char bytes[64];
@@ -826,6 +942,7 @@ void IppProxy::acceptLoop() {
       ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     }
     ++connections_;
+    takenAt_.push_back(Clock::now());
     relays_.remove_if([](Relay& done) {
       if (!done.ended) return false;
       done.thread.join();
@@ -884,7 +1001,7 @@ void IppProxy::Connection::run() {
       }
     }
     pollfd fds[3] = {{readClient ? client_ : -1, POLLIN, 0},
-                     {lingering_ ? -1 : server_, POLLIN, 0},
+                     {lingering_ || tls_ ? -1 : server_, POLLIN, 0},
                      {proxy_.wake_[0], POLLIN, 0}};
     if (::poll(fds, 3, timeout) < 0) {
       if (errno == EINTR) continue;
@@ -908,6 +1025,10 @@ void IppProxy::Connection::run() {
       const ssize_t n = ::read(client_, buffer, static_cast<size_t>(most));
       if (n <= 0) break;
       proxy_.clientBytes_ += n;
+      if (tls_) {
+        if (!fromClientOverTls(buffer, n)) break;
+        continue;
+      }
       if (rate > 0) readAgainAt = Clock::now() + std::chrono::microseconds(n * 1'000'000 / rate);
       if (!fromClient(buffer, n)) break;
       if (inBody() && !cutIfDue()) break;
@@ -961,7 +1082,8 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   if (!reading_ && (answering_ || request_.isEmpty())) {
     // After an answer the client starts a request, or sends more of the one before (the
     // document it was told to go on with).
-    reading_ = bytes.startsWith("POST ") || bytes.startsWith("GET ");
+    reading_ =
+        bytes.startsWith("POST ") || bytes.startsWith("GET ") || bytes.startsWith("OPTIONS ");
     headSent_ = false;
     request_.clear();
     if (reading_) {
@@ -979,8 +1101,9 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   if (headEnd < 0) return true;
   bodyStarted_ = true;
   bodyRead_ = request_.size() - (headEnd + 4);
+  if (!tls_ && request_.startsWith("OPTIONS ")) return optionsAsked(headEnd);
   if (!headSent_) {
-    if (proxy_.encryptionRequired()) return refuseOnceRead(headEnd, Refusal::Encryption);
+    if (tls_ || proxy_.encryptionRequired()) return refuseOnceRead(headEnd, Refusal::Encryption);
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
@@ -1034,10 +1157,113 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   return sent;
 }
 
+bool IppProxy::Connection::optionsAsked(qsizetype headEnd) {
+  reading_ = false;
+  // "Connection: Upgrade" (any case, perhaps among other options) asks for TLS.
+  bool upgrade = false;
+  for (const QByteArray& line : request_.left(headEnd).toLower().split('\n')) {
+    if (line.startsWith("connection:") && line.contains("upgrade")) upgrade = true;
+  }
+  std::shared_ptr<ssl_ctx_st> context;
+  const Upgrade what = upgrade ? proxy_.upgradeAsked(context) : Upgrade::Pass;
+  if (what == Upgrade::Hold) {
+    holding_ = true;
+    proxy_.noteHeldUpgrade();
+    return true;
+  }
+  if (what == Upgrade::Pass) {
+    // As a file's GET: the scheduler's answer (perhaps 101 Switching Protocols) follows.
+    return sendAll(server_, request_.constData(), request_.size());
+  }
+  // Switched here: 101 in the clear, the handshake, and the upgrade request's own answer over
+  // TLS, as the scheduler gives it. The next bytes start a request.
+  request_.clear();
+  answering_ = true;
+  static constexpr char kSwitching[] =
+      "HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n"
+      "Upgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\n\r\n";
+  static constexpr char kAllowed[] =
+      "HTTP/1.1 200 OK\r\nAllow: GET, HEAD, OPTIONS, POST, PUT\r\nContent-Length: 0\r\n\r\n";
+  if (!context || !sendAll(client_, kSwitching, sizeof kSwitching - 1) || !startTls(context.get()))
+    return false;
+  ++proxy_.upgrades_;
+  return sendClient(kAllowed, sizeof kAllowed - 1) && fromClientOverTls(nullptr, 0);
+}
+
+bool IppProxy::Connection::startTls(ssl_ctx_st* context) {
+  tls_ = SSL_new(context);
+  if (!tls_) return false;
+  tlsIn_ = BIO_new(BIO_s_mem());
+  tlsOut_ = BIO_new(BIO_s_mem());
+  if (!tlsIn_ || !tlsOut_) {
+    BIO_free(tlsIn_);
+    BIO_free(tlsOut_);
+    tlsIn_ = tlsOut_ = nullptr;
+    return false;
+  }
+  // The records pass through memory, read and sent here: sends never raise SIGPIPE, and a
+  // wait for the client's next record also watches for the proxy's stop.
+  SSL_set_bio(tls_, tlsIn_, tlsOut_);
+  SSL_set_accept_state(tls_);
+  char records[16 * 1024];
+  while (true) {
+    const int done = SSL_do_handshake(tls_);
+    if (!flushTls()) return false;
+    if (done == 1) return true;
+    if (SSL_get_error(tls_, done) != SSL_ERROR_WANT_READ) return false;
+    pollfd fds[2] = {{client_, POLLIN, 0}, {proxy_.wake_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (fds[1].revents) return false;
+    const ssize_t n = ::read(client_, records, sizeof records);
+    if (n <= 0) return false;
+    proxy_.clientBytes_ += n;
+    BIO_write(tlsIn_, records, static_cast<int>(n));
+  }
+}
+
+bool IppProxy::Connection::fromClientOverTls(const char* data, qsizetype size) {
+  if (size > 0 && BIO_write(tlsIn_, data, static_cast<int>(size)) != size) return false;
+  char plain[16 * 1024];
+  while (true) {
+    const int n = SSL_read(tls_, plain, sizeof plain);
+    if (n > 0) {
+      if (!fromClient(plain, n)) return false;
+      continue;
+    }
+    const int error = SSL_get_error(tls_, n);
+    // Whatever the read made (an alert) goes too; then more records are awaited, unless the
+    // client closed its TLS or broke it.
+    return flushTls() && error == SSL_ERROR_WANT_READ;
+  }
+}
+
+bool IppProxy::Connection::flushTls() {
+  char records[16 * 1024];
+  int n = 0;
+  while ((n = BIO_read(tlsOut_, records, sizeof records)) > 0) {
+    if (!sendAll(client_, records, n)) return false;
+  }
+  return true;
+}
+
+bool IppProxy::Connection::sendClient(const char* data, qsizetype size) {
+  if (!tls_) return sendAll(client_, data, size);
+  while (size > 0) {
+    const int n = SSL_write(tls_, data, static_cast<int>(std::min<qsizetype>(size, 1 << 20)));
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+  }
+  return flushTls();
+}
+
 bool IppProxy::Connection::answerItself(qsizetype at, const Decision& decision) {
   const QByteArray answer = ownAnswer(at, decision);
   request_.clear();
-  return sendAll(client_, answer.constData(), answer.size());
+  return sendClient(answer.constData(), answer.size());
 }
 
 QByteArray IppProxy::Connection::ownAnswer(qsizetype at, const Decision& decision) const {
@@ -1093,7 +1319,7 @@ bool IppProxy::Connection::refuseOnceRead(qsizetype headEnd, Refusal why) {
   request_.truncate(headEnd + 4);
   if (request_.toLower().contains("expect: 100-continue")) {
     static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-    if (!sendAll(client_, kContinue, sizeof kContinue - 1)) return false;
+    if (!sendClient(kContinue, sizeof kContinue - 1)) return false;
   }
   return refusedBody(body.constData(), body.size());
 }
@@ -1107,10 +1333,17 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
   const qsizetype headEnd = request_.indexOf("\r\n\r\n");
   const qsizetype at =
       ippStart(request_, headEnd + 4, request_.left(headEnd).toLower().contains("chunked"));
-  proxy_.noteUnencrypted(request_.startsWith("POST ") && at >= 0 && request_.size() >= at + 4
-                             ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
-                                   static_cast<unsigned char>(request_[at + 3])
-                             : 0);
+  // A server slow to take the connection the client makes next: no new one is taken from just
+  // before the 426 goes until the pause after it is over.
+  const long long pause = tls_ ? 0 : proxy_.acceptPauseMs();
+  if (pause > 0) proxy_.stopAccepting();
+  const Clock::time_point refusedAt = proxy_.noteUpgradeRequired(
+      request_.startsWith("POST ") && at >= 0 && request_.size() >= at + 4
+          ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
+                static_cast<unsigned char>(request_[at + 3])
+          : 0,
+      tls_ != nullptr);
+  if (pause > 0) proxy_.resumeAcceptingAt(refusedAt + std::chrono::milliseconds(pause));
   request_.clear();
   // The next bytes start a request.
   answering_ = true;
@@ -1119,7 +1352,7 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
       "HTTP/1.1 426 Upgrade Required\r\nConnection: Upgrade\r\n"
       "Upgrade: TLS/1.2,TLS/1.1,TLS/1.0\r\nContent-Type: text/plain\r\nContent-Length: " +
       QByteArray::number(text.size()) + "\r\n\r\n" + text;
-  if (!sendAll(client_, answer.constData(), answer.size())) return false;
+  if (!sendClient(answer.constData(), answer.size())) return false;
   return used >= size || fromClient(data + used, size - used);
 }
 
@@ -1133,7 +1366,7 @@ bool IppProxy::Connection::answerAndClose(const QByteArray& answer) {
   reading_ = false;
   lingering_ = true;
   request_.clear();
-  if (!sendAll(client_, answer.constData(), answer.size())) return false;
+  if (!sendClient(answer.constData(), answer.size())) return false;
   // The client may still be sending its body: its bytes are drained until it leaves, or
   // closing with them unread would reset the connection and could lose the answer.
   ::shutdown(client_, SHUT_WR);

@@ -7,11 +7,11 @@
 // document or let its link go down there, cut an answer in the middle of its head or its body,
 // answer every request with an HTTP error of its own or a request it passed on with an error of
 // its own, ask for a password at a request's head or once it has it whole, demand encryption as
-// a server elsewhere does (an upgrade to TLS passes on to the scheduler), and stop taking new
-// ones. It
-// notes when it saw each request and counts the client's bytes it read, so a test can measure
-// from the request rather than from its own click, and compare a progress shown with what the
-// peer took.
+// a server elsewhere does (an upgrade to TLS passes on to the scheduler, is held, or is taken up
+// by the proxy itself, which then demands it again), and stop taking new ones, for a while or
+// until told. It notes when it saw each request and counts the client's bytes it read, so a test
+// can measure from the request rather than from its own click, and compare a progress shown
+// with what the peer took.
 //
 // It listens on a local socket, or on TCP 127.0.0.1 at a port the kernel picks, and always
 // reaches the scheduler by its local socket. Requests are told apart by their IPP operation,
@@ -31,6 +31,9 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+// OpenSSL's, for the proxy's own TLS.
+struct ssl_ctx_st;
 
 namespace testtools {
 
@@ -192,17 +195,40 @@ class IppProxy {
   // once the body has come; so the demand is the request's answer, which comes after libcups
   // stopped waiting for the interim one. Such requests are noted with httpStatus 426. false
   // turns it off; passAll() does not.
-  void requireEncryption(bool require);
-  // Connections the scheduler switched to TLS (an upgrade asked with "Connection: Upgrade" and
-  // answered "101 Switching Protocols"): from the switch on, their bytes pass both ways
-  // untouched and unread, so their requests are neither seen nor held, slowed or answered.
+  //
+  // `upgrade` says what becomes of the client's request to switch a connection to TLS ("OPTIONS
+  // *" with "Connection: Upgrade") meanwhile. With `acceptPause`, each 426 on a connection in the
+  // clear stops the taking of new connections, as stopAccepting() does (the listen queue filled
+  // before the 426 goes), until that long after it, when the proxy's own thread takes them again:
+  // a server slow to take the connection the client makes to switch.
+  enum class Upgrade {
+    // Passed on to the scheduler, which switches (see upgrades()).
+    Pass,
+    // Never passed on, never answered: the connection stays open and silent until the client
+    // leaves or the proxy stops. Noted as a held request of operation 0.
+    Hold,
+    // Switched by the proxy itself: it answers "101 Switching Protocols" (Connection: Upgrade,
+    // Upgrade: TLS/1.2,TLS/1.1,TLS/1.0), does the TLS handshake as the server with a
+    // self-signed certificate it made when this was set, answers the upgrade request "200 OK"
+    // over TLS, and then answers every request that comes over it, as above, with "426 Upgrade
+    // Required" once read whole (the connection going on), as a server that demands encryption
+    // of an encrypted connection too; those are noted with `encrypted`. Nothing of such a
+    // connection reaches the scheduler, and no other setting applies to it.
+    Itself,
+  };
+  void requireEncryption(bool require, Upgrade upgrade = Upgrade::Pass,
+                         std::chrono::milliseconds acceptPause = std::chrono::milliseconds(0));
+  // Connections switched to TLS (an upgrade asked with "Connection: Upgrade" and answered "101
+  // Switching Protocols"), by the scheduler or by the proxy itself. From a switch by the
+  // scheduler on, their bytes pass both ways untouched and unread, so their requests are
+  // neither seen nor held, slowed or answered.
   int upgrades() const { return upgrades_; }
   // New connections are no longer taken. On TCP the listen queue is filled as well (with
   // connections of the proxy's own that are never taken), so a further connect() hangs
   // unanswered instead of being refused. On a local socket a full queue would make a connect
   // fail at once, so there connections still queue and wait for their answers.
   void stopAccepting();
-  // New connections are taken again.
+  // New connections are taken again (a pause after a 426 included).
   void resumeAccepting();
   // Nothing more is held, withheld, dropped, closed, paused, slowed, delayed, frozen, reset, cut
   // or answered by the proxy, and new connections are taken (requests held, withheld or frozen
@@ -212,11 +238,12 @@ class IppProxy {
   // The IPP operations of the requests seen so far, in order, and what became of each.
   struct Request {
     int operation = 0;
-    bool held = false;      // never passed on
-    bool withheld = false;  // passed on, its answer never forwarded
-    bool dropped = false;   // its connection was closed instead
-    int httpStatus = 0;     // answered by the proxy with this HTTP error instead (answerHttpError,
-                            // requireEncryption)
+    bool held = false;       // never passed on
+    bool withheld = false;   // passed on, its answer never forwarded
+    bool dropped = false;    // its connection was closed instead
+    int httpStatus = 0;      // answered by the proxy with this HTTP error instead (answerHttpError,
+                             // requireEncryption)
+    bool encrypted = false;  // came over the proxy's own TLS (Upgrade::Itself)
     std::chrono::steady_clock::time_point seenAt{};  // when its operation (or head) was read
   };
   std::vector<Request> requests() const;
@@ -234,8 +261,11 @@ class IppProxy {
   qint64 bytesReadFromClients() const { return clientBytes_; }
   // The clients' connections taken so far (the proxy's own that fill its queue left out).
   int connectionsTaken() const { return connections_; }
+  // When each of them was taken, in order.
+  std::vector<std::chrono::steady_clock::time_point> takenAt() const;
 
  private:
+  using Clock = std::chrono::steady_clock;
   class Connection;
   // How answers go on, read once at the start of each.
   struct Pacing {
@@ -280,8 +310,16 @@ class IppProxy {
   int httpErrorFor(int operation, const QByteArray& request);
   // Whether a request on a connection not switched to TLS is refused (requireEncryption()).
   bool encryptionRequired() const;
-  // Notes a request refused for want of encryption.
-  void noteUnencrypted(int operation);
+  // What becomes of a request to switch to TLS now, and the context the proxy switches with.
+  Upgrade upgradeAsked(std::shared_ptr<ssl_ctx_st>& context) const;
+  // How long new connections are not taken after a 426 in the clear; 0 when they are.
+  long long acceptPauseMs() const;
+  // Notes a request refused with a 426, and when.
+  Clock::time_point noteUpgradeRequired(int operation, bool encrypted);
+  // Notes an upgrade request held.
+  void noteHeldUpgrade();
+  // New connections are taken again at `when`, by the acceptor's thread.
+  void resumeAcceptingAt(Clock::time_point when);
   // Whether a request with this head needs the password it does not carry; one that carries it
   // loses the line that does. `onceRead` tells whether to refuse it only once it is read whole.
   bool refusedForPassword(QByteArray& request, qsizetype headEnd, bool& onceRead);
@@ -315,6 +353,11 @@ class IppProxy {
   bool passwordOnceRead_ = false;
   int passwordRefusals_ = 0;
   bool encryptionRequired_ = false;
+  Upgrade upgrade_ = Upgrade::Pass;
+  long long acceptPauseMs_ = 0;
+  std::shared_ptr<ssl_ctx_st> tlsContext_;
+  // When the acceptor takes connections again by itself; none when only told to.
+  std::optional<Clock::time_point> resumeAt_;
   std::atomic<int> upgrades_{0};
   AnswerCut bodyCuts_;
   AnswerCut headStops_;
@@ -352,6 +395,7 @@ class IppProxy {
   std::vector<int> fillers_;
   std::vector<int> fillerPorts_;
   std::vector<Request> seen_;
+  std::vector<Clock::time_point> takenAt_;
   mutable std::condition_variable requestSeen_;
   std::thread acceptor_;
   // One thread a connection; those whose connection ended are joined as new ones come, so that

@@ -860,4 +860,40 @@ TEST_F(IppProxyTest, AnswersARedirection) {
   EXPECT_TRUE(scheduler.operations().empty());
 }
 
+// Each 426 in the clear stops the taking of connections until the pause after it is over: a
+// connect made right after it hangs unanswered (not refused), and is taken once the proxy's own
+// thread takes connections again, at the kernel's next try of it, a second after the first.
+TEST_F(IppProxyTest, TakesNoConnectionForAWhileAfterA426) {
+  FakeScheduler scheduler(path("cups.sock"));
+  const std::unique_ptr<testtools::IppProxy> proxy =
+      testtools::IppProxy::onLoopback(path("cups.sock"));
+  ASSERT_TRUE(proxy->listening());
+  proxy->requireEncryption(true, testtools::IppProxy::Upgrade::Pass, 600ms);
+  const int fd = connectTo(*proxy, {});
+  ASSERT_GE(fd, 0);
+  const QByteArray request = ippRequest(kGetPrinters);
+  ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
+  EXPECT_TRUE(joined(readAnswer(fd, 30)).startsWith("HTTP/1.1 426 Upgrade Required\r\n"));
+
+  const int next = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  where.sin_port = htons(static_cast<uint16_t>(proxy->port()));
+  const int connected = ::connect(next, reinterpret_cast<sockaddr*>(&where), sizeof where);
+  EXPECT_TRUE(connected != 0 && errno == EINPROGRESS) << std::strerror(errno);
+  pollfd writable{next, POLLOUT, 0};
+  ASSERT_EQ(::poll(&writable, 1, 5000), 1);
+  const Clock::time_point taken = Clock::now();
+  int error = 0;
+  socklen_t size = sizeof error;
+  ::getsockopt(next, SOL_SOCKET, SO_ERROR, &error, &size);
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  ASSERT_EQ(proxy->requests().size(), 1u);
+  EXPECT_GE(msBetween(proxy->requests().front().seenAt, taken), 600);
+  ::close(next);
+  ::close(fd);
+  EXPECT_TRUE(scheduler.operations().empty());
+}
+
 }  // namespace
