@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   default-jdk-headless libzxing-core-java
   cups printer-driver-cups-pdf ghostscript libcups2-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev
   qt6-translations-l10n qt6-qpa-plugins xvfb libxcb1-dev
   poppler-utils zbar-tools libzbar-dev openssl
   clang-14 libclang-rt-14-dev clang-format-14
