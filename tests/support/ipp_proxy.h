@@ -231,6 +231,9 @@ class IppProxy {
   qint64 bytesReadFromClients() const { return clientBytes_; }
   // The clients' connections taken so far (the proxy's own that fill its queue left out).
   int connectionsTaken() const { return connections_; }
+  // Those of them not ended yet: a connection ends when either side closes or resets it (a
+  // frozen one, only when the client resets it or its end reaches the proxy), or the proxy stops.
+  int connectionsOpen() const;
 
  private:
   class Connection;
