@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -356,17 +357,31 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 // bound 2 s here), the job is cancelled by its number (not left waiting for a document that
 // never comes), and the next click prints. A cancel the scheduler refuses then (it may still
 // have been taking the document) is sent again by the next click, which cancels the job rather
-// than leaving it held for the scheduler's own time-out.
+// than leaving it held for the scheduler's own time-out. One the scheduler answers "not
+// possible", as it does for a job that has ended (cancelled by an administrator meanwhile), is
+// settled: no later question (the list opened, the next click) sends it again. Frozen while
+// the window's thread is held up (from the document's request on, as a window a loaded machine
+// stalls): the conversation's own wait finds the silence and ends the hand-over itself, and the
+// connection is reset there and then, its end never left to reach the server; the server sees
+// it end while the window is still held.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   enum class Corte { Congela, Reinicia, CaiOLink };
+  enum class Cancelamento { Confirmado, Recusado, JaTerminado };
   const struct {
     const char* caso;
     Corte corte;
-    bool cancelamentoRecusado;
-  } casos[] = {{"frozen", Corte::Congela, false},
-               {"reset", Corte::Reinicia, false},
-               {"reset, its cancel refused", Corte::Reinicia, true},
-               {"its link gone down", Corte::CaiOLink, false}};
+    Cancelamento cancelamento;
+    int depois;  // the cancels the later questions send: the list opened, the next click
+    bool janelaRetida = false;
+  } casos[] = {
+      {"frozen", Corte::Congela, Cancelamento::Confirmado, 0},
+      {"frozen, the window held up", Corte::Congela, Cancelamento::Confirmado, 0, true},
+      {"reset", Corte::Reinicia, Cancelamento::Confirmado, 0},
+      {"reset, its cancel refused", Corte::Reinicia, Cancelamento::Recusado, 2},
+      {"reset, the job cancelled meanwhile by an administrator: its cancel not possible",
+       Corte::Reinicia, Cancelamento::JaTerminado, 0},
+      {"its link gone down", Corte::CaiOLink, Cancelamento::Confirmado, 0},
+  };
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
@@ -392,8 +407,35 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
         proxy.dropLinkAfterBodyBytes(40000);
         break;
     }
-    if (caso.cancelamentoRecusado)
+    // The server's kernel takes little of the document (its receive buffer cut to 4 KiB by a
+    // read limit that does not slow it down): the conversation is still writing it at the cut.
+    if (caso.janelaRetida) proxy.readRequestsAt(1 << 20);
+    if (caso.cancelamento == Cancelamento::Recusado)
       proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+    if (caso.cancelamento == Cancelamento::JaTerminado) {
+      // The administrator cancels the job as soon as it is made, straight on the scheduler.
+      scheduler::setHandoverHook([](scheduler::HandoverStep passo, int job) {
+        if (passo == scheduler::HandoverStep::JobCreated)
+          testtools::run(QStringLiteral("cancel"), {QString::number(job)});
+      });
+    }
+    // The window's thread held from the document's request until the document's connection has
+    // ended at the server (the test's own, for its reads of the jobs, stays open), or for four
+    // bounds.
+    bool retida = false;
+    bool fechadaNaRetencao = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (!caso.janelaRetida || retida || !proxy.firstSeen(kSendDocument)) return;
+      retida = true;
+      QElapsedTimer relogio;
+      relogio.start();
+      const int abertas = proxy.connectionsOpen();
+      while (proxy.connectionsOpen() >= abertas && relogio.elapsed() < 4 * kLimite.count())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      fechadaNaRetencao = proxy.connectionsOpen() < abertas;
+    });
+    olho.start(20);
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     std::chrono::steady_clock::time_point dito;
@@ -404,36 +446,62 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
       dito = std::chrono::steady_clock::now();
       EXPECT_FALSE(guarda.passou());
     }
+    olho.stop();
+    scheduler::setHandoverHook({});
     // The document goes at the loopback's pace up to the cut: from its request on.
     const auto documento = proxy.firstSeen(kSendDocument);
     ASSERT_TRUE(documento);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
-              kLimite.count() + 1000);
+    if (caso.janelaRetida) {
+      EXPECT_TRUE(retida);
+      EXPECT_TRUE(fechadaNaRetencao) << "the server's connection still open after "
+                                     << 4 * kLimite.count() << " ms of the window held";
+    } else {
+      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
+                kLimite.count() + 1000);
+    }
     scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    // The cancels sent from here on, by the later questions.
+    const auto desde = std::chrono::steady_clock::now();
     const QString vistos = pedidos_vistos();
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
     const int cortado = jobs.back().id;
-    if (!caso.cancelamentoRecusado) {
-      um_aviso(kSemResposta);
-      EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
-    } else {
-      // The refusal in the scheduler's words; and at the next question (the list opened) it is
-      // refused again, and asked again at the one after.
-      um_aviso(kSemResposta.chopped(1) +
-               QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
-                   .arg(cortado));
-      proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
-      QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
-      processa();
-      QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
+    switch (caso.cancelamento) {
+      case Cancelamento::Confirmado:
+        um_aviso(kSemResposta);
+        EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
+        break;
+      case Cancelamento::Recusado:
+        // The refusal in the scheduler's words; and at the next question (the list opened) it
+        // is refused again, and asked again at the one after.
+        um_aviso(kSemResposta.chopped(1) +
+                 QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
+                     .arg(cortado));
+        proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
+        break;
+      case Cancelamento::JaTerminado:
+        // In the scheduler's own words.
+        um_aviso(kSemResposta.chopped(1) +
+                 QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Job #%1 is "
+                                "already canceled - can't cancel.")
+                     .arg(cortado));
+        break;
+    }
+    QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+    processa();
+    QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
+    if (caso.cancelamento == Cancelamento::Recusado) {
       EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << pedidos_vistos().toStdString();
     }
-    sem_proxy();
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
+    int cancelamentos = 0;
+    for (const auto& r : proxy.requests())
+      cancelamentos += r.operation == kCancelJob && r.seenAt >= desde;
+    EXPECT_EQ(cancelamentos, caso.depois) << pedidos_vistos().toStdString();
+    sem_proxy();
     EXPECT_EQ(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << vistos.toStdString();
     ++impressos;
     EXPECT_EQ(vivos(), impressos);
