@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -356,25 +357,38 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 // bound 2 s here), the job is cancelled by its number (not left waiting for a document that
 // never comes), and the next click prints. A cancel the scheduler refuses then (it may still
 // have been taking the document) is sent again by the next click, which cancels the job rather
-// than leaving it held for the scheduler's own time-out. One refused in HTTP (403, or a password
-// asked for, as a remote scheduler that lets only a logged-in owner cancel) is said once in its
-// words and settled: the job, without its document, never prints, and the scheduler ends it
-// itself; nothing asks for it again, and a password it is asked for at a question of another
-// kind (the list opened) is never asked of the operator.
+// than leaving it held for the scheduler's own time-out. One the scheduler answers "not
+// possible", as it does for a job that has ended (cancelled by an administrator meanwhile), is
+// settled: no later question (the list opened, the next click) sends it again; so is one
+// refused in HTTP (403, or a password asked for, as a remote scheduler that lets only a
+// logged-in owner cancel), said once in its words: the job, without its document, never
+// prints, and the scheduler ends it itself; a password its cancel is asked for at a question of
+// another kind (the list opened) is never asked of the operator. Frozen while
+// the window's thread is held up (from the document's request on, as a window a loaded machine
+// stalls): the conversation's own wait finds the silence and ends the hand-over itself, and the
+// connection is reset there and then, its end never left to reach the server; the server sees
+// it end while the window is still held.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   enum class Corte { Congela, Reinicia, CaiOLink };
-  enum class Cancelamento { Aceito, Recusado, Proibido, SenhaDepois };
+  enum class Cancelamento { Confirmado, Recusado, JaTerminado, Proibido, SenhaDepois };
   const struct {
     const char* caso;
     Corte corte;
     Cancelamento cancelamento;
-  } casos[] = {{"frozen", Corte::Congela, Cancelamento::Aceito},
-               {"reset", Corte::Reinicia, Cancelamento::Aceito},
-               {"reset, its cancel refused", Corte::Reinicia, Cancelamento::Recusado},
-               {"reset, its cancel forbidden in HTTP", Corte::Reinicia, Cancelamento::Proibido},
-               {"reset, its cancel unanswered, then asked a password", Corte::Reinicia,
-                Cancelamento::SenhaDepois},
-               {"its link gone down", Corte::CaiOLink, Cancelamento::Aceito}};
+    int depois;  // the cancels the later questions send: the list opened, the next click
+    bool janelaRetida = false;
+  } casos[] = {
+      {"frozen", Corte::Congela, Cancelamento::Confirmado, 0},
+      {"frozen, the window held up", Corte::Congela, Cancelamento::Confirmado, 0, true},
+      {"reset", Corte::Reinicia, Cancelamento::Confirmado, 0},
+      {"reset, its cancel refused", Corte::Reinicia, Cancelamento::Recusado, 2},
+      {"reset, the job cancelled meanwhile by an administrator: its cancel not possible",
+       Corte::Reinicia, Cancelamento::JaTerminado, 0},
+      {"reset, its cancel forbidden in HTTP", Corte::Reinicia, Cancelamento::Proibido, 0},
+      {"reset, its cancel unanswered, then asked a password", Corte::Reinicia,
+       Cancelamento::SenhaDepois, 1},
+      {"its link gone down", Corte::CaiOLink, Cancelamento::Confirmado, 0},
+  };
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
   // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
@@ -400,10 +414,37 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
         proxy.dropLinkAfterBodyBytes(40000);
         break;
     }
+    // The server's kernel takes little of the document (its receive buffer cut to 4 KiB by a
+    // read limit that does not slow it down): the conversation is still writing it at the cut.
+    if (caso.janelaRetida) proxy.readRequestsAt(1 << 20);
     if (caso.cancelamento == Cancelamento::Recusado)
       proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
     if (caso.cancelamento == Cancelamento::Proibido) proxy.answerHttpError(403, "/jobs/");
     if (caso.cancelamento == Cancelamento::SenhaDepois) proxy.hold(kCancelJob);
+    if (caso.cancelamento == Cancelamento::JaTerminado) {
+      // The administrator cancels the job as soon as it is made, straight on the scheduler.
+      scheduler::setHandoverHook([](scheduler::HandoverStep passo, int job) {
+        if (passo == scheduler::HandoverStep::JobCreated)
+          testtools::run(QStringLiteral("cancel"), {QString::number(job)});
+      });
+    }
+    // The window's thread held from the document's request until the document's connection has
+    // ended at the server (the test's own, for its reads of the jobs, stays open), or for four
+    // bounds.
+    bool retida = false;
+    bool fechadaNaRetencao = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (!caso.janelaRetida || retida || !proxy.firstSeen(kSendDocument)) return;
+      retida = true;
+      QElapsedTimer relogio;
+      relogio.start();
+      const int abertas = proxy.connectionsOpen();
+      while (proxy.connectionsOpen() >= abertas && relogio.elapsed() < 4 * kLimite.count())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      fechadaNaRetencao = proxy.connectionsOpen() < abertas;
+    });
+    olho.start(20);
     const size_t antes = trabalhos_de(kPdf).size();
     mensagens_.clear();
     std::chrono::steady_clock::time_point dito;
@@ -414,85 +455,95 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
       dito = std::chrono::steady_clock::now();
       EXPECT_FALSE(guarda.passou());
     }
+    olho.stop();
+    scheduler::setHandoverHook({});
     // The document goes at the loopback's pace up to the cut: from its request on.
     const auto documento = proxy.firstSeen(kSendDocument);
     ASSERT_TRUE(documento);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
-              kLimite.count() + 1000);
+    if (caso.janelaRetida) {
+      EXPECT_TRUE(retida);
+      EXPECT_TRUE(fechadaNaRetencao) << "the server's connection still open after "
+                                     << 4 * kLimite.count() << " ms of the window held";
+    } else {
+      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
+                kLimite.count() + 1000);
+    }
     scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    // The cancels sent from here on, by the later questions.
+    const auto desde = std::chrono::steady_clock::now();
     const QString vistos = pedidos_vistos();
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << vistos.toStdString();
     const int cortado = jobs.back().id;
-    const QString recusado =
-        kSemResposta.chopped(1) +
-        QStringLiteral("; o cancelamento do trabalho %1 foi recusado: ").arg(cortado);
-    // The cancels the proxy refused in HTTP, and the password windows shown meanwhile.
-    const auto recusas = [&proxy] {
-      int n = proxy.passwordRefusals();
-      for (const auto& r : proxy.requests()) n += r.httpStatus == 403;
-      return n;
-    };
-    int senhas = 0;
-    QTimer olho;
-    QObject::connect(&olho, &QTimer::timeout, [&senhas] {
-      if (QWidget* senha = janela_de_senha()) {
-        ++senhas;
-        QTest::keyClick(senha->windowHandle(), Qt::Key_Escape);
-      }
-    });
-    const auto abre_a_lista = [this] {
-      QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
-      processa();
-      QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
-    };
     switch (caso.cancelamento) {
-      case Cancelamento::Aceito:
+      case Cancelamento::Confirmado:
         um_aviso(kSemResposta);
         EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
         break;
       case Cancelamento::Recusado:
         // The refusal in the scheduler's words; and at the next question (the list opened) it
         // is refused again, and asked again at the one after.
-        um_aviso(recusado + QStringLiteral("Not authorized."));
+        um_aviso(kSemResposta.chopped(1) +
+                 QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
+                     .arg(cortado));
         proxy.answerWith(kCancelJob, IPP_STATUS_ERROR_NOT_AUTHORIZED, "Not authorized.");
-        abre_a_lista();
-        EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED)
-            << pedidos_vistos().toStdString();
         break;
       case Cancelamento::Proibido:
+        um_aviso(kSemResposta.chopped(1) +
+                 QStringLiteral("; o cancelamento do trabalho %1 foi recusado: o serviço de "
+                                "impressão (CUPS) não está funcionando (HTTP 403 Forbidden).")
+                     .arg(cortado));
+        break;
       case Cancelamento::SenhaDepois:
-        if (caso.cancelamento == Cancelamento::Proibido) {
-          um_aviso(recusado + QStringLiteral("o serviço de impressão (CUPS) não está "
-                                             "funcionando (HTTP 403 Forbidden)."));
-          EXPECT_EQ(recusas(), 1);
-        } else {
-          // Not answered: the job is left for the next question, whose cancel is asked for a
-          // password.
-          um_aviso(kSemResposta);
-          proxy.requirePassword("segredo", false, "/jobs/");
-        }
-        olho.start(50);
-        abre_a_lista();
-        mensagens_.clear();
-        imprime();
-        olho.stop();
-        nenhuma_mensagem();
-        EXPECT_EQ(senhas, 0);
-        EXPECT_EQ(recusas(), 1) << pedidos_vistos().toStdString();
-        // Left to the scheduler, which ends it at its own time-out; the test ends it now.
-        EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
-        sem_proxy();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, kPdf.toUtf8().constData(), cortado, 0);
-        ++impressos;
-        EXPECT_EQ(vivos(), impressos);
-        continue;
+        // Not answered: the job is left for the next question, whose cancel is then asked for a
+        // password.
+        um_aviso(kSemResposta);
+        proxy.requirePassword("segredo", false, "/jobs/");
+        break;
+      case Cancelamento::JaTerminado:
+        // In the scheduler's own words.
+        um_aviso(kSemResposta.chopped(1) +
+                 QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Job #%1 is "
+                                "already canceled - can't cancel.")
+                     .arg(cortado));
+        break;
     }
-    sem_proxy();
+    // A password window shown from here on is noted, and answered as not given.
+    int senhas = 0;
+    QObject::disconnect(&olho, nullptr, nullptr, nullptr);
+    QObject::connect(&olho, &QTimer::timeout, [&senhas] {
+      if (QWidget* senha = janela_de_senha()) {
+        ++senhas;
+        QTest::keyClick(senha->windowHandle(), Qt::Key_Escape);
+      }
+    });
+    olho.start(50);
+    QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+    processa();
+    QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
+    if (caso.cancelamento == Cancelamento::Recusado) {
+      EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << pedidos_vistos().toStdString();
+    }
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
+    olho.stop();
+    EXPECT_EQ(senhas, 0);
+    // Those refused in HTTP are noted at their head, before their operation is read.
+    int cancelamentos = 0;
+    for (const auto& r : proxy.requests()) {
+      cancelamentos += (r.operation == kCancelJob || r.httpStatus == 403) && r.seenAt >= desde;
+    }
+    cancelamentos += proxy.passwordRefusals();
+    EXPECT_EQ(cancelamentos, caso.depois) << pedidos_vistos().toStdString();
+    sem_proxy();
+    if (caso.cancelamento == Cancelamento::Proibido ||
+        caso.cancelamento == Cancelamento::SenhaDepois) {
+      // Left to the scheduler, which ends it at its own time-out; the test ends it now.
+      EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, kPdf.toUtf8().constData(), cortado, 0);
+    }
     EXPECT_EQ(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED) << vistos.toStdString();
     ++impressos;
     EXPECT_EQ(vivos(), impressos);

@@ -1014,25 +1014,50 @@ TEST_F(FalhaNaFila, ServidorSilenciosoAvisaEmSegundos) {
 }
 
 // A server that trickles every answer, each piece well within the bound: the click's questions
-// meet the ceiling, the operator is told, and nothing prints.
+// meet the ceiling, the operator is told, and nothing prints. With the ceiling the program sets
+// itself, eight bounds, a server that trickles the click's first answer a byte every 0.3 of the
+// bound (never silent) holds the operator until that ceiling and no longer: the operator is told
+// no sooner than eight bounds after the click, and within a second and a half of eight bounds
+// after the server had the click's first request.
 TEST_F(FalhaNaFila, RespostasAosPingosParamNoTeto) {
+  const struct {
+    const char* caso;
+    std::chrono::milliseconds teto;  // zero: the program's own
+    qsizetype bytes;                 // a piece of every answer
+    std::chrono::milliseconds passo;
+    qint64 ditoEmMs;  // from the start of the wait, at most
+  } casos[] = {
+      {"the ceiling shortened to 3 s, 64 bytes every 100 ms", std::chrono::milliseconds(3000), 64,
+       std::chrono::milliseconds(100), 4 * 3000},
+      {"the program's own ceiling, a byte every 0.3 of the bound",
+       {},
+       1,
+       kResposta * 3 / 10,
+       8 * kResposta.count() + 1500},
+  };
   abre_na_fila(kTipoFrenteCaixa);
-  scheduler::setRoundTime(std::chrono::milliseconds(3000));
-  por_proxy_na_rede().trickleAnswers(64, std::chrono::milliseconds(100));
-  const auto clique = std::chrono::steady_clock::now();
-  imprime();
-  const auto dito = std::chrono::steady_clock::now();
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - inicio_da_espera(clique))
-                .count(),
-            4 * scheduler::roundTime().count());
-  um_aviso(kSemResposta);
-  // The conversation the window gave up on ends soon, and asked nothing more once it had.
-  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
-  for (const auto& r : proxy_->requests())
-    EXPECT_LT(r.seenAt, dito) << std::hex << r.operation << " " << pedidos_vistos().toStdString();
-  sem_proxy();
-  for (const Trabalho& job : trabalhos_de(kPdf))
-    EXPECT_FALSE(job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0) << job.id;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    scheduler::setRoundTime(caso.teto);
+    por_proxy_na_rede().trickleAnswers(caso.bytes, caso.passo);
+    mensagens_.clear();
+    const auto clique = std::chrono::steady_clock::now();
+    imprime();
+    const auto dito = std::chrono::steady_clock::now();
+    const auto ms = [](auto de, auto ate) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(ate - de).count();
+    };
+    EXPECT_GE(ms(clique, dito), scheduler::roundTime().count());
+    EXPECT_LT(ms(inicio_da_espera(clique), dito), caso.ditoEmMs);
+    um_aviso(kSemResposta);
+    // The conversation the window gave up on ends soon, and asked nothing more once it had.
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    for (const auto& r : proxy_->requests())
+      EXPECT_LT(r.seenAt, dito) << std::hex << r.operation << " " << pedidos_vistos().toStdString();
+    sem_proxy();
+    for (const Trabalho& job : trabalhos_de(kPdf))
+      EXPECT_FALSE(job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0) << job.id;
+  }
 }
 
 // The scheduler's own words for an error of its own, an internal one included (a spool folder

@@ -316,6 +316,61 @@ TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
   }
 }
 
+// A sign the conversation sets while the window looks is kept: the window's look, whose time was
+// read before that sign came, never takes it back with that earlier time. The window's looks
+// (on a thread of their own here, back to back, as a window whose looks a loaded machine holds up
+// at any point) race a conversation that reads a print server sending without a pause, on a real
+// TCP connection whose kernel counts the window reads, and notes a sign for each read. With a
+// bound of a millisecond, a sign taken back shows as a silence said within the millisecond the
+// sign was set in. A thousand of the conversation's milliseconds, or until one is said so.
+TEST(SchedulerConversation, ASignSetDuringALookIsKept) {
+  ConexaoParada conexao;
+  scheduler::Watch watch;
+  watch.newQuestion(1);
+  watch.watchSocket(conexao.cliente);
+  ASSERT_NE(watch.socket(), nullptr);
+  ASSERT_TRUE(watch.socket()->counted());
+  std::atomic<bool> parar{false};
+  const int leitor = conexao.leitor;
+  std::thread servidor([leitor, &parar] {
+    while (!parar) {
+      if (::send(leitor, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN) return;
+    }
+  });
+  std::thread janela([&watch, &parar] {
+    while (!parar) watch.look();
+  });
+  const int cliente = conexao.cliente;
+  char lido[4096];
+  int milissegundos = 0;
+  int perdidos = 0;
+  qint64 perdidoEm = -1;
+  while (milissegundos < 1000 && perdidos == 0) {
+    const qint64 antes = watch.now();
+    if (::recv(cliente, lido, sizeof lido, MSG_DONTWAIT) <= 0) continue;
+    watch.peerSent();
+    if (watch.now() != antes) continue;
+    ++milissegundos;
+    // Within the millisecond of the sign nothing is silence.
+    for (;;) {
+      const bool calado = watch.quiet();
+      if (watch.now() != antes) break;
+      if (calado) {
+        ++perdidos;
+        perdidoEm = antes;
+        break;
+      }
+    }
+  }
+  parar = true;
+  janela.join();
+  servidor.join();
+  watch.watchSocket(-1);
+  EXPECT_EQ(perdidos, 0) << "a sign set at " << perdidoEm << " ms, after " << milissegundos
+                         << " ms of signs";
+  EXPECT_EQ(milissegundos, 1000);
+}
+
 // A signal that cuts a wait for the answer short (a profiler's, a debugger's) is no sign of the
 // print server: a local scheduler that takes the request and never answers is said at the bound
 // while every thread of the program is signalled every 20 ms from just before it on.
