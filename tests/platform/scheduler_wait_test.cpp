@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -316,6 +317,28 @@ TEST(SchedulerConversation, SilenceIsWhatThePeerDoesNotDo) {
   }
 }
 
+// Where `sinal` is pending in this process, as the kernel lists it: the threads it is pending on,
+// and "process" where it is pending on the process as a whole; empty when nowhere.
+std::string pendentes(int sinal) {
+  const quint64 bit = quint64{1} << (sinal - 1);
+  QStringList onde;
+  bool noProcesso = false;
+  const QDir tarefas(QStringLiteral("/proc/self/task"));
+  for (const QString& tarefa : tarefas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile estado(tarefas.filePath(tarefa + QStringLiteral("/status")));
+    if (!estado.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& linha : estado.readAll().split('\n')) {
+      const bool daTarefa = linha.startsWith("SigPnd:");
+      if (!daTarefa && !linha.startsWith("ShdPnd:")) continue;
+      if ((linha.mid(7).trimmed().toULongLong(nullptr, 16) & bit) == 0) continue;
+      if (daTarefa) onde << tarefa;
+      else noProcesso = true;
+    }
+  }
+  if (noProcesso) onde << QStringLiteral("process");
+  return onde.join(u' ').toStdString();
+}
+
 // A signal that cuts a wait for the answer short (a profiler's, a debugger's) is no sign of the
 // print server: a local scheduler that takes the request and never answers is said at the bound
 // while every thread of the program is signalled every 20 ms from just before it on.
@@ -355,12 +378,24 @@ TEST(SchedulerConversation, ASignalIsNoSignOfThePeer) {
   });
   const PrinterList lista = scheduler::destinations();
   const qint64 levou = relogio.elapsed();
+  // No signal of this test's may outlive it: one still pending on a thread that a loaded
+  // machine has not run yet would be taken under the disposition put back, which ends the
+  // process in whatever test runs then. The signalling thread is joined first, so that every
+  // signal it sent is delivered or pending; ignoring the signal then discards those pending on
+  // every thread.
   parar = true;
   sinais.join();
+  struct sigaction ignora {};
+  ignora.sa_handler = SIG_IGN;
+  const bool ignorado = ::sigaction(SIGUSR2, &ignora, nullptr) == 0;
+  EXPECT_TRUE(ignorado);
   cupsSetServer(nullptr);
   scheduler::setAnswerTime(std::chrono::milliseconds(8000));
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(10)));
-  ::sigaction(SIGUSR2, &antes, nullptr);
+  // Put back only once nothing of it is left; else it stays caught or ignored, harmless.
+  const std::string pendente = pendentes(SIGUSR2);
+  EXPECT_EQ(pendente, "") << "SIGUSR2 still pending";
+  if (ignorado && pendente.empty()) ::sigaction(SIGUSR2, &antes, nullptr);
   ::close(mudo);
   EXPECT_EQ(lista.unreachable, scheduler::kNoAnswer);
   // Within the bound and a second; a signal taken for the scheduler's bytes held it to the
