@@ -108,9 +108,12 @@ TEST_F(RespostasDaFila, TodasAsRespostasCortadasCadaPedidoUmaVez) {
 
 // A scheduler whose answer to the job's creation stops in the middle of its head and then
 // says nothing, on a local socket, whose received bytes the kernel does not count: only
-// libcups's own wait for the rest of the head sees the silence. The operator hears at the
-// bound, within a second of it, from the creation the proxy saw, not at the click's deadline
-// (eight bounds).
+// libcups's own wait for the rest of the head sees the silence. The program gives up at the
+// bound, within a second of it, not at the click's deadline (eight bounds), and the operator is
+// told at once. The silence is measured where it is, on the proxy's clock: from the last of the
+// head that went to the program, to the program's leaving the connection; the scheduler's own
+// time to answer the creation, and the window's telling the operator after the give-up, are no
+// part of it.
 TEST_F(RespostasDaFila, CabecalhoParadoNoMeioDitoNoLimite) {
   abre_na_fila(kTipoFrenteCaixa);
   testtools::IppProxy& proxy = por_proxy();
@@ -119,12 +122,15 @@ TEST_F(RespostasDaFila, CabecalhoParadoNoMeioDitoNoLimite) {
   imprime();
   const auto dito = std::chrono::steady_clock::now();
   um_aviso(kSemResposta);
-  const auto criacao = proxy.firstSeen(kCreateJob);
-  ASSERT_TRUE(criacao);
-  const qint64 ms = ms_entre(*criacao, dito);
+  EXPECT_EQ(vistos(kCreateJob), 1) << contagem();
+  const auto criacao = deixado(proxy, kCreateJob);
+  ASSERT_TRUE(criacao) << "the program stayed on the creation's connection";
+  ASSERT_TRUE(criacao->answerStoppedAt) << "the creation's answer did not stop in its head";
+  const qint64 ms = ms_entre(*criacao->answerStoppedAt, *criacao->clientLeftAt);
   EXPECT_GE(ms, kResposta.count() - 100);
   EXPECT_LT(ms, kResposta.count() + 1000);
-  EXPECT_EQ(vistos(kCreateJob), 1) << contagem();
+  // The operator is told at once after: a guard against a wait between the two, not a measure.
+  EXPECT_LT(ms_entre(*criacao->clientLeftAt, dito), kDitoEmMs);
 }
 
 }  // namespace
