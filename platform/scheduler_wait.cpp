@@ -201,6 +201,9 @@ Watch::LibcupsReads::~LibcupsReads() {
 }
 
 void Watch::peerSent() {
+  // What it took of ours before it sent is seen now, not at the window's next look, which may
+  // come once libcups waits for the rest and would void that whole wait.
+  look();
   const std::lock_guard lock(mutex_);
   signAt_ = now();
 }

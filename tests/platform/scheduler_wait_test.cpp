@@ -598,6 +598,43 @@ TEST(SchedulerConversation, EveryWaitEndsByItsDeadline) {
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
 }
 
+// What the peer took of ours before it answered is no sign after the answer's first bytes, however
+// late the window looks: on a local socket the window sees the take only at its next look, which
+// on a loaded machine may come once libcups waits for the rest of the answer, and a sign then
+// would void that whole wait, the silence said a bound late. Here the request is written and
+// seen unread, the peer reads it and answers at once, the conversation sees the answer come, and
+// the window looks again only 100 ms later: the peer is silent a bound after its answer. What it
+// takes of ours after its answer is a sign as ever.
+TEST(SchedulerConversation, ATakeSeenLateIsNoSignAfterTheAnswer) {
+  constexpr qint64 kBound = 500;
+  int par[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+  scheduler::Watch watch;
+  watch.newQuestion(kBound);
+  watch.watchSocket(par[0]);
+  const QByteArray pedido(512, 'p');
+  ASSERT_EQ(::write(par[0], pedido.constData(), pedido.size()), pedido.size());
+  watch.look();
+  char lido[1024];
+  ASSERT_EQ(::read(par[1], lido, sizeof lido), pedido.size());
+  ASSERT_EQ(::write(par[1], "HTTP/1.1 200", 12), 12);
+  watch.peerSent();
+  const qint64 resposta = watch.now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  watch.look();
+  while (watch.now() < resposta + kBound) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(watch.quiet()) << "a bound after the answer, at " << watch.now() << " ms";
+  // What it takes after is a sign all the same.
+  ASSERT_EQ(::write(par[0], pedido.constData(), pedido.size()), pedido.size());
+  watch.look();
+  ASSERT_EQ(::read(par[1], lido, sizeof lido), pedido.size());
+  watch.look();
+  EXPECT_FALSE(watch.quiet());
+  watch.watchSocket(-1);
+  ::close(par[0]);
+  ::close(par[1]);
+}
+
 // A question answered within a moment shows no window of its own. What is guarded is a wait
 // whose conversation ended within the moment on the wait's own clock: a round that a loaded
 // machine made longer (its thread started late, its sleep overslept) says nothing of it, and
