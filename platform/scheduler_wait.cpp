@@ -201,6 +201,8 @@ Watch::LibcupsReads::~LibcupsReads() {
 }
 
 void Watch::peerSent() {
+  // What it took of ours before it sent is seen now: a later look would void libcups's wait.
+  look();
   const std::lock_guard lock(mutex_);
   signAt_ = now();
 }
@@ -434,7 +436,6 @@ class WaitWindow : public QDialog {
   }
   // The scheduler answered what could be stopped: nothing may be stopped from here on.
   void endCancellable() {
-    if (!button_) return;
     delete button_;
     button_ = nullptr;
   }

@@ -43,8 +43,7 @@ class Socket {
 
   // Whether libcups's descriptor names this socket.
   bool is(int libcupsFd) const;
-  // Whether the kernel counts what the peer sent and took (TCP, where the kernel gives both
-  // counts).
+  // Whether the kernel counts what the peer sent and took (TCP, where it gives both counts).
   bool counted() const { return counted_; }
   // Whether the peer sent or took anything since the last look: where the kernel counts, its
   // counts of bytes received from it and acknowledged by it, whoever read them; elsewhere what

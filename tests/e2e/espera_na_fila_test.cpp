@@ -203,20 +203,29 @@ TEST_F(EsperaNaFila, SaidaPedidaNaEsperaERecusada) {
 }
 
 // Once the scheduler has taken the document, the job is its own: a question about the queue
-// that goes unanswered afterwards, even past the ceiling, neither cancels it nor makes the
-// print a failure.
+// that goes unanswered afterwards, the wait given up at its silence, neither cancels it nor
+// makes the print a failure. What ends the click is that silence, a bound after the document's
+// answer: the round's ceiling, which counts from the click's list read through every answer
+// before the document's (and whatever a loaded machine adds to them), is out of reach. The
+// wait given up is measured where it is, on the proxy's clock: from the unanswered question's
+// arrival to the program's leaving its connection.
 TEST_F(EsperaNaFila, TrabalhoAceitoNaoECanceladoPorUmSilencioDepois) {
   abre_na_fila(kTipoFrenteCaixa);
-  // Past the list read's two answers, the job's creation and its document's (2.8 s), well
-  // before the queue's state is answered.
-  scheduler::setRoundTime(std::chrono::milliseconds(6000));
+  scheduler::setRoundTime(std::chrono::milliseconds(kGuardaMs));
   auto& proxy = por_proxy();
-  proxy.delayAnswers(std::chrono::milliseconds(700));
   proxy.hold(kGetPrinterAttributes);
   imprime();
   nenhuma_mensagem();
   const QString vistos = pedidos_vistos();
   EXPECT_TRUE(vistos.contains(QStringLiteral("b!"))) << vistos.toStdString();
+  const auto retido = deixado(proxy, kGetPrinterAttributes, true);
+  ASSERT_TRUE(retido) << "the program stayed on the unanswered question's connection";
+  // Given up at the silence, a bound after the document's answer, not at the ceiling: a guard
+  // at a few bounds, not a measure.
+  EXPECT_LT(
+      std::chrono::duration_cast<std::chrono::milliseconds>(*retido->clientLeftAt - retido->seenAt)
+          .count(),
+      kDitoEmMs);
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
   sem_proxy();
   EXPECT_EQ(vivos(), 1) << vistos.toStdString();

@@ -92,6 +92,26 @@ constexpr int kCancelJob = 0x0008;
   return std::nullopt;
 }
 
+// The first request of this operation the proxy saw (the first held one, with `retido`), once
+// the client has left the connection it came on, as the proxy's thread notes when it sees it go:
+// waited for as long as a click's guard; none if the client had not left by then.
+[[maybe_unused]] std::optional<testtools::IppProxy::Request> deixado(
+    const testtools::IppProxy& proxy, int operacao, bool retido = false) {
+  std::optional<testtools::IppProxy::Request> pedido;
+  const bool saiu = QTest::qWaitFor(
+      [&] {
+        pedido.reset();
+        for (const auto& r : proxy.requests()) {
+          if (r.operation != operacao || (retido && !r.held)) continue;
+          pedido = r;
+          break;
+        }
+        return pedido && pedido->clientLeftAt;
+      },
+      static_cast<int>(kGuardaMs));
+  return saiu ? pedido : std::nullopt;
+}
+
 class FalhaNaFila : public ImpressaoTeste {
  protected:
   void SetUp() override {

@@ -108,23 +108,37 @@ TEST_F(RespostasDaFila, TodasAsRespostasCortadasCadaPedidoUmaVez) {
 
 // A scheduler whose answer to the job's creation stops in the middle of its head and then
 // says nothing, on a local socket, whose received bytes the kernel does not count: only
-// libcups's own wait for the rest of the head sees the silence. The operator hears at the
-// bound, within a second of it, from the creation the proxy saw, not at the click's deadline
-// (eight bounds).
+// libcups's own wait for the rest of the head sees the silence. The program gives up at the
+// bound, within a second of it, not at the click's deadline (eight bounds), and the operator is
+// told at once. The same when the scheduler reads the request slowly: its last take of it, which
+// the window sees only at its next look, often once the answer's first bytes came, is no sign
+// after them. The silence is measured where it is, on the proxy's clock: from the last of the
+// head that went to the program, to the program's leaving the connection; the scheduler's own
+// time to answer the creation, and the window's telling the operator after the give-up, are no
+// part of it.
 TEST_F(RespostasDaFila, CabecalhoParadoNoMeioDitoNoLimite) {
   abre_na_fila(kTipoFrenteCaixa);
-  testtools::IppProxy& proxy = por_proxy();
-  // Inside its first line: "HTTP/1.1 200 OK\r\nDat".
-  proxy.stopInHead(kCreateJob, 20);
-  imprime();
-  const auto dito = std::chrono::steady_clock::now();
-  um_aviso(kSemResposta);
-  const auto criacao = proxy.firstSeen(kCreateJob);
-  ASSERT_TRUE(criacao);
-  const qint64 ms = ms_entre(*criacao, dito);
-  EXPECT_GE(ms, kResposta.count() - 100);
-  EXPECT_LT(ms, kResposta.count() + 1000);
-  EXPECT_EQ(vistos(kCreateJob), 1) << contagem();
+  for (const bool devagar : {false, true}) {
+    SCOPED_TRACE(devagar ? "the request read slowly" : "the request read at once");
+    testtools::IppProxy& proxy = por_proxy();
+    if (devagar) proxy.readRequestsAt(4 * 1024);
+    // Inside its first line: "HTTP/1.1 200 OK\r\nDat".
+    proxy.stopInHead(kCreateJob, 20);
+    mensagens_.clear();
+    imprime();
+    const auto dito = std::chrono::steady_clock::now();
+    um_aviso(kSemResposta);
+    EXPECT_EQ(vistos(kCreateJob), 1) << contagem();
+    const auto criacao = deixado(proxy, kCreateJob);
+    ASSERT_TRUE(criacao) << "the program stayed on the creation's connection";
+    ASSERT_TRUE(criacao->answerStoppedAt) << "the creation's answer did not stop in its head";
+    const qint64 ms = ms_entre(*criacao->answerStoppedAt, *criacao->clientLeftAt);
+    EXPECT_GE(ms, kResposta.count() - 100);
+    EXPECT_LT(ms, kResposta.count() + 1000);
+    // The operator is told at once after: a guard against a wait between the two, not a measure.
+    EXPECT_LT(ms_entre(*criacao->clientLeftAt, dito), kDitoEmMs);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -371,6 +372,30 @@ TEST(SchedulerConversation, ASignSetDuringALookIsKept) {
   EXPECT_EQ(milissegundos, 1000);
 }
 
+// Where `sinal` is pending in this process, as the kernel lists it: the threads it is pending on,
+// and "process" where it is pending on the process as a whole; empty when nowhere.
+std::string pendentes(int sinal) {
+  const quint64 bit = quint64{1} << (sinal - 1);
+  QStringList onde;
+  bool noProcesso = false;
+  const QDir tarefas(QStringLiteral("/proc/self/task"));
+  for (const QString& tarefa : tarefas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile estado(tarefas.filePath(tarefa + QStringLiteral("/status")));
+    if (!estado.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& linha : estado.readAll().split('\n')) {
+      const bool daTarefa = linha.startsWith("SigPnd:");
+      if (!daTarefa && !linha.startsWith("ShdPnd:")) continue;
+      if ((linha.mid(7).trimmed().toULongLong(nullptr, 16) & bit) == 0) continue;
+      if (daTarefa)
+        onde << tarefa;
+      else
+        noProcesso = true;
+    }
+  }
+  if (noProcesso) onde << QStringLiteral("process");
+  return onde.join(u' ').toStdString();
+}
+
 // A signal that cuts a wait for the answer short (a profiler's, a debugger's) is no sign of the
 // print server: a local scheduler that takes the request and never answers is said at the bound
 // while every thread of the program is signalled every 20 ms from just before it on.
@@ -410,12 +435,24 @@ TEST(SchedulerConversation, ASignalIsNoSignOfThePeer) {
   });
   const PrinterList lista = scheduler::destinations();
   const qint64 levou = relogio.elapsed();
+  // No signal of this test's may outlive it: one still pending on a thread that a loaded
+  // machine has not run yet would be taken under the disposition put back, which ends the
+  // process in whatever test runs then. The signalling thread is joined first, so that every
+  // signal it sent is delivered or pending; ignoring the signal then discards those pending on
+  // every thread.
   parar = true;
   sinais.join();
+  struct sigaction ignora {};
+  ignora.sa_handler = SIG_IGN;
+  const bool ignorado = ::sigaction(SIGUSR2, &ignora, nullptr) == 0;
+  EXPECT_TRUE(ignorado);
   cupsSetServer(nullptr);
   scheduler::setAnswerTime(std::chrono::milliseconds(8000));
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(10)));
-  ::sigaction(SIGUSR2, &antes, nullptr);
+  // Put back only once nothing of it is left; else it stays caught or ignored, harmless.
+  const std::string pendente = pendentes(SIGUSR2);
+  EXPECT_EQ(pendente, "") << "SIGUSR2 still pending";
+  if (ignorado && pendente.empty()) ::sigaction(SIGUSR2, &antes, nullptr);
   ::close(mudo);
   EXPECT_EQ(lista.unreachable, scheduler::kNoAnswer);
   // Within the bound and a second; a signal taken for the scheduler's bytes held it to the
@@ -616,6 +653,43 @@ TEST(SchedulerConversation, EveryWaitEndsByItsDeadline) {
     EXPECT_TRUE(terminou);
   }
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::seconds(30)));
+}
+
+// What the peer took of ours before it answered is no sign after the answer's first bytes, however
+// late the window looks: on a local socket the window sees the take only at its next look, which
+// on a loaded machine may come once libcups waits for the rest of the answer, and a sign then
+// would void that whole wait, the silence said a bound late. Here the request is written and
+// seen unread, the peer reads it and answers at once, the conversation sees the answer come, and
+// the window looks again only 100 ms later: the peer is silent a bound after its answer. What it
+// takes of ours after its answer is a sign as ever.
+TEST(SchedulerConversation, ATakeSeenLateIsNoSignAfterTheAnswer) {
+  constexpr qint64 kBound = 500;
+  int par[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+  scheduler::Watch watch;
+  watch.newQuestion(kBound);
+  watch.watchSocket(par[0]);
+  const QByteArray pedido(512, 'p');
+  ASSERT_EQ(::write(par[0], pedido.constData(), pedido.size()), pedido.size());
+  watch.look();
+  char lido[1024];
+  ASSERT_EQ(::read(par[1], lido, sizeof lido), pedido.size());
+  ASSERT_EQ(::write(par[1], "HTTP/1.1 200", 12), 12);
+  watch.peerSent();
+  const qint64 resposta = watch.now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  watch.look();
+  while (watch.now() < resposta + kBound) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(watch.quiet()) << "a bound after the answer, at " << watch.now() << " ms";
+  // What it takes after is a sign all the same.
+  ASSERT_EQ(::write(par[0], pedido.constData(), pedido.size()), pedido.size());
+  watch.look();
+  ASSERT_EQ(::read(par[1], lido, sizeof lido), pedido.size());
+  watch.look();
+  EXPECT_FALSE(watch.quiet());
+  watch.watchSocket(-1);
+  ::close(par[0]);
+  ::close(par[1]);
 }
 
 // A question answered within a moment shows no window of its own. What is guarded is a wait

@@ -373,6 +373,14 @@ class IppProxy::Connection {
   SSL* tls_ = nullptr;     // switched to the proxy's own TLS: the client's bytes go through it
   BIO* tlsIn_ = nullptr;   // the client's records, for tls_ to read (tls_ owns it)
   BIO* tlsOut_ = nullptr;  // tls_'s records, for the client (tls_ owns it)
+  // The latest request on this connection the proxy decided on, where requests() has it; none
+  // while the next one is read.
+  std::optional<size_t> latest_;
+  Clock::time_point lastToClientAt_;  // when the latest bytes to the client began to go
+  // Notes that the client left, seen at `at`.
+  void clientLeft(Clock::time_point at) {
+    if (latest_) proxy_.noteClientLeft(*latest_, at);
+  }
 };
 
 IppProxy::IppProxy(const QString& upstreamPath) : upstream_(upstreamPath) {
@@ -773,12 +781,14 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
     requestSeen_.notify_all();
   };
   Decision decision;
+  decision.request = seen_.size();
   if (passBeforeDropping_ == 0) dropping_ = true;
   if (passBeforeDropping_ > 0) --passBeforeDropping_;
   if (dropping_) {
     seen.dropped = true;
     note(seen);
-    return {Verdict::Drop, false, 0, {}};
+    decision.verdict = Verdict::Drop;
+    return decision;
   }
   if (passBeforeHoldingAll_ >= 0) {
     seen.held = passBeforeHoldingAll_ == 0;
@@ -797,7 +807,10 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
     QByteArray message = std::exchange(answerMessage_, {});
     if (!answerOnceRead_) {
       note(seen);
-      return {Verdict::Answer, false, answerStatus_, std::move(message)};
+      decision.verdict = Verdict::Answer;
+      decision.status = answerStatus_;
+      decision.message = std::move(message);
+      return decision;
     }
     decision.status = answerStatus_;
     decision.message = std::move(message);
@@ -823,6 +836,16 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   }
   note(seen);
   return decision;
+}
+
+void IppProxy::noteAnswerStopped(size_t request, Clock::time_point at) {
+  const std::lock_guard lock(mutex_);
+  if (request < seen_.size()) seen_[request].answerStoppedAt = at;
+}
+
+void IppProxy::noteClientLeft(size_t request, Clock::time_point at) {
+  const std::lock_guard lock(mutex_);
+  if (request < seen_.size() && !seen_[request].clientLeftAt) seen_[request].clientLeftAt = at;
 }
 
 void IppProxy::nudgeAcceptor() {
@@ -986,6 +1009,7 @@ void IppProxy::Connection::run() {
       // Nothing is read either way; only the client's leaving, or the proxy's stop, ends it.
       pollfd fds[2] = {{client_, POLLRDHUP, 0}, {proxy_.wake_[0], POLLIN, 0}};
       if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
+      if (fds[0].revents && !fds[1].revents) clientLeft(Clock::now());
       break;
     }
     const qsizetype rate = proxy_.readRate_;
@@ -1013,6 +1037,7 @@ void IppProxy::Connection::run() {
       if (errno == EINTR) continue;
       break;
     }
+    const Clock::time_point woke = Clock::now();
     if (fds[2].revents) break;
     if (fds[0].revents) {
       // At a set rate the client is read in pieces of a twentieth of a second's worth.
@@ -1029,7 +1054,10 @@ void IppProxy::Connection::run() {
           most = static_cast<qsizetype>(std::min<qint64>(most, cutAfter - bodyRead_));
       }
       const ssize_t n = ::read(client_, buffer, static_cast<size_t>(most));
-      if (n <= 0) break;
+      if (n <= 0) {
+        clientLeft(woke);
+        break;
+      }
       proxy_.clientBytes_ += n;
       if (tls_) {
         if (!fromClientOverTls(buffer, n)) break;
@@ -1093,6 +1121,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
     headSent_ = false;
     request_.clear();
     if (reading_) {
+      latest_.reset();
       bodyStarted_ = false;
       bodyRead_ = 0;
     }
@@ -1135,6 +1164,7 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
                         static_cast<unsigned char>(request_[at + 3]);
   reading_ = false;
   const Decision decision = proxy_.decide(operation, requests_ + 1);
+  latest_ = decision.request;
   switch (decision.verdict) {
     case Verdict::Drop:
       return false;
@@ -1454,7 +1484,10 @@ bool IppProxy::Connection::answerBegins() {
   const QByteArray& head = answer_.head();
   if (stopHead >= 0) {
     frozen_ = true;
-    return toClient(head.constData(), std::min(stopHead, head.size()), true);
+    lastToClientAt_ = Clock::now();
+    const bool sent = toClient(head.constData(), std::min(stopHead, head.size()), true);
+    if (latest_) proxy_.noteAnswerStopped(*latest_, lastToClientAt_);
+    return sent;
   }
   if (!toClient(head.constData(), head.size(), true)) return false;
   return pacing_.afterHeadMs <= 0 || proxy_.rest(pacing_.afterHeadMs);
@@ -1480,12 +1513,14 @@ bool IppProxy::Connection::bodyToClient(const char* data, qsizetype size) {
 bool IppProxy::Connection::toClient(const char* data, qsizetype size, bool head) {
   if (pacing_.trickleBytes <= 0 || (pacing_.trickleHeadsOnly && !head)) {
     firstPiece_ = false;
+    lastToClientAt_ = Clock::now();
     return sendAll(client_, data, size);
   }
   while (size > 0) {
     if (!firstPiece_ && !proxy_.rest(pacing_.trickleMs)) return false;
     firstPiece_ = false;
     const qsizetype piece = std::min(size, pacing_.trickleBytes);
+    lastToClientAt_ = Clock::now();
     if (!sendAll(client_, data, piece)) return false;
     data += piece;
     size -= piece;

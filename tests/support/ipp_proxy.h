@@ -9,9 +9,10 @@
 // its own, ask for a password at a request's head or once it has it whole, demand encryption as
 // a server elsewhere does (an upgrade to TLS passes on to the scheduler, is held, or is taken up
 // by the proxy itself, which then demands it again), and stop taking new ones, for a while or
-// until told. It notes when it saw each request and counts the client's bytes it read, so a test
-// can measure from the request rather than from its own click, and compare a progress shown
-// with what the peer took.
+// until told. It notes when it saw each request, when an answer it stopped in its head last
+// went on, and when the client left the connection, and counts the client's bytes it read, so a
+// test can measure from the request rather than from its own click (a silence, from the last
+// the client heard to its leaving), and compare a progress shown with what the peer took.
 //
 // It listens on a local socket, or on TCP 127.0.0.1 at a port the kernel picks, and always
 // reaches the scheduler by its local socket. Requests are told apart by their IPP operation,
@@ -245,6 +246,12 @@ class IppProxy {
                              // requireEncryption)
     bool encrypted = false;  // came over the proxy's own TLS (Upgrade::Itself)
     std::chrono::steady_clock::time_point seenAt{};  // when its operation (or head) was read
+    // An answer stopped in its head (stopInHead): when the part of it that went began to go to
+    // the client, the last the client heard of the scheduler on that connection.
+    std::optional<std::chrono::steady_clock::time_point> answerStoppedAt{};
+    // When the client was seen to leave the connection (its end shut down or closed) while this
+    // request passed on, held or answered by the proxy was the latest on it.
+    std::optional<std::chrono::steady_clock::time_point> clientLeftAt{};
   };
   std::vector<Request> requests() const;
   // Blocks the calling thread until a request of this operation (a held one, if `heldOnly`)
@@ -291,6 +298,7 @@ class IppProxy {
     bool answerOnceRead = false;  // passed on, and answered by the proxy as its answer begins
     qint64 cutBodyAt = -1;        // its answer goes on up to this many body bytes, then closes
     qsizetype stopHeadAt = -1;    // its answer goes on up to this many head bytes, then freezes
+    size_t request = 0;           // where the request is noted in requests()
   };
   // Answers to cut: of which operation (kAnyOperation: any), how many more (kEvery: all), where.
   struct AnswerCut {
@@ -332,6 +340,10 @@ class IppProxy {
   enum class BodyCut { Freeze, Reset, LinkDown };
   // Whether a request with `bodyRead` body bytes is cut now, and then how. The cut is then off.
   std::optional<BodyCut> claimBodyCut(qint64 bodyRead);
+  // Notes, on the request at `request` of requests(), when its answer stopped in its head, and
+  // when its client left.
+  void noteAnswerStopped(size_t request, std::chrono::steady_clock::time_point at);
+  void noteClientLeft(size_t request, std::chrono::steady_clock::time_point at);
   // The first request seen of this operation; mutex_ held.
   std::optional<std::chrono::steady_clock::time_point> firstSeenLocked(int operation,
                                                                        bool heldOnly) const;

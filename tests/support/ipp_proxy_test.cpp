@@ -490,6 +490,9 @@ TEST_F(IppProxyTest, NotesWhenEachRequestWasSeenAndWaitsForOne) {
   EXPECT_EQ(seen[0].seenAt, *passed);
   EXPECT_EQ(seen[1].seenAt, *held);
   EXPECT_TRUE(seen[1].held);
+  // The client left with the held request the latest on its connection.
+  EXPECT_TRUE(eventually([&] { return proxy.requests().at(1).clientLeftAt.has_value(); }));
+  EXPECT_FALSE(proxy.requests().at(0).clientLeftAt);
 }
 
 TEST_F(IppProxyTest, CountsTheClientsBytesReadOverEveryConnection) {
@@ -755,7 +758,8 @@ TEST_F(IppProxyTest, CutsAnAnswerInsideItsBody) {
 }
 
 // The answer to the chosen request stops 20 bytes into its head, and the connection then stays
-// open and silent; the one of another operation before it passes whole. Every answer stopped:
+// open and silent; the one of another operation before it passes whole. The proxy notes when
+// the part of the head went, and when the client left the connection. Every answer stopped:
 // each stops 5 bytes in.
 TEST_F(IppProxyTest, StopsAnAnswerInTheMiddleOfItsHead) {
   FakeScheduler scheduler(path("cups.sock"));
@@ -766,14 +770,30 @@ TEST_F(IppProxyTest, StopsAnAnswerInTheMiddleOfItsHead) {
   proxy.stopInHead(kCreateJob, 20);
   const int fd = connectTo(proxy, path("proxy.sock"));
   ASSERT_GE(fd, 0);
+  Clock::time_point sent;
+  std::vector<Arrival> stopped;
   for (const int operation : {kGetPrinters, kCreateJob}) {
     const QByteArray request = ippRequest(operation);
+    sent = Clock::now();
     ASSERT_EQ(::send(fd, request.constData(), request.size(), MSG_NOSIGNAL), request.size());
-    EXPECT_EQ(joined(readAnswer(fd, operation == kCreateJob ? 20 : whole.size())),
-              whole.left(operation == kCreateJob ? 20 : whole.size()));
+    stopped = readAnswer(fd, operation == kCreateJob ? 20 : whole.size());
+    EXPECT_EQ(joined(stopped), whole.left(operation == kCreateJob ? 20 : whole.size()));
   }
   EXPECT_TRUE(silentFor(fd, 1000ms));
+  const auto create = [&] { return proxy.requests().at(1); };
+  ASSERT_EQ(proxy.requests().size(), 2u);
+  ASSERT_TRUE(create().answerStoppedAt);
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_GE(*create().answerStoppedAt, sent);
+  EXPECT_LE(*create().answerStoppedAt, stopped.front().at);
+  EXPECT_FALSE(create().clientLeftAt);
+  const Clock::time_point closing = Clock::now();
   ::close(fd);
+  ASSERT_TRUE(eventually([&] { return create().clientLeftAt.has_value(); }));
+  EXPECT_GE(*create().clientLeftAt, closing);
+  // The request before it on the connection was answered whole, and was not the latest.
+  EXPECT_FALSE(proxy.requests().at(0).answerStoppedAt);
+  EXPECT_FALSE(proxy.requests().at(0).clientLeftAt);
   EXPECT_EQ(scheduler.operations(), (std::vector<int>{kGetPrinters, kCreateJob}));
 
   proxy.stopInHead(testtools::IppProxy::kAnyOperation, 5, testtools::IppProxy::kEvery);
