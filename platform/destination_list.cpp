@@ -203,44 +203,88 @@ QByteArray homeFolder() {
   return user ? user->pw_dir : "";
 }
 
-// The options lp sends for a destination from the options files: each file's first line for
-// it, the user's over the system's. A queue's line is not its instances'. Freed with
-// cupsFreeOptions.
-int savedFor(const QByteArray& key, const OptionsFile& system, const OptionsFile& user,
-             cups_option_t** options) {
+// What make the label's page, which is the program's: its size, its sides, which pages print
+// and how they lie on the medium, and how the document is read. The scheduler and its filters
+// would take a saved one over the job's own (a saved PageSize over its media, Duplex over its
+// sides) and misplace every label, so none goes with a job, in any case of letters. How the
+// printer makes the pages (copies, priority, resolution, darkness, media type and source, a
+// cutter) is what the user saved.
+bool pageOption(const char* name) {
+  static const char* const page[] = {"media",
+                                     "media-col",
+                                     "PageSize",
+                                     "PageRegion",
+                                     "sides",
+                                     "Duplex",
+                                     "even-duplex",
+                                     "page-ranges",
+                                     "page-set",
+                                     "number-up",
+                                     "number-up-layout",
+                                     "page-border",
+                                     "page-label",
+                                     "booklet",
+                                     "fit-to-page",
+                                     "fitplot",
+                                     "fill",
+                                     "crop-to-fit",
+                                     "print-scaling",
+                                     "scaling",
+                                     "natural-scaling",
+                                     "ppi",
+                                     "position",
+                                     "orientation-requested",
+                                     "landscape",
+                                     "mirror",
+                                     "MirrorPrint",
+                                     "page-left",
+                                     "page-right",
+                                     "page-top",
+                                     "page-bottom",
+                                     "raw",
+                                     "document-format"};
+  for (const char* p : page)
+    if (qstricmp(name, p) == 0) return true;
+  return false;
+}
+
+// A destination's options as libcups builds them for lp: its queue's defaults, then each
+// file's first line for it, the user's over the system's, names compared without case (a
+// saved "Copies" is the queue's "copies"). A queue's line is not its instances'. Of these, a
+// job carries what a line saves, under the name and with the value they have here, but for
+// the page's; libcups's encoding of the job then leaves out what lp's leaves out (the queue's
+// description, should a file save it). Both freed with cupsFreeOptions.
+int savedFor(const QByteArray& key, const cups_dest_t& queue, const OptionsFile& system,
+             const OptionsFile& user, cups_option_t** options, PrinterOptions& job) {
   int count = 0;
   *options = nullptr;
+  for (int i = 0; i < queue.num_options; ++i)
+    count = cupsAddOption(queue.options[i].name, queue.options[i].value, count, options);
+  int lineCount = 0;
+  cups_option_t* lines = nullptr;
   for (const OptionsFile* file : {&system, &user}) {
     const auto line = file->firstLines.constFind(key);
-    if (line != file->firstLines.constEnd())
-      count = cupsParseOptions(line->constData(), count, options);
+    if (line == file->firstLines.constEnd()) continue;
+    count = cupsParseOptions(line->constData(), count, options);
+    lineCount = cupsParseOptions(line->constData(), lineCount, &lines);
   }
+  for (int i = 0; i < count; ++i) {
+    const cups_option_t& o = (*options)[i];
+    if (cupsGetOption(o.name, lineCount, lines) && !pageOption(o.name))
+      job.emplace_back(o.name, o.value);
+  }
+  cupsFreeOptions(lineCount, lines);
   return count;
 }
 
-// A destination's saved options as a job carries them. The queue's state and description,
-// should a file save them, are none of them.
-PrinterOptions jobOptions(int count, const cups_option_t* options) {
-  PrinterOptions job;
-  for (int i = 0; i < count; ++i) {
-    const cups_option_t& o = options[i];
-    if (!std::strncmp(o.name, "printer-", 8) || !std::strncmp(o.name, "marker-", 7)) continue;
-    job.emplace_back(o.name, o.value);
-  }
-  return job;
-}
-
-// What a destination takes, from what it saves and else its queue's defaults, as lp has them:
-// its printer type's colour bit, and its sides.
-DestinationTraits traitsOf(int count, cups_option_t* saved, const cups_dest_t& queue) {
-  const auto option = [&](const char* name) {
-    const char* value = cupsGetOption(name, count, saved);
-    return value ? value : cupsGetOption(name, queue.num_options, queue.options);
-  };
+// What a destination takes, from its options as lp has them: its printer type's colour bit,
+// and its sides.
+DestinationTraits traitsOf(int count, cups_option_t* options) {
   DestinationTraits traits;
-  if (const char* type = option("printer-type"))
+  if (const char* type = cupsGetOption("printer-type", count, options))
     traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
-  if (const char* sides = option("sides"); sides && *sides) traits.sides = sides;
+  if (const char* sides = cupsGetOption("sides", count, options); sides && *sides)
+    traits.sides = sides;
   return traits;
 }
 
@@ -296,11 +340,12 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
         name += u'/' + *shown;
       }
       cups_option_t* options = nullptr;
-      const int count = savedFor(destinationKey(queue.name, instance), system, user, &options);
+      PrinterOptions job;
+      const int count =
+          savedFor(destinationKey(queue.name, instance), queue, system, user, &options, job);
       list.names.append(name);
-      list.traits[name] = traitsOf(count, options, queue);
-      if (PrinterOptions job = jobOptions(count, options); !job.empty())
-        list.savedOptions[name] = std::move(job);
+      list.traits[name] = traitsOf(count, options);
+      if (!job.empty()) list.savedOptions[name] = std::move(job);
       cupsFreeOptions(count, options);
     }
   }
@@ -322,14 +367,15 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
 }
 
 std::optional<QString> listedDestination(const PrinterList& list, const char* name) {
-  const std::optional<QString> shown = shownName(name);
-  if (!shown) return std::nullopt;
-  const QString& wanted = *shown;
-  const QString queue = wanted.section(u'/', 0, 0);
+  if (!shownName(name)) return std::nullopt;
+  // As libcups compares names: ASCII letters without case, nothing else folded.
+  const QByteArray wanted = QByteArray(name).toLower();
+  const QByteArray queue = wanted.left(wanted.indexOf('/'));
   std::optional<QString> found;
   for (const QString& listed : list.names) {
-    if (listed.compare(wanted, Qt::CaseInsensitive) == 0) return listed;
-    if (!found && listed.compare(queue, Qt::CaseInsensitive) == 0) found = listed;
+    const QByteArray key = listed.toUtf8().toLower();
+    if (key == wanted) return listed;
+    if (!found && key == queue) found = listed;
   }
   return found;
 }

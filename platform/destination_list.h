@@ -5,7 +5,10 @@
 // ~/.cups/lpoptions) through libcups's own readers of their lines and options. A destination,
 // queue or instance ("queue/instance"), saves what lp sends with a job on it: in each file, the
 // options of the first Dest or Default line that names it (a queue's line is not its
-// instances'), the user's file's over the system's. An entry whose queue the scheduler does not
+// instances'), the user's file's over the system's, merged into its queue's defaults as libcups
+// merges them (names without case). What makes the label's page (its size, sides, which pages
+// print and how they lie on the medium) is the program's, and no saved value of it goes with
+// a job. An entry whose queue the scheduler does not
 // list is left out, and so is one whose name is not UTF-8 (two such names would show as one).
 // Only regular files are read: a FIFO or a device in an options file's place, which libcups
 // would wait on or read for ever, counts as no file. Nothing here asks the scheduler anything.
@@ -32,7 +35,8 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler);
 
 // A destination's name ("queue" or "queue/instance") as listed; for an instance saved nowhere,
 // its queue, where lp prints it with no options saved; none when the queue is not listed
-// either, or the name is not UTF-8. CUPS names compare without case.
+// either, or the name is not UTF-8. Names compare as libcups compares them: ASCII letters
+// without case.
 std::optional<QString> listedDestination(const PrinterList& list, const char* name);
 
 }  // namespace scheduler

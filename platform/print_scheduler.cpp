@@ -757,12 +757,10 @@ Handover submit(const QString& destination, const QString& path, const QString& 
   in->queue = destination.section(u'/', 0, 0).toLocal8Bit();
   in->path = path;
   in->title = title;
-  in->options = options;
-  for (const auto& [name, value] : saved) {
-    bool given = false;
-    for (const auto& o : options) given = given || o.first == name;
-    if (!given) in->options.emplace_back(name, value);
-  }
+  // The job's own options after the saved ones: an option given twice, in any case of letters,
+  // takes the later value.
+  in->options = saved;
+  in->options.insert(in->options.end(), options.begin(), options.end());
   in->settings = windowSettings();
   in->hook = handoverHook;
   in->numbered = jobNumberedHook;

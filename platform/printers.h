@@ -36,8 +36,8 @@ struct PrinterList {
   // none when they were.
   std::optional<QString> unreachable;
   // The options each listed destination, queue or instance ("queue/instance"), saves in the
-  // options files, as lp reads them for it and as this read found them: a job on it carries
-  // them. A destination that saves none is not here.
+  // options files, as lp reads them for it and as this read found them, but for those that make
+  // the label's page: a job on it carries them. A destination that saves none is not here.
   std::map<QString, PrinterOptions> savedOptions;
   // What each listed destination takes, by its name; the defaults for one not listed here.
   std::map<QString, DestinationTraits> traits;

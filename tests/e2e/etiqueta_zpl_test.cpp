@@ -51,6 +51,15 @@ std::vector<EtiquetaZplLida> etiquetas_zpl(const QByteArray& zpl) {
   return lidas;
 }
 
+// The dots of each graphic the driver downloaded, as it sent them.
+QList<QByteArray> graficos_zpl(const QByteArray& zpl) {
+  static const QRegularExpression grafico(QStringLiteral("~DG[^,]*,\\d+,\\d+,([^~^]*)"));
+  QList<QByteArray> lidos;
+  auto it = grafico.globalMatch(QString::fromLatin1(zpl));
+  while (it.hasNext()) lidos.append(it.next().captured(1).toLatin1());
+  return lidos;
+}
+
 class EtiquetaZpl : public ImpressaoTeste {
  protected:
   void SetUp() override {
@@ -59,6 +68,7 @@ class EtiquetaZpl : public ImpressaoTeste {
     if (testtools::cupsQueue().isEmpty()) GTEST_SKIP();
     servidorAntes_ = qgetenv("CUPS_SERVER");
     brutaAntes_ = qgetenv("ETIQUETAS_RAW_OUT");
+    homeAntes_ = qgetenv("HOME");
     ASSERT_TRUE(agenda({"start", pasta()}))
         << "the scheduler did not start; see " << pasta().toStdString() << ".log";
     iniciado_ = true;
@@ -67,6 +77,9 @@ class EtiquetaZpl : public ImpressaoTeste {
         << pasta().toStdString() << ".log";
     qputenv("CUPS_SERVER", QDir(pasta()).filePath("cups.sock").toLocal8Bit());
     qputenv("ETIQUETAS_RAW_OUT", QDir(pasta()).filePath("raw").toLocal8Bit());
+    // The user's saved options, in a home folder of the scheduler's folder.
+    ASSERT_TRUE(QDir(pasta()).mkpath(QStringLiteral("home/.cups")));
+    qputenv("HOME", QDir(pasta()).filePath("home").toLocal8Bit());
     prepara_pasta();
     printers::installBackend(std::make_unique<SystemPrinterBackend>());
     ASSERT_TRUE(printers::lastRead().names.contains(kZpl)) << "the queue is not among the printers";
@@ -78,6 +91,7 @@ class EtiquetaZpl : public ImpressaoTeste {
       agenda({"stop", pasta()});
       qputenv("CUPS_SERVER", servidorAntes_);
       qputenv("ETIQUETAS_RAW_OUT", brutaAntes_);
+      qputenv("HOME", homeAntes_);
     }
     ImpressaoTeste::TearDown();
   }
@@ -113,13 +127,17 @@ class EtiquetaZpl : public ImpressaoTeste {
     if (!arquivo) return {};
     QFile f(*arquivo);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo->toStdString();
-    return etiquetas_zpl(f.readAll());
+    zpl_ = f.readAll();
+    return etiquetas_zpl(zpl_);
   }
 
   QByteArray servidorAntes_;
   QByteArray brutaAntes_;
+  QByteArray homeAntes_;
   bool iniciado_ = false;
   QString documento_;
+  // What the driver made of the last job printed.
+  QByteArray zpl_;
 };
 
 void quantidades(Controles& c, const QStringList& valores) {
@@ -150,6 +168,53 @@ TEST_F(EtiquetaZpl, CadaPaginaTemOsPontosDaPaginaDesenhada) {
     if (caso.produto != 0) escolhe(c().cmb_referencia, caso.produto);
     quantidades(c(), caso.quantidades);
     EXPECT_EQ(imprime_e_le(), caso.esperadas);
+  }
+}
+
+// A label size saved for the queue, the way its users save one, or any other saved option that
+// makes the page (its size, scale, orientation, layout on the medium, sides), in any case of
+// letters, leaves the labels as drawn: the driver would take a saved PageSize over the job's
+// page. Each label comes out dot for dot as with nothing saved; what the printer makes of it
+// (its darkness) is still what was saved.
+TEST_F(EtiquetaZpl, OpcoesSalvasDaPaginaNaoMudamAsEtiquetas) {
+  const struct {
+    const char* trabalho;
+    QStringList lpoptions;     // as the user saves them with lpoptions
+    QByteArray linha;          // else a line written by hand in the user's options file
+    const char* comando = "";  // a command the driver sends for the saved options
+  } casos[] = {
+      {"nada", {}, {}},
+      {"pagesize", {"PageSize=w288h432"}, {}},
+      {"pageregion", {}, "Dest etiquetas-zpl PageRegion=w288h432\n"},
+      {"media", {}, "Dest etiquetas-zpl Media=A4\n"},
+      {"layout",
+       {"number-up=2", "orientation-requested=4", "fit-to-page=true", "Darkness=20"},
+       {},
+       "~SD20"},
+      {"escala", {}, "Dest etiquetas-zpl Scaling=50 Print-Scaling=fill Page-Left=72\n"},
+      {"espelho", {}, "Dest etiquetas-zpl Mirror=true\n"},
+  };
+  const QString arquivo = QDir(pasta()).filePath(QStringLiteral("home/.cups/lpoptions"));
+  QList<QByteArray> semNada;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trabalho);
+    QFile::remove(arquivo);
+    for (const QString& opcao : caso.lpoptions)
+      ASSERT_TRUE(testtools::run(QStringLiteral("lpoptions"), {"-p", kZpl, "-o", opcao}));
+    if (!caso.linha.isEmpty()) {
+      QFile f(arquivo);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(caso.linha);
+    }
+    // The list is read again at the click.
+    abre_na_fila(kTipoFrenteCaixa, caso.trabalho);
+    quantidades(c(), {"1", "2"});
+    EXPECT_EQ(imprime_e_le(), (std::vector<EtiquetaZplLida>{{1269, 375}, {1269, 375}}));
+    EXPECT_TRUE(zpl_.contains(caso.comando)) << caso.comando;
+    const QList<QByteArray> graficos = graficos_zpl(zpl_);
+    if (semNada.isEmpty()) semNada = graficos;
+    EXPECT_EQ(graficos.size(), 2);
+    EXPECT_TRUE(graficos == semNada) << "the labels' dots are not those printed with nothing saved";
   }
 }
 

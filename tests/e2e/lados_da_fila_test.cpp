@@ -1,6 +1,7 @@
 // The sides a job prints on, through the print button on a private scheduler of this test's
 // own: a queue whose driver alone prints on both sides by default keeps that default, a queue
-// without one stays on one side, and sides an instance saves go as saved.
+// without one stays on one side, and sides an instance saves go as saved; a saved Duplex, which
+// the driver would take over the job's sides, goes with no job.
 
 #include "tests/e2e/fila_com_falhas.h"
 
@@ -30,6 +31,8 @@ TEST_F(FalhaNaFila, LadosDoTrabalhoSaoOsDaFilaOuDaInstancia) {
   // The driver's default is the queue's; the scheduler's list of destinations names no sides.
   ASSERT_EQ(lados_padrao_da_fila(duplex), "two-sided-long-edge");
   ASSERT_TRUE(agenda({"instance", pasta(), instancia, "sides=one-sided"}));
+  const QString semDuplex = duplex + QStringLiteral("/semduplex");
+  ASSERT_TRUE(agenda({"instance", pasta(), semDuplex, "duplex=None"}));
   const struct {
     QString destino;
     QString fila;
@@ -38,6 +41,7 @@ TEST_F(FalhaNaFila, LadosDoTrabalhoSaoOsDaFilaOuDaInstancia) {
       {duplex, duplex, "two-sided-long-edge"},
       {kPdf, kPdf, "one-sided"},
       {instancia, duplex, "one-sided"},
+      {semDuplex, duplex, "two-sided-long-edge"},
   };
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
@@ -56,6 +60,7 @@ TEST_F(FalhaNaFila, LadosDoTrabalhoSaoOsDaFilaOuDaInstancia) {
     // Sides go once at most; a job that names none prints on the queue's own.
     ASSERT_LE(lados.size(), 1);
     EXPECT_EQ(lados.isEmpty() ? lados_padrao_da_fila(caso.fila) : lados.front(), caso.lados);
+    EXPECT_EQ(atributo_do_trabalho(id, "duplex"), QStringList());
   }
 }
 

@@ -84,4 +84,45 @@ TEST_F(OpcoesSalvasNaFila, VaoComoAsDoLp) {
   }
 }
 
+// Options saved by hand as lp reads them: names without case, merged into the queue's own
+// (a saved "Copies" is the queue's "copies"), the user's file over the system's; the queue's
+// description left out and any other "printer-" option sent. What makes the page goes only
+// with lp's job: the program's page is its own.
+TEST_F(OpcoesSalvasNaFila, NomesComoOsDoLp) {
+  const auto escreve = [](const QString& arquivo, const QByteArray& linha) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(linha);
+  };
+  ASSERT_TRUE(QDir(pasta()).mkpath("home/.cups"));
+  escreve(QDir(pasta()).filePath("root/lpoptions"),
+          "Dest etiquetas-raw Copies=3 Job-Priority=70 Print-Color-Mode=color "
+          "printer-resolution=300dpi printer-info=sala Number-Up=2\n");
+  escreve(QDir(pasta()).filePath("home/.cups/lpoptions"), "Dest etiquetas-raw copies=2\n");
+  const auto opcoes = [](int id) {
+    QStringList todas;
+    for (const char* nome : {"copies", "Copies", "job-priority", "Job-Priority", "print-color-mode",
+                             "printer-resolution", "printer-info"})
+      todas << QString::fromLatin1(nome) + u'=' + atributo_do_trabalho(id, nome).join(u',');
+    return todas.join(u' ').toStdString();
+  };
+  const std::string esperadas =
+      "copies=2 Copies= job-priority=70 Job-Priority= print-color-mode=color "
+      "printer-resolution=300dpi printer-info=";
+  abre_na_fila(kTipoFrenteCaixa);
+  c().CMBPRINTER->setCurrentText(kRaw);
+  ASSERT_EQ(c().CMBPRINTER->currentText(), kRaw);
+  const size_t antes = trabalhos_de(kRaw).size();
+  imprime();
+  nenhuma_mensagem();
+  const auto jobs = trabalhos_de(kRaw);
+  ASSERT_EQ(jobs.size(), antes + 1);
+  EXPECT_EQ(opcoes(jobs.back().id), esperadas);
+  EXPECT_EQ(atributo_do_trabalho(jobs.back().id, "number-up"), QStringList());
+  const int doLp = impresso_pelo_lp(kRaw);
+  ASSERT_GT(doLp, 0);
+  EXPECT_EQ(opcoes(doLp), esperadas);
+  EXPECT_EQ(atributo_do_trabalho(doLp, "number-up"), QStringList{"2"});
+}
+
 }  // namespace

@@ -24,7 +24,7 @@
 namespace {
 
 // The scheduler's answer to the list's request: each queue with its type and sides by default,
-// one copy by default, in the order given.
+// one copy and priority 50 by default, in the order given.
 ipp_t* resposta(std::initializer_list<std::pair<const char*, int>> filas) {
   ipp_t* r = ippNew();
   ippSetStatusCode(r, IPP_STATUS_OK);
@@ -38,6 +38,7 @@ ipp_t* resposta(std::initializer_list<std::pair<const char*, int>> filas) {
     ippAddString(r, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "sides-default", nullptr,
                  "two-sided-long-edge");
     ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 1);
+    ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-priority-default", 50);
   }
   return r;
 }
@@ -114,9 +115,9 @@ std::vector<std::string> salvas(const PrinterList& l) {
 }
 
 // Queues in name order (case aside), each followed by the instances saved of it; an entry
-// whose queue is not listed is left out. Each carries the options its own line saves, not its
-// queue's: an instance that saves no sides prints on the queue's default sides, not on the
-// sides its queue's line saves.
+// whose queue is not listed is left out. Each takes what its own line saves, not its queue's:
+// an instance that saves no sides prints on the queue's default sides, not on the sides its
+// queue's line saves. A saved page size or sides goes with no job: the page is the program's.
 TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
   const Ambiente ambiente("Dest meio media=A4 copies=3 sides=one-sided\n",
                           "Dest meio/grande copies=2\n"
@@ -128,13 +129,7 @@ TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
   const PrinterList l = lista(pergunta);
   EXPECT_EQ(l.names, (QStringList{"Alfa", "meio", "meio/carta", "meio/grande", "meio/lados",
                                   "zebra", "zebra/simples"}));
-  EXPECT_EQ(salvas(l), (std::vector<std::string>{
-                           "meio: copies=3 media=A4 sides=one-sided",
-                           "meio/carta: media=Letter",
-                           "meio/grande: copies=2",
-                           "meio/lados: sides=two-sided-long-edge",
-                           "zebra/simples: sides=one-sided",
-                       }));
+  EXPECT_EQ(salvas(l), (std::vector<std::string>{"meio: copies=3", "meio/grande: copies=2"}));
   EXPECT_TRUE(l.traits.at("zebra").color);
   EXPECT_TRUE(l.traits.at("zebra/simples").color);
   EXPECT_FALSE(l.traits.at("meio").color);
@@ -150,9 +145,11 @@ TEST(ListaDeDestinos, FilasEInstanciasComoOLpstat) {
 // The saved options a job carries, as lp sends them: of each options file, the first Dest or
 // Default line naming the destination (the queue without case; a line without instance names
 // the queue alone, one with an instance that instance alone, without case), the user's
-// file's over the system's. Names starting "printer-" or "marker-" are not job options. Each
-// row's expectation is what lp sent (libcups 2.4.2) with the same files, read back from the
-// scheduler's job attributes.
+// file's over the system's, merged into the queue's defaults with option names without case.
+// The queue's description ("printer-location", "marker-levels") is here, and libcups's encoding
+// of the job leaves it out as it does lp's. What makes the page is left out. Each row's
+// expectation is what lp sent (libcups 2.4.2) with the same files, read back from the
+// scheduler's job attributes, but for the page's options.
 TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
   const char* const filas = "Alfa meio zebra";
   const struct {
@@ -182,7 +179,8 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
        "meio",
        nullptr,
        filas,
-       {"meio: copies=2 Darkness=25 media-type=labels print-quality=5"},
+       {"meio: copies=2 Darkness=25 marker-levels=40 media-type=labels print-quality=5 "
+        "printer-location=fundos"},
        "meio"},
       {"two lines for an instance: the first",
        "",
@@ -206,7 +204,7 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
        nullptr,
        nullptr,
        "Alfa meio meio/two zebra",
-       {"meio: copies=3 number-up=4"},
+       {"meio: copies=3"},
        "meio/two"},
       {"the user's line over the system's, without case",
        "Dest meio/i copies=3 number-up=2\n",
@@ -214,7 +212,7 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
        nullptr,
        nullptr,
        "Alfa meio meio/i zebra",
-       {"meio/i: copies=3 job-priority=60 number-up=2"},
+       {"meio/i: copies=3 job-priority=60"},
        ""},
       {"the user's option over the system's",
        "Dest meio/i copies=3 number-up=2\n",
@@ -222,7 +220,30 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
        nullptr,
        nullptr,
        "Alfa meio meio/i zebra",
-       {"meio/i: copies=2 number-up=2"},
+       {"meio/i: copies=2"},
+       ""},
+      // lp sends copies 3 and priority 70: the queue's own "copies" and "job-priority" take the
+      // values; a name the queue has no default of keeps the case it was first saved with.
+      {"option names without case",
+       "Dest meio Copies=3 Job-Priority=70 Foo-Bar=1\n",
+       "Dest meio COPIES=2 foo-bar=2\n",
+       nullptr,
+       nullptr,
+       filas,
+       {"meio: copies=2 Foo-Bar=2 job-priority=70"},
+       ""},
+      // The page's size, sides, scale, orientation and layout are the program's, in any case of
+      // letters; how the printer makes it (resolution, darkness, media type) is what was saved.
+      {"the page's options left out",
+       "Dest zebra PageSize=w288h432 pageregion=w288h432 Media=A4 MEDIA-COL={media-size={}} "
+       "Duplex=DuplexNoTumble Sides=two-sided-long-edge Number-Up=2 fit-to-page=true "
+       "print-scaling=fill orientation-requested=4 page-left=18 Mirror=true page-ranges=1 "
+       "printer-resolution=300dpi Darkness=20 MediaType=Thermal\n",
+       "",
+       nullptr,
+       nullptr,
+       filas,
+       {"zebra: Darkness=20 MediaType=Thermal printer-resolution=300dpi"},
        ""},
       // A keyword with nothing after it names nothing; the lines after it still count.
       {"keywords alone among good lines",
@@ -299,6 +320,12 @@ TEST(ListaDeDestinos, PadraoDoUsuario) {
       {"LPDEST not listed", "", "Default meio\n", "sumida", nullptr, std::nullopt, false},
       {"PRINTER", "", "Default meio\n", nullptr, "zebra", "zebra", false},
       {"PRINTER=lp names none", "", "Default meio\n", nullptr, "lp", "meio", false},
+      // libcups folds ASCII letters alone: "ä" is not "Ä", and a long s ("ſ") is no "s".
+      {"LPDEST an instance whose letter another's folds to", "",
+       "Dest zebra/\xC3\x84 copies=3\nDest zebra/\xC3\xA4 copies=2\n", "zebra/\xC3\xA4", nullptr,
+       QString::fromUtf8("zebra/\xC3\xA4"), false},
+      {"LPDEST a letter that folds to an ASCII one", "", "Dest meio/s copies=2\n", "meio/\xC5\xBF",
+       nullptr, "meio", false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -343,6 +370,21 @@ TEST(ListaDeDestinos, SoArquivosComunsSaoLidos) {
     EXPECT_EQ(l.defaultName, QStringLiteral("zebra"));
     EXPECT_FALSE(pergunta);
   }
+}
+
+// A queue whose name starts with a byte-order mark is another queue than the one without: it is
+// listed with the mark, and each takes its own saved options.
+TEST(ListaDeDestinos, UmaMarcaDeOrdemNoNomeEOutraFila) {
+  const Ambiente ambiente("", "Dest meio copies=2\nDest \xEF\xBB\xBFmeio copies=3\n");
+  ipp_t* r = resposta({{"meio", 0}, {"\xEF\xBB\xBFmeio", 0}});
+  bool pergunta = false;
+  const PrinterList l = scheduler::destinationList(r, pergunta);
+  ippDelete(r);
+  const QString marcada = QString(QChar(0xFEFF)) + QStringLiteral("meio");
+  // In libcups's order.
+  EXPECT_EQ(l.names, (QStringList{marcada, QStringLiteral("meio")}));
+  EXPECT_EQ(salvas(l),
+            (std::vector<std::string>{"meio: copies=2", marcada.toStdString() + ": copies=3"}));
 }
 
 }  // namespace
