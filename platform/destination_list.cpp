@@ -203,46 +203,23 @@ QByteArray homeFolder() {
   return user ? user->pw_dir : "";
 }
 
-// What make the label's page, which is the program's: its size, its sides, which pages print
-// and how they lie on the medium, and how the document is read. The scheduler and its filters
-// would take a saved one over the job's own (a saved PageSize over its media, Duplex over its
-// sides) and misplace every label, so none goes with a job, in any case of letters. How the
-// printer makes the pages (copies, priority, resolution, darkness, media type and source, a
-// cutter) is what the user saved.
+// The options that make the label's page, which is the program's: its size, its sides, which
+// pages print and how they lie on the medium, and how the document is read. The scheduler and
+// its filters would take a saved one over the job's own (a saved PageSize over its media,
+// Duplex over its sides) and misplace every label, so none goes with a job, in any case of
+// letters. How the printer makes the pages (copies, priority, resolution, darkness, media type
+// and source, a cutter) is what the user saved.
 bool pageOption(const char* name) {
-  static const char* const page[] = {"media",
-                                     "media-col",
-                                     "PageSize",
-                                     "PageRegion",
-                                     "sides",
-                                     "Duplex",
-                                     "even-duplex",
-                                     "page-ranges",
-                                     "page-set",
-                                     "number-up",
-                                     "number-up-layout",
-                                     "page-border",
-                                     "page-label",
-                                     "booklet",
-                                     "fit-to-page",
-                                     "fitplot",
-                                     "fill",
-                                     "crop-to-fit",
-                                     "print-scaling",
-                                     "scaling",
-                                     "natural-scaling",
-                                     "ppi",
-                                     "position",
-                                     "orientation-requested",
-                                     "landscape",
-                                     "mirror",
-                                     "MirrorPrint",
-                                     "page-left",
-                                     "page-right",
-                                     "page-top",
-                                     "page-bottom",
-                                     "raw",
-                                     "document-format"};
+  static const char* const page[] = {
+      // Its size and sides.
+      "media", "media-col", "PageSize", "PageRegion", "sides", "Duplex", "even-duplex",
+      // Which pages print, and how they lie on the medium.
+      "page-ranges", "page-set", "number-up", "number-up-layout", "page-border", "page-label",
+      "booklet", "fit-to-page", "fitplot", "fill", "crop-to-fit", "print-scaling", "scaling",
+      "natural-scaling", "ppi", "position", "orientation-requested", "landscape", "mirror",
+      "MirrorPrint", "page-left", "page-right", "page-top", "page-bottom",
+      // How the document is read.
+      "raw", "document-format"};
   for (const char* p : page)
     if (qstricmp(name, p) == 0) return true;
   return false;
