@@ -192,6 +192,11 @@ TEST_F(CifradaNaFila, CifraExigidaDeNovoNaConexaoCifradaDitaNaHora) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos[0].seenAt).count(),
             kResposta.count());
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+  // The connection refused in the clear was ended by the program, not left open at the server
+  // beside the one made for the upgrade.
+  const auto recusado = deixado(proxy, pedidos[0].operation);
+  ASSERT_TRUE(recusado) << "the program stayed on the connection refused in the clear";
+  EXPECT_FALSE(recusado->encrypted);
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
 }
