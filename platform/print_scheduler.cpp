@@ -100,6 +100,12 @@ struct LeftJob {
 std::mutex leftMutex;
 std::vector<LeftJob> leftJobs;
 
+// Notes a job whose cancel the scheduler has not confirmed, for the next question to cancel.
+void leaveForNextQuestion(const QByteArray& queue, int job) {
+  const std::lock_guard lock(leftMutex);
+  leftJobs.push_back({queue, job});
+}
+
 QByteArray printerUri(const QByteArray& queue) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
@@ -118,18 +124,20 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
 }
 
 // One question to the scheduler, on a connection of the program's own, which every request of
-// the question uses: libcups is never left to fall back on its default connection. The first
-// bytes of each answer are waited for here, the window saying when the scheduler has been silent
-// for the question's bound and stopping the wait by shutting the connection down; libcups then
-// reads the answer, and each of its own waits that finds nothing for a bound asks whether to go
-// on. Given up by the window, it stays so: no further request is sent.
+// the question uses (the cancels of jobs left before it go first, on one of their own): libcups
+// is never left to fall back on its default connection. The first bytes of each answer are
+// waited for here, the window saying when the scheduler has been silent for the question's bound
+// and stopping the wait by shutting the connection down; libcups then reads the answer, and each
+// of its own waits that finds nothing for a bound asks whether to go on. Given up by the window,
+// it stays so: no further request is sent.
 class Question {
  public:
   explicit Question(Watch& watch) : watch_(watch) {
     if (watch_.abandoned) return;
     // Its silence counts from here: the server's name looked up, the connection made.
     watch_.newQuestion(std::max<long long>(1, answerMs));
-    if (connect(cupsEncryption())) cancelLeftJobs();
+    cancelLeftJobs();
+    if (!gaveUp()) connect(cupsEncryption());
   }
   ~Question() { close(); }
   Question(const Question&) = delete;
@@ -235,9 +243,8 @@ class Question {
     if (!http_) return false;
     httpSetTimeout(http_, ms / 1000.0, &Question::keepWaiting, this);
     watch_.watchSocket(httpGetFd(http_));
-    if (!upgrade || httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED) == 0) return true;
-    close();
-    return false;
+    if (upgrade && httpEncryption(http_, HTTP_ENCRYPTION_REQUIRED) != 0) close();
+    return http_ != nullptr;
   }
   void close() {
     watch_.watchSocket(-1);
@@ -344,23 +351,21 @@ bool settles(const Question& question) {
          question.refusedInHttp();
 }
 
-// The jobs left by hand-overs cut short are cancelled first, on this question's connection;
-// those the answer does not settle stay for the next question.
+// The jobs left by hand-overs cut short are cancelled first, on a connection of their own closed
+// after, whatever became of it (a demand for encryption not met, say): the question's own requests
+// go on a new one. Those the answer does not settle stay for the next question.
 void Question::cancelLeftJobs() {
-  std::vector<LeftJob> jobs;
-  {
-    const std::lock_guard lock(leftMutex);
-    jobs.swap(leftJobs);
-  }
-  std::vector<LeftJob> still;
+  std::unique_lock lock(leftMutex);
+  const std::vector<LeftJob> jobs = std::exchange(leftJobs, {});
+  lock.unlock();
   noPrompt = true;
+  if (!jobs.empty()) connect(cupsEncryption());
   for (const LeftJob& left : jobs) {
     ippDelete(ask(cancelRequest(left.queue, left.job), "/jobs/"));
-    if (!settles(*this)) still.push_back(left);
+    if (!settles(*this)) leaveForNextQuestion(left.queue, left.job);
   }
   noPrompt = false;
-  const std::lock_guard lock(leftMutex);
-  leftJobs.insert(leftJobs.end(), still.begin(), still.end());
+  close();
 }
 
 // A queue as its printer state says it: paused or not, and the message the administrator left.
@@ -421,12 +426,6 @@ PrinterList readDestinations(Watch& watch) {
   // its place in the list would print where nobody asked.
   if (!answered(question.status())) return unanswered(question.failure());
   return list;
-}
-
-// Notes a job whose cancel the scheduler has not confirmed, for the next question to cancel.
-void leaveForNextQuestion(const QByteArray& queue, int job) {
-  const std::lock_guard lock(leftMutex);
-  leftJobs.push_back({queue, job});
 }
 
 // The time the questions of this round have spent so far, and what is left of its ceiling

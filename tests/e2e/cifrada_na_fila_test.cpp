@@ -13,6 +13,7 @@
 #include "labels/module1.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -191,8 +192,90 @@ TEST_F(CifradaNaFila, CifraExigidaDeNovoNaConexaoCifradaDitaNaHora) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - pedidos[0].seenAt).count(),
             kResposta.count());
   EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+  // The connection refused in the clear was ended by the program, not left open at the server
+  // beside the one made for the upgrade.
+  const auto recusado = deixado(proxy, pedidos[0].operation);
+  ASSERT_TRUE(recusado) << "the program stayed on the connection refused in the clear";
+  EXPECT_FALSE(recusado->encrypted);
   sem_proxy();
   EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 0}, {kRaw, 0}}));
+}
+
+// A job left to cancel (its document cut short) on a print server that demands encryption of a
+// cancel alone, as a scheduler whose policy asks it of a remote Cancel-Job, and whose upgrade
+// then fails: this scheduler has no keychain, so it cannot encrypt. The demand comes as the
+// cancel's answer, which the program takes up on a new connection, or at the cancel's head,
+// which libcups takes up itself inside its send. That cancel goes unanswered, and is sent again
+// at every later question, failing so each time; but each question's own requests go on a
+// connection of their own: every later click prints, once, with no message. Once the server
+// takes the cancel, the next question (the list opened) cancels the job.
+TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
+  const struct {
+    const char* caso;
+    std::function<void(testtools::IppProxy&, bool)> exige;
+  } casos[] = {
+      {"demanded once the cancel is read",
+       [](testtools::IppProxy& p, bool exige) {
+         p.requireEncryption(exige, testtools::IppProxy::Upgrade::Pass, {}, "/jobs/");
+       }},
+      {"demanded at the cancel's head",
+       [](testtools::IppProxy& p, bool exige) { p.answerHttpError(exige ? 426 : 0, "/jobs/"); }},
+  };
+  ASSERT_TRUE(sem_cifra()) << "this scheduler encrypts: no upgrade fails here";
+  abre_na_fila(kTipoFrenteCaixa);
+  // The jobs of the label queue that are not cancelled and have their document.
+  const auto impressos = [] {
+    int n = 0;
+    for (const Trabalho& job : trabalhos_de(kPdf))
+      n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
+    return n;
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    // 100 pages, about half a megabyte: far more than the server's kernel takes before the cut.
+    c().txtnumero[0]->setText("100");
+    c().txtnumero[1]->setText("100");
+    testtools::IppProxy& proxy = por_proxy_na_rede();
+    caso.exige(proxy, true);
+    proxy.resetAfterBodyBytes(40000);
+    const size_t antes = trabalhos_de(kPdf).size();
+    const int jaImpressos = impressos();
+    mensagens_.clear();
+    imprime();
+    um_aviso(kSemResposta);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    const auto jobs = trabalhos_de(kPdf);
+    ASSERT_EQ(jobs.size(), antes + 1) << pedidos_vistos().toStdString();
+    const int cortado = jobs.back().id;
+    // The cancels the server refused for want of encryption.
+    const auto recusados = [&proxy] {
+      int n = 0;
+      for (const auto& r : proxy.requests()) n += r.operation == kCancelJob && r.httpStatus == 426;
+      return n;
+    };
+    EXPECT_EQ(recusados(), 1);
+    c().txtnumero[0]->setText("1");
+    c().txtnumero[1]->setText("2");
+    for (int clique = 1; clique <= 2; ++clique) {
+      SCOPED_TRACE(clique);
+      mensagens_.clear();
+      imprime();
+      nenhuma_mensagem();
+      ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+      EXPECT_EQ(impressos(), jaImpressos + clique);
+      // The click's two questions, its read of the list and its hand-over, each sent it first.
+      EXPECT_EQ(recusados(), 1 + 2 * clique) << pedidos_vistos().toStdString();
+    }
+    EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
+    caso.exige(proxy, false);
+    QTest::mouseClick(c().CMBPRINTER, Qt::LeftButton);
+    processa();
+    QTest::keyClick(c().CMBPRINTER->view(), Qt::Key_Escape);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
+    sem_proxy();
+    EXPECT_EQ(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
+    EXPECT_EQ(trabalhos_de(kPdf).size(), antes + 3);
+  }
 }
 
 }  // namespace

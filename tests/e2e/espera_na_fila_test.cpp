@@ -592,7 +592,14 @@ TEST_F(EsperaNaFila, ErroHttpEmTodosOsPedidosNaoENenhumaImpressora) {
       {505,
        "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
        "não está funcionando (HTTP 505 HTTP Version Not Supported)."},
-      // None: the number alone.
+      {503,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 503 Service Unavailable)."},
+      // None: the number alone. 429 (Too Many Requests, named in RFC 6585, not in RFC 9110's
+      // table) lies between two named ones, and never takes the next one's words.
+      {429,
+       "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
+       "não está funcionando (HTTP 429)."},
       {599,
        "Não foi possível imprimir na impressora etiquetas-pdf: o serviço de impressão (CUPS) "
        "não está funcionando (HTTP 599)."},

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -110,31 +112,57 @@ TEST_F(RespostasDaFila, TodasAsRespostasCortadasCadaPedidoUmaVez) {
 // says nothing, on a local socket, whose received bytes the kernel does not count: only
 // libcups's own wait for the rest of the head sees the silence. The program gives up at the
 // bound, within a second of it, not at the click's deadline (eight bounds), and the operator is
-// told at once. The same when the scheduler reads the request slowly: its last take of it, which
-// the window sees only at its next look, often once the answer's first bytes came, is no sign
-// after them. The silence is measured where it is, on the proxy's clock: from the last of the
-// head that went to the program, to the program's leaving the connection; the scheduler's own
-// time to answer the creation, and the window's telling the operator after the give-up, are no
-// part of it.
+// told at once. The same when the scheduler reads the request slowly and the window's thread is
+// held meanwhile, as a loaded machine holds it, from the request's first bytes read until a
+// third of the bound after the answer's first bytes went: the window then sees the scheduler's
+// last take of the request only after those bytes came, and that late look is no sign after
+// them; taken for one, it would hold the question a whole bound more. The silence is measured
+// where it is, on the proxy's clock: from the last of the head that went to the program, to the
+// program's leaving the connection; the scheduler's own time to answer the creation, and the
+// window's telling the operator after the give-up, are no part of it.
 TEST_F(RespostasDaFila, CabecalhoParadoNoMeioDitoNoLimite) {
+  // Long enough that a bound more, or less, is seconds.
+  constexpr auto kLimite = std::chrono::milliseconds(3000);
   abre_na_fila(kTipoFrenteCaixa);
   for (const bool devagar : {false, true}) {
-    SCOPED_TRACE(devagar ? "the request read slowly" : "the request read at once");
+    SCOPED_TRACE(devagar ? "the request read slowly, the window held" : "the request read at once");
+    scheduler::setAnswerTime(kLimite);
     testtools::IppProxy& proxy = por_proxy();
     if (devagar) proxy.readRequestsAt(4 * 1024);
     // Inside its first line: "HTTP/1.1 200 OK\r\nDat".
     proxy.stopInHead(kCreateJob, 20);
+    bool retida = false;
+    QTimer olho;
+    QObject::connect(&olho, &QTimer::timeout, [&] {
+      if (!devagar || retida || !proxy.firstSeen(kCreateJob)) return;
+      retida = true;
+      const auto parada = [&proxy]() -> std::optional<std::chrono::steady_clock::time_point> {
+        for (const auto& r : proxy.requests()) {
+          if (r.operation == kCreateJob && r.answerStoppedAt) return r.answerStoppedAt;
+        }
+        return std::nullopt;
+      };
+      // For a bound at most while the answer does not come.
+      const auto desde = std::chrono::steady_clock::now();
+      for (auto em = parada();
+           em ? ms_desde(*em) < kLimite.count() / 3 : ms_desde(desde) < kLimite.count();
+           em = parada())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    olho.start(5);
     mensagens_.clear();
     imprime();
     const auto dito = std::chrono::steady_clock::now();
+    olho.stop();
     um_aviso(kSemResposta);
+    EXPECT_EQ(retida, devagar);
     EXPECT_EQ(vistos(kCreateJob), 1) << contagem();
     const auto criacao = deixado(proxy, kCreateJob);
     ASSERT_TRUE(criacao) << "the program stayed on the creation's connection";
     ASSERT_TRUE(criacao->answerStoppedAt) << "the creation's answer did not stop in its head";
     const qint64 ms = ms_entre(*criacao->answerStoppedAt, *criacao->clientLeftAt);
-    EXPECT_GE(ms, kResposta.count() - 100);
-    EXPECT_LT(ms, kResposta.count() + 1000);
+    EXPECT_GE(ms, kLimite.count() - 100);
+    EXPECT_LT(ms, kLimite.count() + 1000);
     // The operator is told at once after: a guard against a wait between the two, not a measure.
     EXPECT_LT(ms_entre(*criacao->clientLeftAt, dito), kDitoEmMs);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));

@@ -664,11 +664,12 @@ int IppProxy::passwordRefusals() const {
 }
 
 void IppProxy::requireEncryption(bool require, Upgrade upgrade,
-                                 std::chrono::milliseconds acceptPause) {
+                                 std::chrono::milliseconds acceptPause, const QByteArray& path) {
   // Made before the lock: a key and a signature take a while.
   std::shared_ptr<SSL_CTX> context = upgrade == Upgrade::Itself ? selfSignedContext() : nullptr;
   const std::lock_guard lock(mutex_);
   encryptionRequired_ = require;
+  encryptionPath_ = path;
   upgrade_ = upgrade;
   acceptPauseMs_ = std::max<long long>(acceptPause.count(), 0);
   if (context) tlsContext_ = std::move(context);
@@ -686,17 +687,20 @@ long long IppProxy::acceptPauseMs() const {
   return encryptionRequired_ ? acceptPauseMs_ : 0;
 }
 
-bool IppProxy::encryptionRequired() const {
+bool IppProxy::encryptionRequired(const QByteArray& request) const {
   const std::lock_guard lock(mutex_);
-  return encryptionRequired_;
+  return encryptionRequired_ &&
+         (encryptionPath_.isEmpty() || request.startsWith("POST " + encryptionPath_));
 }
 
-IppProxy::Clock::time_point IppProxy::noteUpgradeRequired(int operation, bool encrypted) {
+IppProxy::Clock::time_point IppProxy::noteUpgradeRequired(int operation, bool encrypted,
+                                                          size_t& request) {
   const std::lock_guard lock(mutex_);
   Request seen{operation};
   seen.httpStatus = 426;
   seen.encrypted = encrypted;
   seen.seenAt = Clock::now();
+  request = seen_.size();
   seen_.push_back(seen);
   requestSeen_.notify_all();
   return seen.seenAt;
@@ -1138,7 +1142,8 @@ bool IppProxy::Connection::fromClient(const char* data, qsizetype size) {
   bodyRead_ = request_.size() - (headEnd + 4);
   if (!tls_ && request_.startsWith("OPTIONS ")) return optionsAsked(headEnd);
   if (!headSent_) {
-    if (tls_ || proxy_.encryptionRequired()) return refuseOnceRead(headEnd, Refusal::Encryption);
+    if (tls_ || proxy_.encryptionRequired(request_))
+      return refuseOnceRead(headEnd, Refusal::Encryption);
     bool answered = false;
     const bool sent = answerHttpError(headEnd, answered);
     if (answered) return sent;
@@ -1373,12 +1378,15 @@ bool IppProxy::Connection::refusedBody(const char* data, qsizetype size) {
   // before the 426 goes until the pause after it is over.
   const long long pause = tls_ ? 0 : proxy_.acceptPauseMs();
   if (pause > 0) proxy_.stopAccepting();
+  // The client's leaving the connection is noted on it, as on a request passed on.
+  size_t noted = 0;
   const Clock::time_point refusedAt = proxy_.noteUpgradeRequired(
       request_.startsWith("POST ") && at >= 0 && request_.size() >= at + 4
           ? (static_cast<unsigned char>(request_[at + 2]) << 8) |
                 static_cast<unsigned char>(request_[at + 3])
           : 0,
-      tls_ != nullptr);
+      tls_ != nullptr, noted);
+  latest_ = noted;
   if (pause > 0) proxy_.resumeAcceptingAt(refusedAt + std::chrono::milliseconds(pause));
   request_.clear();
   // The next bytes start a request.

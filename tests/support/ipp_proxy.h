@@ -195,7 +195,9 @@ class IppProxy {
   // request whole before it looks at it: 100 Continue first when the client expects it, the 426
   // once the body has come; so the demand is the request's answer, which comes after libcups
   // stopped waiting for the interim one. Such requests are noted with httpStatus 426. false
-  // turns it off; passAll() does not.
+  // turns it off; passAll() does not. With `path`, only requests posted to a resource that
+  // starts with it ("/jobs/": the cancels) are refused so, as by a scheduler whose policy asks
+  // encryption of a remote Cancel-Job alone; the others pass.
   //
   // `upgrade` says what becomes of the client's request to switch a connection to TLS ("OPTIONS
   // *" with "Connection: Upgrade") meanwhile. With `acceptPause`, each 426 on a connection in the
@@ -218,7 +220,8 @@ class IppProxy {
     Itself,
   };
   void requireEncryption(bool require, Upgrade upgrade = Upgrade::Pass,
-                         std::chrono::milliseconds acceptPause = std::chrono::milliseconds(0));
+                         std::chrono::milliseconds acceptPause = std::chrono::milliseconds(0),
+                         const QByteArray& path = {});
   // Connections switched to TLS (an upgrade asked with "Connection: Upgrade" and answered "101
   // Switching Protocols"), by the scheduler or by the proxy itself. From a switch by the
   // scheduler on, their bytes pass both ways untouched and unread, so their requests are
@@ -319,14 +322,15 @@ class IppProxy {
   // The HTTP error a request of this operation (0 when not known yet) is answered with, and
   // notes it so; 0, and nothing noted, when none is set.
   int httpErrorFor(int operation, const QByteArray& request);
-  // Whether a request on a connection not switched to TLS is refused (requireEncryption()).
-  bool encryptionRequired() const;
+  // Whether a request with this head, on a connection not switched to TLS, is refused
+  // (requireEncryption()).
+  bool encryptionRequired(const QByteArray& request) const;
   // What becomes of a request to switch to TLS now, and the context the proxy switches with.
   Upgrade upgradeAsked(std::shared_ptr<ssl_ctx_st>& context) const;
   // How long new connections are not taken after a 426 in the clear; 0 when they are.
   long long acceptPauseMs() const;
-  // Notes a request refused with a 426, and when.
-  Clock::time_point noteUpgradeRequired(int operation, bool encrypted);
+  // Notes a request refused with a 426, and when; `request` is where it is noted in requests().
+  Clock::time_point noteUpgradeRequired(int operation, bool encrypted, size_t& request);
   // Notes an upgrade request held.
   void noteHeldUpgrade();
   // New connections are taken again at `when`, by the acceptor's thread.
@@ -368,6 +372,7 @@ class IppProxy {
   bool passwordOnceRead_ = false;
   int passwordRefusals_ = 0;
   bool encryptionRequired_ = false;
+  QByteArray encryptionPath_;
   Upgrade upgrade_ = Upgrade::Pass;
   long long acceptPauseMs_ = 0;
   std::shared_ptr<ssl_ctx_st> tlsContext_;
