@@ -92,7 +92,15 @@ launch() {
     [[ -S $sock ]] || ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null && break
     sleep 0.1
   done
-  [[ -S $sock ]] || { echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1; }
+  # The socket is there before the scheduler takes connections on it: the queues are added
+  # once it answers.
+  for _ in $(seq 1200); do
+    [[ -S $sock ]] || break
+    CUPS_SERVER=$sock lpstat -r 2>/dev/null | grep -q 'is running' && return 0
+    kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "cups-test-queue: the scheduler did not start" >&2; cat "$dir/log/error_log" >&2 || true; stop; exit 1
 }
 
 sock=$dir/cups.sock

@@ -251,6 +251,9 @@ TEST_F(SilencioNaFila, OQueFoiFeitoDoTrabalhoComoOServicoRespondeu) {
        "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o trabalho %1 "
        "pode ter sido impresso: Job #%1 is already completed - can't cancel."},
   };
+  // The queue holds the jobs it takes: none prints before its cancel comes, however fast the
+  // scheduler runs its filters.
+  fila("disable", kPdf);
   abre_na_fila(kTipoFrenteCaixa);
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
