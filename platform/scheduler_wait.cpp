@@ -232,18 +232,18 @@ bool Watch::quiet() const {
 bool Watch::silent() const {
   {
     const std::lock_guard lock(mutex_);
-    if (libcupsHeardSilence_) return true;
+    if (silenceHeard_) return true;
     if (libcupsReads_ > 0 && socket_ && !socket_->counted()) return false;
   }
   return quiet();
 }
 
-bool Watch::libcupsKeepsWaiting() {
+bool Watch::keepsWaiting() {
   if (abandoned) return false;
   look();
   if (!quiet()) return true;
   const std::lock_guard lock(mutex_);
-  libcupsHeardSilence_ = true;
+  silenceHeard_ = true;
   return false;
 }
 

@@ -126,13 +126,13 @@ struct Watch {
   // Whether nothing of the peer was seen for the bound (silentFor, from what was seen); never
   // while the operator is being asked something.
   bool quiet() const;
-  // Whether the window gives up for silence: quiet, except while libcups reads an answer on a
-  // connection whose received bytes the kernel does not count, which only libcups sees; its own
-  // wait says that silence (libcupsKeepsWaiting).
+  // Whether the window gives up for silence: quiet, or found so by a wait of the conversation's
+  // (keepsWaiting); not while libcups reads an answer on a connection whose received bytes the
+  // kernel does not count, which only libcups sees: its own wait says that silence.
   bool silent() const;
-  // What libcups's wait, which found nothing of the peer for a whole bound, is told: whether to
-  // wait on. It looks at the connection itself first, whatever the window is doing.
-  bool libcupsKeepsWaiting();
+  // Whether a wait of the conversation's (libcups's after a bound, the program's own for an
+  // answer at each look) waits on; it looks at the connection itself, whatever the window does.
+  bool keepsWaiting();
 
   // Time that counts for no deadline, on the conversation's clock: the operator answering a
   // question, while an `Uncounted` lives; a document going out in a wait the operator may stop,
@@ -180,7 +180,7 @@ struct Watch {
   mutable std::mutex mutex_;  // guards what follows
   std::shared_ptr<Socket> socket_;
   int libcupsReads_ = 0;
-  bool libcupsHeardSilence_ = false;
+  bool silenceHeard_ = false;
   qint64 signAt_ = 0;
   qint64 boundMs_ = 0;
   int uncountedDepth_ = 0;
