@@ -252,18 +252,18 @@ class Question {
     http_ = nullptr;
   }
   // Waits for more of an answer (or the end of the connection), itself: on a local socket
-  // nothing else sees it come. False once the window stopped waiting.
+  // nothing else sees it come. False once the window gave up or this wait found the silence.
   bool firstBytes() {
     pollfd ready{httpGetFd(http_), POLLIN, 0};
     // libcups closed the connection: nothing more comes on it.
     if (ready.fd < 0) return false;
-    while (!gaveUp()) {
+    do {
       // A poll cut short by a signal (-1) is no sign of the peer.
       if (httpGetReady(http_) > 0 || ::poll(&ready, 1, kLookMs) > 0) {
         watch_.peerSent();
         return !gaveUp();
       }
-    }
+    } while (watch_.keepsWaiting());
     return false;
   }
   // An answer's body, as IPP; none when it did not come whole.
@@ -292,7 +292,7 @@ class Question {
 
   // Called by libcups when one of its waits found nothing of the peer for the bound.
   static int keepWaiting(http_t*, void* question) {
-    return static_cast<Question*>(question)->watch_.libcupsKeepsWaiting() ? 1 : 0;
+    return static_cast<Question*>(question)->watch_.keepsWaiting() ? 1 : 0;
   }
   void cancelLeftJobs();
 

@@ -232,19 +232,9 @@ bool Watch::quiet() const {
 bool Watch::silent() const {
   {
     const std::lock_guard lock(mutex_);
-    if (libcupsHeardSilence_) return true;
     if (libcupsReads_ > 0 && socket_ && !socket_->counted()) return false;
   }
   return quiet();
-}
-
-bool Watch::libcupsKeepsWaiting() {
-  if (abandoned) return false;
-  look();
-  if (!quiet()) return true;
-  const std::lock_guard lock(mutex_);
-  libcupsHeardSilence_ = true;
-  return false;
 }
 
 bool Watch::asking() const {
@@ -497,6 +487,15 @@ void askQuestions() {
 }
 
 }  // namespace
+
+bool Watch::keepsWaiting() {
+  if (abandoned) return false;
+  look();
+  if (!quiet()) return true;
+  // Given up here as the window gives it up, whose thread may be held up: nothing more is sent.
+  abandon(*this);
+  return false;
+}
 
 bool waiting() { return waitDepth > 0; }
 

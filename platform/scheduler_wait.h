@@ -128,11 +128,12 @@ struct Watch {
   bool quiet() const;
   // Whether the window gives up for silence: quiet, except while libcups reads an answer on a
   // connection whose received bytes the kernel does not count, which only libcups sees; its own
-  // wait says that silence (libcupsKeepsWaiting).
+  // wait says that silence (keepsWaiting).
   bool silent() const;
-  // What libcups's wait, which found nothing of the peer for a whole bound, is told: whether to
-  // wait on. It looks at the connection itself first, whatever the window is doing.
-  bool libcupsKeepsWaiting();
+  // Whether a wait of the conversation's (libcups's after a bound, the program's own for an
+  // answer at each look) waits on; it looks at the connection itself, whatever the window does,
+  // and at a silence gives the wait up as the window does.
+  bool keepsWaiting();
 
   // Time that counts for no deadline, on the conversation's clock: the operator answering a
   // question, while an `Uncounted` lives; a document going out in a wait the operator may stop,
@@ -157,8 +158,9 @@ struct Watch {
 
   QElapsedTimer clock;
   std::atomic<bool> finished{false};
-  // The window stopped waiting (silence, the deadline, Cancelar, the program ending): nothing
-  // more is to be sent, and whatever the conversation still learns is only for tidying up.
+  // The wait was given up (a silence the window or a wait of the conversation's found, the
+  // deadline, Cancelar, the program ending): nothing more is to be sent, and whatever the
+  // conversation still learns is only for tidying up.
   std::atomic<bool> abandoned{false};
   // Set with it, for libcups's connect to stop at (it reads a plain int).
   int connectCancelled = 0;
@@ -180,7 +182,6 @@ struct Watch {
   mutable std::mutex mutex_;  // guards what follows
   std::shared_ptr<Socket> socket_;
   int libcupsReads_ = 0;
-  bool libcupsHeardSilence_ = false;
   qint64 signAt_ = 0;
   qint64 boundMs_ = 0;
   int uncountedDepth_ = 0;

@@ -374,9 +374,10 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 // prints, and the scheduler ends it itself; a password its cancel is asked for at a question of
 // another kind (the list opened) is never asked of the operator. Frozen while
 // the window's thread is held up (from the document's request on, as a window a loaded machine
-// stalls): the conversation's own wait finds the silence and ends the hand-over itself, and the
-// connection is reset there and then, its end never left to reach the server; the server sees
-// it end while the window is still held.
+// stalls), with the conversation still writing the document or with its end written into our
+// kernel and the answer awaited: the conversation's own wait finds the silence and ends the
+// hand-over itself, and the connection is reset there and then, its end never left to reach
+// the server; the server sees that connection end while the window is still held.
 TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   enum class Corte { Congela, Reinicia, CaiOLink };
   enum class Cancelamento { Confirmado, Recusado, JaTerminado, Proibido, SenhaDepois };
@@ -386,9 +387,15 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     Cancelamento cancelamento;
     int depois;  // the cancels the later questions send: the list opened, the next click
     bool janelaRetida = false;
+    // 100, about half a megabyte: far more than the server's kernel takes for it, however late
+    // the server reads up to the cut on a loaded machine. 27, about 90 KB: all of it goes into
+    // our kernel's buffers at once, its end included.
+    int paginas = 100;
   } casos[] = {
       {"frozen", Corte::Congela, Cancelamento::Confirmado, 0},
       {"frozen, the window held up", Corte::Congela, Cancelamento::Confirmado, 0, true},
+      {"frozen, its end written, the window held up", Corte::Congela, Cancelamento::Confirmado, 0,
+       true, 27},
       {"reset", Corte::Reinicia, Cancelamento::Confirmado, 0},
       {"reset, its cancel refused", Corte::Reinicia, Cancelamento::Recusado, 2},
       {"reset, the job cancelled meanwhile by an administrator: its cancel not possible",
@@ -400,10 +407,6 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
   };
   constexpr auto kLimite = std::chrono::milliseconds(2000);
   abre_na_fila(kTipoFrenteCaixa);
-  // 100 pages, about half a megabyte: far more than the server's kernel takes for it, however
-  // late the server reads up to the cut on a loaded machine.
-  c().txtnumero[0]->setText("100");
-  c().txtnumero[1]->setText("100");
   int impressos = 0;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -411,6 +414,8 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     if (caso.corte == Corte::CaiOLink && !testtools::IppProxy::canDropLinks())
       GTEST_SKIP() << "a link gone down: this machine refuses a socket filter to this user";
     scheduler::setAnswerTime(kLimite);
+    c().txtnumero[0]->setText(QString::number(caso.paginas));
+    c().txtnumero[1]->setText(QString::number(caso.paginas));
     auto& proxy = por_proxy_na_rede();
     switch (caso.corte) {
       case Corte::Congela:
@@ -437,9 +442,14 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
           testtools::run(QStringLiteral("cancel"), {QString::number(job)});
       });
     }
-    // The window's thread held from the document's request until the document's connection has
-    // ended at the server (the test's own, for its reads of the jobs, stays open), or for four
-    // bounds.
+    // The window's thread held from the document's request until the server has seen the
+    // program leave that request's connection, or for four bounds.
+    const auto documentoDeixado = [&proxy] {
+      for (const auto& r : proxy.requests()) {
+        if (r.operation == kSendDocument) return r.clientLeftAt.has_value();
+      }
+      return false;
+    };
     bool retida = false;
     bool fechadaNaRetencao = false;
     QTimer olho;
@@ -448,10 +458,9 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
       retida = true;
       QElapsedTimer relogio;
       relogio.start();
-      const int abertas = proxy.connectionsOpen();
-      while (proxy.connectionsOpen() >= abertas && relogio.elapsed() < 4 * kLimite.count())
+      while (!documentoDeixado() && relogio.elapsed() < 4 * kLimite.count())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      fechadaNaRetencao = proxy.connectionsOpen() < abertas;
+      fechadaNaRetencao = documentoDeixado();
     });
     olho.start(20);
     const size_t antes = trabalhos_de(kPdf).size();
@@ -471,7 +480,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     ASSERT_TRUE(documento);
     if (caso.janelaRetida) {
       EXPECT_TRUE(retida);
-      EXPECT_TRUE(fechadaNaRetencao) << "the server's connection still open after "
+      EXPECT_TRUE(fechadaNaRetencao) << "the document's connection still open at the server after "
                                      << 4 * kLimite.count() << " ms of the window held";
     } else {
       EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(dito - *documento).count(),
