@@ -550,12 +550,6 @@ void IppProxy::passAll() {
   resumeAccepting();
 }
 
-int IppProxy::connectionsOpen() const {
-  const std::lock_guard lock(mutex_);
-  return static_cast<int>(
-      std::count_if(relays_.begin(), relays_.end(), [](const Relay& r) { return !r.ended; }));
-}
-
 std::vector<IppProxy::Request> IppProxy::requests() const {
   const std::lock_guard lock(mutex_);
   return seen_;

@@ -273,9 +273,6 @@ class IppProxy {
   int connectionsTaken() const { return connections_; }
   // When each of them was taken, in order.
   std::vector<std::chrono::steady_clock::time_point> takenAt() const;
-  // Those of them not ended yet: a connection ends when either side closes or resets it (a
-  // frozen one, only when the client resets it or its end reaches the proxy), or the proxy stops.
-  int connectionsOpen() const;
 
  private:
   using Clock = std::chrono::steady_clock;
