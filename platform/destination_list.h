@@ -8,8 +8,8 @@
 // instances'), the user's file's over the system's, merged into its queue's defaults as libcups
 // merges them (names without case). What makes the label's page (its size, sides, which pages
 // print and how they lie on the medium) is the program's, and no saved value of it goes with
-// a job. An entry whose queue the scheduler does not
-// list is left out, and so is one whose name is not UTF-8 (two such names would show as one).
+// a job. An entry whose queue the scheduler does not list is left out, and so is one whose name
+// is not UTF-8 (two such names would show as one).
 // Only regular files are read: a FIFO or a device in an options file's place, which libcups
 // would wait on or read for ever, counts as no file. Nothing here asks the scheduler anything.
 

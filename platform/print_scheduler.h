@@ -79,10 +79,10 @@ struct Handover {
 // once. A hand-over cut short (the scheduler silent, Cancelar) never prints later in silence:
 // its job is cancelled by its number once that is known; when the scheduler cannot confirm
 // that and the whole document may have gone, the reason says the job may still print; when
-// not all of it went, the cancel is sent again at every later question until an answer
-// settles it. A create
-// whose answer never came whole leaves at most a job without a document, which never prints
-// and which the scheduler ends itself; it is not looked for, as it cannot be told from another's.
+// not all of it went, the cancel is sent again at every later question, on a connection of its
+// own, until an answer settles it. A create whose answer never came whole leaves at most a job
+// without a document, which never prints and which the scheduler ends itself; it is not looked
+// for, as it cannot be told from another's.
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 
