@@ -90,20 +90,25 @@ void take(const Settings& settings, Watch& watch) {
   cupsSetPasswordCB2(&askPassword, &watch);
 }
 
-// A job made for a hand-over that was cut short, whose cancel the scheduler has not confirmed.
+// A job made for a hand-over that was cut short, whose cancel the scheduler has not confirmed:
+// its number, and what tells it from another job of that number once the scheduler's numbers
+// began again (a scheduler restarted without its history), which it never gives twice: the
+// job's name and the scheduler's clock when it answered the job's creation (0: not known).
 struct LeftJob {
   QByteArray queue;
   int job = 0;
+  QByteArray name;
+  qint64 createdBy = 0;
 };
-// Kept for the program's life, emptied as the scheduler confirms each cancel; conversations
-// on several threads reach it.
+// Kept for the program's life, emptied as the scheduler settles each cancel; conversations on
+// several threads reach it. One being cancelled is out of it meanwhile.
 std::mutex leftMutex;
 std::vector<LeftJob> leftJobs;
 
-// Notes a job whose cancel the scheduler has not confirmed, for the next question to cancel.
-void leaveForNextQuestion(const QByteArray& queue, int job) {
+// Notes a job whose cancel the scheduler has not confirmed, for the next click to cancel.
+void leaveForNextClick(const LeftJob& left) {
   const std::lock_guard lock(leftMutex);
-  leftJobs.push_back({queue, job});
+  leftJobs.push_back(left);
 }
 
 QByteArray printerUri(const QByteArray& queue) {
@@ -124,20 +129,18 @@ ipp_t* cancelRequest(const QByteArray& queue, int job) {
 }
 
 // One question to the scheduler, on a connection of the program's own, which every request of
-// the question uses (the cancels of jobs left before it go first, on one of their own): libcups
-// is never left to fall back on its default connection. The first bytes of each answer are
-// waited for here, the window saying when the scheduler has been silent for the question's bound
-// and stopping the wait by shutting the connection down; libcups then reads the answer, and each
-// of its own waits that finds nothing for a bound asks whether to go on. Given up by the window,
-// it stays so: no further request is sent.
+// the question uses: libcups is never left to fall back on its default connection. The first bytes
+// of each answer are waited for here, the window saying when the scheduler has been silent for the
+// question's bound and stopping the wait by shutting the connection down; libcups then reads the
+// answer, and each of its own waits that finds nothing for a bound asks whether to go on. Given up
+// by the window, it stays so: no further request is sent.
 class Question {
  public:
   explicit Question(Watch& watch) : watch_(watch) {
     if (watch_.abandoned) return;
     // Its silence counts from here: the server's name looked up, the connection made.
     watch_.newQuestion(std::max<long long>(1, answerMs));
-    cancelLeftJobs();
-    if (!gaveUp()) connect(cupsEncryption());
+    connect(cupsEncryption());
   }
   ~Question() { close(); }
   Question(const Question&) = delete;
@@ -218,6 +221,11 @@ class Question {
       message_ = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
   }
   std::optional<ipp_status_t> status() const { return status_; }
+  // The scheduler's clock when it answered the last request, in seconds; 0 when it did not say.
+  qint64 answeredAt() const {
+    const char* date = http_ ? httpGetField(http_, HTTP_FIELD_DATE) : nullptr;
+    return date && *date ? httpGetDateTime(date) : 0;
+  }
 
   // A document's bytes handed to libcups so far.
   void handing(qint64 bytes) { handed_ += bytes; }
@@ -294,7 +302,6 @@ class Question {
   static int keepWaiting(http_t*, void* question) {
     return static_cast<Question*>(question)->watch_.keepsWaiting() ? 1 : 0;
   }
-  void cancelLeftJobs();
 
   // How often the wait for an answer's first bytes looks whether the window stopped waiting.
   static constexpr int kLookMs = 50;
@@ -349,23 +356,6 @@ bool answered(std::optional<ipp_status_t> status) {
 bool settles(const Question& question) {
   return answered(question.status()) || question.status() == IPP_STATUS_ERROR_NOT_POSSIBLE ||
          question.refusedInHttp();
-}
-
-// The jobs left by hand-overs cut short are cancelled first, on a connection of their own closed
-// after, whatever became of it (a demand for encryption not met, say): the question's own requests
-// go on a new one. Those the answer does not settle stay for the next question.
-void Question::cancelLeftJobs() {
-  std::unique_lock lock(leftMutex);
-  const std::vector<LeftJob> jobs = std::exchange(leftJobs, {});
-  lock.unlock();
-  noPrompt = true;
-  if (!jobs.empty()) connect(cupsEncryption());
-  for (const LeftJob& left : jobs) {
-    ippDelete(ask(cancelRequest(left.queue, left.job), "/jobs/"));
-    if (!settles(*this)) leaveForNextQuestion(left.queue, left.job);
-  }
-  noPrompt = false;
-  close();
 }
 
 // A queue as its printer state says it: paused or not, and the message the administrator left.
@@ -443,17 +433,17 @@ constexpr int kCancelDeadlineTimes = 2;
 // cancel must not be refused for: the bound of silence, and a deadline of its own. What the
 // scheduler answered. When `again` (the job cannot print: its document never got across whole,
 // but the scheduler holds it until its own time-out), a cancel not answered or refused is sent
-// again at every later question until an answer settles it; otherwise the first answer does.
-CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
+// again at later clicks until an answer settles it; otherwise the first answer does.
+CancelAnswer cancelJob(const LeftJob& left, bool again) {
   auto watch = std::make_shared<Watch>();
   auto answer = std::make_shared<CancelAnswer>();
   const Settings settings = windowSettings();
   const bool done = runWatched(
       watch,
-      [watch, answer, settings, queue, job, again] {
+      [watch, answer, settings, left, again] {
         take(settings, *watch);
         Question question(*watch);
-        ippDelete(question.ask(cancelRequest(queue, job), "/jobs/"));
+        ippDelete(question.ask(cancelRequest(left.queue, left.job), "/jobs/"));
         const auto status = question.status();
         if (status && *status <= IPP_STATUS_OK_CONFLICTING) {
           answer->kind = CancelAnswer::Confirmed;
@@ -461,14 +451,72 @@ CancelAnswer cancelJob(const QByteArray& queue, int job, bool again) {
           answer->kind = CancelAnswer::Refused;
           answer->words = question.failure();
         }
-        if (again && !settles(question)) leaveForNextQuestion(queue, job);
+        if (again && !settles(question)) leaveForNextClick(left);
       },
-      {QStringLiteral("Cancelando o trabalho %1…").arg(job), false},
+      {QStringLiteral("Cancelando o trabalho %1…").arg(left.job), false},
       kCancelDeadlineTimes * answerTime());
   // What the conversation learns once the window gave up reaches nobody: a cancel not heard of
   // within the wait is one not answered.
   if (!done) return {};
   return *answer;
+}
+
+// Whether the scheduler's job of a left job's number is that job: made by the scheduler's clock
+// no later than it answered the creation, and not long before; of its name, where the
+// scheduler shows it (a policy may keep it private).
+bool sameJob(ipp_t* attributes, const LeftJob& left) {
+  constexpr qint64 kCreationSeconds = 60;
+  ipp_attribute_t* name = ippFindAttribute(attributes, "job-name", IPP_TAG_NAME);
+  ipp_attribute_t* made = ippFindAttribute(attributes, "time-at-creation", IPP_TAG_INTEGER);
+  if (!made || left.createdBy <= 0 || (name && left.name != ippGetString(name, 0, nullptr)))
+    return false;
+  const qint64 at = ippGetInteger(made, 0);
+  return at <= left.createdBy && at > left.createdBy - kCreationSeconds;
+}
+
+// Cancels a left job, on a conversation's thread, once the scheduler shows it is the program's;
+// whether that settles it: cancelled, gone, ended, refused in HTTP, or another's job of its
+// number (which is left alone).
+bool cancelLeftJob(Watch& watch, const LeftJob& left) {
+  Question question(watch);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               printerUri(left.queue).constData());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", left.job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  static const char* const wanted[] = {"job-name", "time-at-creation"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                wanted);
+  ipp_t* attributes = question.ask(request, "/");
+  const bool ours = sameJob(attributes, left);
+  ippDelete(attributes);
+  if (!answered(question.status())) return question.refusedInHttp();
+  if (!ours) return true;
+  ippDelete(question.ask(cancelRequest(left.queue, left.job), "/jobs/"));
+  return settles(question);
+}
+
+// The jobs left by hand-overs cut short, each cancelled on a conversation of its own beside the
+// click's questions, which nobody waits for: whatever becomes of it (silence included) ends
+// only it, and is told to nobody; asks the operator no password. One its answer does not settle
+// is left for the next click. Window's thread.
+void cancelLeftJobs() {
+  std::unique_lock lock(leftMutex);
+  const std::vector<LeftJob> jobs = std::exchange(leftJobs, {});
+  lock.unlock();
+  const Settings settings = windowSettings();
+  for (const LeftJob& left : jobs) {
+    auto watch = std::make_shared<Watch>();
+    runAside(
+        watch,
+        [watch, settings, left] {
+          take(settings, *watch);
+          noPrompt = true;
+          if (!cancelLeftJob(*watch, left)) leaveForNextClick(left);
+        },
+        kCancelDeadlineTimes * answerTime());
+  }
 }
 
 // How the sending of a document ended.
@@ -611,6 +659,7 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
       question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
   const int job = createdJob(created);
   ippDelete(created);
+  const LeftJob left{in.queue, job, in.title.toUtf8(), question.answeredAt()};
   if (job <= 0) {
     QString refused = question.failure();
     // A queue that rejects jobs may carry the administrator's reason for it.
@@ -626,12 +675,15 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
   {
     const std::lock_guard lock(watch.jobMutex);
     known = !watch.abandoned;
-    if (known) watch.job = job;
+    if (known) {
+      watch.job = job;
+      watch.jobCreatedBy = left.createdBy;
+    }
   }
   if (!known) {
     // The window stopped waiting before the job's number came: the job, which has no document,
-    // is cancelled at the next question.
-    leaveForNextQuestion(in.queue, job);
+    // is cancelled at the next click.
+    leaveForNextClick(left);
     return;
   }
   step(watch, in, HandoverStep::JobCreated, job);
@@ -732,6 +784,7 @@ QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, in
 
 PrinterList destinations() {
   newRound();
+  cancelLeftJobs();
   auto watch = std::make_shared<Watch>();
   auto list = std::make_shared<PrinterList>();
   const Settings settings = windowSettings();
@@ -776,11 +829,12 @@ Handover submit(const QString& destination, const QString& path, const QString& 
       roundLeft());
   roundSpentMs += watch->counted();
 
-  int job = 0;
+  LeftJob left{in->queue, 0, in->title.toUtf8()};
   bool taken = false;
   {
     const std::lock_guard lock(watch->jobMutex);
-    job = watch->job;
+    left.job = watch->job;
+    left.createdBy = watch->jobCreatedBy;
     taken = watch->documentTaken;
   }
   Handover handover;
@@ -802,12 +856,12 @@ Handover submit(const QString& destination, const QString& path, const QString& 
     handover.refused = watch->cancelled && !mayPrint ? kCancelled : kNoAnswer;
   }
   // A job whose number came and that did not print is cancelled here; one whose number had not
-  // come yet is cancelled at the next question once it comes. One that may print is cancelled
+  // come yet is cancelled at the next click once it comes. One that may print is cancelled
   // once, and what became of it is said as the scheduler confirmed it; one that cannot is
   // cancelled until the scheduler confirms it.
-  if (job > 0) {
-    handover.refused = cutShortReason(*handover.refused, watch->cancelled, mayPrint, job,
-                                      cancelJob(in->queue, job, !mayPrint));
+  if (left.job > 0) {
+    handover.refused = cutShortReason(*handover.refused, watch->cancelled, mayPrint, left.job,
+                                      cancelJob(left, !mayPrint));
   }
   return handover;
 }

@@ -9,7 +9,10 @@
 // besides. A request goes once: the program sends one again only for a password the operator
 // typed and, on a new connection, for encryption the scheduler requires; what libcups still
 // sends by itself, and what may go out after a give-up, is in waiting_on_cups.md. Only the
-// program's own jobs are ever cancelled: by the number the scheduler gave them.
+// program's own jobs are ever cancelled: by the number the scheduler gave them, and a job left
+// for a later click only once the scheduler shows it is still that job (its name, and its
+// creation by the scheduler's clock), as a scheduler restarted without its history numbers
+// jobs again from 1.
 
 #include "printers.h"
 
@@ -54,6 +57,7 @@ void setRoundTime(std::chrono::milliseconds time);
 // its full stop, when no reason was given.
 QString withReason(QString sentence, const QString& reason);
 
+// A click's read of the printers also starts the cancels of jobs left by hand-overs cut short.
 // The scheduler's queues and the user's saved instances ("queue/instance"), in name order, its
 // default and the options each destination saves, with what each takes (colour or not, its
 // sides), as lp and lpstat list them (destination_list.h); why not when it does not answer. A
@@ -79,10 +83,10 @@ struct Handover {
 // once. A hand-over cut short (the scheduler silent, Cancelar) never prints later in silence:
 // its job is cancelled by its number once that is known; when the scheduler cannot confirm
 // that and the whole document may have gone, the reason says the job may still print; when
-// not all of it went, the cancel is sent again at every later question, on a connection of its
-// own, until an answer settles it. A create whose answer never came whole leaves at most a job
-// without a document, which never prints and which the scheduler ends itself; it is not looked
-// for, as it cannot be told from another's.
+// not all of it went, the cancel is sent again at later clicks, on a conversation of its own
+// beside the click's that nobody waits for, until an answer settles it. A create whose answer never
+// came whole leaves at most a job without a document, which never prints and which the scheduler
+// ends itself; it is not looked for, as it cannot be told from another's.
 Handover submit(const QString& destination, const QString& path, const QString& title,
                 const Options& options, const Options& saved = {});
 

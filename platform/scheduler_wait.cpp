@@ -499,39 +499,64 @@ bool Watch::keepsWaiting() {
 
 bool waiting() { return waitDepth > 0; }
 
+namespace {
+
+// Starts `conversation` on a thread of its own, noted with the others.
+void start(const std::shared_ptr<Watch>& watch, std::function<void()> conversation) {
+  joinFinished();
+  Conversations& all = conversations();
+  const std::lock_guard lock(all.mutex);
+  ++all.running;
+  all.threads.emplace_back(
+      watch, std::thread([watch, conversation = std::move(conversation)] {
+        try {
+          conversation();
+        } catch (const std::exception& e) {
+          watch->threw = true;
+          std::fprintf(stderr, "etiquetas: print scheduler conversation: %s\n", e.what());
+        } catch (...) {
+          watch->threw = true;
+          std::fprintf(stderr, "etiquetas: print scheduler conversation: unknown failure\n");
+        }
+        watch->finished = true;
+        --conversations().running;
+        // The window goes on at once, not at its next look: it finds the conversation finished.
+        wakeWindowThread();
+      }));
+}
+
+// Whether the window is done waiting: the conversation ended, or is given up now for silence
+// or at its deadline.
+bool over(Watch& watch, std::chrono::milliseconds deadline) {
+  if (watch.finished || watch.abandoned) return true;
+  watch.look();
+  const bool giveUp = watch.silent() || watch.counted() >= deadline.count();
+  if (giveUp) abandon(watch);
+  return giveUp;
+}
+
+}  // namespace
+
+void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
+              std::chrono::milliseconds deadline) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    runWatched(watch, std::move(conversation), {}, deadline);
+    return;
+  }
+  start(watch, std::move(conversation));
+  auto* looks = new QTimer(app);
+  looks->setInterval(kTick);
+  QObject::connect(looks, &QTimer::timeout, [watch, deadline, looks] {
+    if (over(*watch, deadline)) looks->deleteLater();
+  });
+  looks->start();
+}
+
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
                 const WaitText& text, std::chrono::milliseconds deadline) {
-  joinFinished();
-  {
-    Conversations& all = conversations();
-    const std::lock_guard lock(all.mutex);
-    ++all.running;
-    all.threads.emplace_back(
-        watch, std::thread([watch, conversation = std::move(conversation)] {
-          try {
-            conversation();
-          } catch (const std::exception& e) {
-            watch->threw = true;
-            std::fprintf(stderr, "etiquetas: print scheduler conversation: %s\n", e.what());
-          } catch (...) {
-            watch->threw = true;
-            std::fprintf(stderr, "etiquetas: print scheduler conversation: unknown failure\n");
-          }
-          watch->finished = true;
-          --conversations().running;
-          // The window goes on at once, not at its next look: it finds the conversation finished.
-          wakeWindowThread();
-        }));
-  }
-
-  // Whether the window is done waiting: the conversation ended, or is given up.
-  const auto done = [&] {
-    if (watch->finished || watch->abandoned) return true;
-    watch->look();
-    const bool giveUp = watch->silent() || watch->counted() >= deadline.count();
-    if (giveUp) abandon(*watch);
-    return giveUp;
-  };
+  start(watch, std::move(conversation));
+  const auto done = [&] { return over(*watch, deadline); };
 
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || QThread::currentThread() != app->thread()) {

@@ -175,6 +175,7 @@ struct Watch {
   // abandoning or the conversation learning the number or the answer, reads both.
   std::mutex jobMutex;
   int job = 0;
+  qint64 jobCreatedBy = 0;  // the scheduler's clock at its answer, in seconds; 0: not known
   bool documentAnswered = false;
   bool documentTaken = false;
 
@@ -206,6 +207,12 @@ struct WaitText {
 // anything but what it owns and `watch`.
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
                 const WaitText& text, std::chrono::milliseconds deadline);
+
+// Runs `conversation` on a thread of its own beside the window, which does not wait for it but
+// gives it up at a silence or at `deadline` of its counted time, as runWatched does; where
+// there is no window, as runWatched.
+void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
+              std::chrono::milliseconds deadline);
 
 // Runs `call` on the window's thread and waits for it (the calling thread is a
 // conversation's), over the wait's own window, which is put aside meanwhile; nothing is

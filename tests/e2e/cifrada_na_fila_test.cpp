@@ -206,9 +206,9 @@ TEST_F(CifradaNaFila, CifraExigidaDeNovoNaConexaoCifradaDitaNaHora) {
 // then fails: this scheduler has no keychain, so it cannot encrypt. The demand comes as the
 // cancel's answer, which the program takes up on a new connection, or at the cancel's head,
 // which libcups takes up itself inside its send. That cancel goes unanswered, and is sent again
-// at every later question, failing so each time; but each question's own requests go on a
-// connection of their own: every later click prints, once, with no message. Once the server
-// takes the cancel, the next question (the list opened) cancels the job.
+// at every later click, failing so each time; but it goes beside the click's questions, on a
+// conversation of its own: every later click prints, once, with no message. Once the server
+// takes the cancel, the next read of the printers (the list opened) cancels the job.
 TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
   const struct {
     const char* caso;
@@ -263,8 +263,8 @@ TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
       nenhuma_mensagem();
       ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
       EXPECT_EQ(impressos(), jaImpressos + clique);
-      // The click's two questions, its read of the list and its hand-over, each sent it first.
-      EXPECT_EQ(recusados(), 1 + 2 * clique) << pedidos_vistos().toStdString();
+      // The click's read of the printers sent it again, once.
+      EXPECT_EQ(recusados(), 1 + clique) << pedidos_vistos().toStdString();
     }
     EXPECT_NE(estado_do_trabalho(cortado), IPP_JSTATE_CANCELED);
     caso.exige(proxy, false);

@@ -327,6 +327,9 @@ struct Trabalho {
                    "/jobs/%d", id);
   ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  // As its owner, who is shown its name.
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
   ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, nome);
   ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
   QStringList valores;

@@ -1,0 +1,151 @@
+// Jobs left to cancel by hand-overs cut short, as later clicks cancel them: each beside the
+// click's own questions, on a conversation of its own, so that a cancel the scheduler never
+// answers holds up no print and no Cancelar of the operator's; and only the program's own job,
+// though the scheduler numbered its jobs again from 1.
+
+#include "tests/e2e/fila_com_falhas.h"
+
+#include <thread>
+
+namespace {
+
+constexpr int kGetJobAttributes = 0x0009;
+// More requests than a case sends.
+constexpr int kTodos = 1000;
+
+class DeixadosNaFila : public FalhaNaFila {
+ protected:
+  // Leaves a job to cancel: a hand-over whose job's number the conversation learns only after
+  // the window gave up on it (its thread held there for three bounds). Its number.
+  int deixa_um_trabalho() {
+    int numerado = 0;
+    scheduler::setJobNumberedHook([&numerado](int job) {
+      numerado = job;
+      std::this_thread::sleep_for(3 * kResposta);
+    });
+    mensagens_.clear();
+    imprime();
+    scheduler::setJobNumberedHook({});
+    um_aviso(kSemResposta);
+    EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    mensagens_.clear();
+    return numerado;
+  }
+  // The jobs of the label queue that print: not cancelled, with their document.
+  static int impressos() {
+    int n = 0;
+    for (const Trabalho& job : trabalhos_de(kPdf))
+      n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
+    return n;
+  }
+};
+
+// Three jobs left, and the first cancel sent for them never answered, then none: every later
+// click prints once with no message, the two other jobs are cancelled at the first, and the third
+// at a click once the server answers again.
+TEST_F(DeixadosNaFila, CancelamentoSemRespostaNaoSeguraOClique) {
+  abre_na_fila(kTipoFrenteCaixa);
+  // While they are left, the clicks that leave the later ones cannot cancel the earlier.
+  por_proxy().hold(kGetJobAttributes, kTodos);
+  std::vector<int> deixados;
+  for (int i = 0; i < 3; ++i) deixados.push_back(deixa_um_trabalho());
+  sem_proxy();
+  const auto cancelados = [&deixados] {
+    int n = 0;
+    for (const int job : deixados) n += estado_do_trabalho(job) == IPP_JSTATE_CANCELED;
+    return n;
+  };
+  ASSERT_EQ(cancelados(), 0);
+  testtools::IppProxy& proxy = por_proxy();
+  // The first cancel the first click sends is never answered; then none the next two send.
+  proxy.hold(kCancelJob);
+  for (int clique = 1; clique <= 3; ++clique) {
+    SCOPED_TRACE(clique);
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    EXPECT_EQ(impressos(), clique);
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    EXPECT_EQ(cancelados(), 2) << pedidos_vistos().toStdString();
+    proxy.hold(kCancelJob, kTodos);
+  }
+  sem_proxy();
+  imprime();
+  nenhuma_mensagem();
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  EXPECT_EQ(cancelados(), 3);
+  EXPECT_EQ(impressos(), 4);
+}
+
+// Cancelar on a hand-over whose whole document reached a paused queue and whose answer never
+// came, while a job left earlier has its cancel unanswered: the operator's own cancel goes, is
+// confirmed, and the job never prints.
+TEST_F(DeixadosNaFila, CancelarDoOperadorComUmCancelamentoDeixadoSemResposta) {
+  abre_na_fila(kTipoFrenteCaixa);
+  const int deixado = deixa_um_trabalho();
+  fila("disable", kPdf);
+  testtools::IppProxy& proxy = por_proxy();
+  proxy.hold(kCancelJob);
+  proxy.withholdAnswer(kSendDocument);
+  // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar.
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  const NaEspera emEspera(clica_cancelar, [&proxy](QWidget* espera) {
+    return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta") &&
+           proxy.firstSeen(kCancelJob, true);
+  });
+  imprime();
+  EXPECT_TRUE(emEspera.feito());
+  scheduler::setAnswerTime(kResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  const int trabalho = trabalhos_de(kPdf).back().id;
+  ASSERT_NE(trabalho, deixado);
+  um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão foi "
+                          "cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS).")
+               .arg(trabalho));
+  EXPECT_EQ(estado_do_trabalho(trabalho), IPP_JSTATE_CANCELED);
+  EXPECT_NE(estado_do_trabalho(deixado), IPP_JSTATE_CANCELED);
+}
+
+// A job left; the scheduler then made anew without its history (a print server rebuilt), so
+// that its numbers began again from 1, and another program queued a held job of the same
+// number and name: the next click leaves that job alone, and no later click asks after it.
+TEST_F(DeixadosNaFila, SoOProprioTrabalhoECancelado) {
+  abre_na_fila(kTipoFrenteCaixa);
+  const int deixado = deixa_um_trabalho();
+  const QStringList nome = atributo_do_trabalho(deixado, "job-name");
+  ASSERT_EQ(nome.size(), 1);
+  ASSERT_TRUE(agenda({"start", pasta()}));
+  QDir(pasta()).mkpath(QStringLiteral("home"));
+  QTemporaryFile arquivo;
+  ASSERT_TRUE(arquivo.open());
+  arquivo.write("%!PS\nshowpage\n");
+  arquivo.close();
+  int outro = 0;
+  while (outro < deixado) {
+    const auto saida =
+        testtools::run(QStringLiteral("lp"), {"-d", kPdf, "-H", "hold", "-t", nome.front(),
+                                              arquivo.fileName()});
+    ASSERT_TRUE(saida);
+    outro = trabalhos_de(kPdf).back().id;
+  }
+  ASSERT_EQ(outro, deixado);
+  ASSERT_EQ(atributo_do_trabalho(outro, "job-name"), nome);
+  testtools::IppProxy& proxy = por_proxy();
+  for (int clique = 1; clique <= 2; ++clique) {
+    SCOPED_TRACE(clique);
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  }
+  int perguntas = 0;
+  for (const auto& r : proxy.requests())
+    perguntas += r.operation == kGetJobAttributes || r.operation == kCancelJob;
+  // Asked after once, at the first click; cancelled never.
+  EXPECT_EQ(perguntas, 1) << pedidos_vistos().toStdString();
+  sem_proxy();
+  EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
+}
+
+}  // namespace
