@@ -111,20 +111,21 @@ void leaveForNextClick(const LeftJob& left) {
   leftJobs.push_back(left);
 }
 
-QByteArray printerUri(const QByteArray& queue) {
+// A request on a queue, or on one of its jobs, from the user, asking for these attributes.
+ipp_t* queueRequest(ipp_op_t operation, const QByteArray& queue, int job = 0,
+                    std::vector<const char*> wanted = {}) {
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                    "/printers/%s", queue.constData());
-  return uri;
-}
-
-ipp_t* cancelRequest(const QByteArray& queue, int job) {
-  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(queue).constData());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
+  if (!wanted.empty()) {
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(wanted.size()), nullptr, wanted.data());
+  }
   return request;
 }
 
@@ -366,12 +367,8 @@ struct QueueState {
 
 // What the scheduler says of a queue's state now; none when it does not say.
 std::optional<QueueState> queueState(Question& question, const QByteArray& queue) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(queue).constData());
-  static const char* const wanted[] = {"printer-state", "printer-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                wanted);
+  ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0,
+                                {"printer-state", "printer-state-message"});
   ipp_t* response = question.ask(request, "/");
   if (!response) return std::nullopt;
   std::optional<QueueState> state;
@@ -443,7 +440,7 @@ CancelAnswer cancelJob(const LeftJob& left, bool again) {
       [watch, answer, settings, left, again] {
         take(settings, *watch);
         Question question(*watch);
-        ippDelete(question.ask(cancelRequest(left.queue, left.job), "/jobs/"));
+        ippDelete(question.ask(queueRequest(IPP_OP_CANCEL_JOB, left.queue, left.job), "/jobs/"));
         const auto status = question.status();
         if (status && *status <= IPP_STATUS_OK_CONFLICTING) {
           answer->kind = CancelAnswer::Confirmed;
@@ -479,21 +476,14 @@ bool sameJob(ipp_t* attributes, const LeftJob& left) {
 // number (which is left alone).
 bool cancelLeftJob(Watch& watch, const LeftJob& left) {
   Question question(watch);
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(left.queue).constData());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", left.job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  static const char* const wanted[] = {"job-name", "time-at-creation"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                wanted);
-  ipp_t* attributes = question.ask(request, "/");
+  ipp_t* attributes = question.ask(queueRequest(IPP_OP_GET_JOB_ATTRIBUTES, left.queue, left.job,
+                                                {"job-name", "time-at-creation"}),
+                                   "/");
   const bool ours = sameJob(attributes, left);
   ippDelete(attributes);
   if (!answered(question.status())) return question.refusedInHttp();
   if (!ours) return true;
-  ippDelete(question.ask(cancelRequest(left.queue, left.job), "/jobs/"));
+  ippDelete(question.ask(queueRequest(IPP_OP_CANCEL_JOB, left.queue, left.job), "/jobs/"));
   return settles(question);
 }
 
@@ -625,11 +615,7 @@ ipp_t* createJobRequest(const QByteArray& queue, const QString& title, const Opt
   cups_option_t* list = nullptr;
   for (const auto& [name, value] : options)
     count = cupsAddOption(name.constData(), value.constData(), count, &list);
-  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               printerUri(queue).constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = queueRequest(IPP_OP_CREATE_JOB, queue);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                title.toUtf8().constData());
   cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
@@ -748,38 +734,21 @@ QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, in
     return reason +
            QStringLiteral("; o cancelamento do trabalho %1 foi recusado: %2").arg(n, words);
   }
-  switch (answer.kind) {
-    case CancelAnswer::Confirmed:
-      if (byOperator) {
-        return QStringLiteral(
-                   "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de "
-                   "impressão (CUPS)")
-            .arg(n);
-      }
-      return kNoAnswer + QStringLiteral("; o trabalho %1 foi cancelado e nada foi impresso").arg(n);
-    case CancelAnswer::Refused:
-      if (byOperator) {
-        return QStringLiteral(
-                   "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o "
-                   "trabalho %1 pode ter sido impresso: %2")
-            .arg(n, words);
-      }
-      return kNoAnswer + QStringLiteral(
-                             "; o cancelamento do trabalho %1 foi recusado, e ele pode ter sido "
-                             "impresso: %2")
-                             .arg(n, words);
-    case CancelAnswer::Unanswered:
-      break;
-  }
-  if (byOperator) {
-    return QStringLiteral(
-               "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o "
-               "trabalho %1 ainda pode ser impresso quando ele voltar a responder")
-        .arg(n);
-  }
-  return kNoAnswer +
-         QStringLiteral("; o trabalho %1 ainda pode ser impresso quando ele voltar a responder")
-             .arg(n);
+  // What became of a job that may print, by its cancel's answer: as the window says it when it
+  // gave up, and as the operator hears it after Cancelar.
+  static const char* const told[][2] = {
+      {"; o trabalho %1 foi cancelado e nada foi impresso",
+       "a impressão foi cancelada; o trabalho %1 foi cancelado no serviço de impressão (CUPS)"},
+      {"; o cancelamento do trabalho %1 foi recusado, e ele pode ter sido impresso: %2",
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) o recusou, e o trabalho %1 "
+       "pode ter sido impresso: %2"},
+      {"; o trabalho %1 ainda pode ser impresso quando ele voltar a responder",
+       "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
+       "%1 ainda pode ser impresso quando ele voltar a responder"}};
+  return (byOperator ? QString() : kNoAnswer) +
+         QString::fromUtf8(told[answer.kind][byOperator ? 1 : 0])
+             .replace(QStringLiteral("%1"), n)
+             .replace(QStringLiteral("%2"), words);
 }
 
 PrinterList destinations() {

@@ -539,13 +539,8 @@ bool over(Watch& watch, std::chrono::milliseconds deadline) {
 
 void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
               std::chrono::milliseconds deadline) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) {
-    runWatched(watch, std::move(conversation), {}, deadline);
-    return;
-  }
   start(watch, std::move(conversation));
-  auto* looks = new QTimer(app);
+  auto* looks = new QTimer(QCoreApplication::instance());
   looks->setInterval(kTick);
   QObject::connect(looks, &QTimer::timeout, [watch, deadline, looks] {
     if (over(*watch, deadline)) looks->deleteLater();

@@ -209,8 +209,8 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
                 const WaitText& text, std::chrono::milliseconds deadline);
 
 // Runs `conversation` on a thread of its own beside the window, which does not wait for it but
-// gives it up at a silence or at `deadline` of its counted time, as runWatched does; where
-// there is no window, as runWatched.
+// gives it up at a silence or at `deadline` of its counted time, as runWatched does. Called on
+// the window's thread, whose events give it up.
 void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
               std::chrono::milliseconds deadline);
 
