@@ -247,10 +247,11 @@ TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
     const auto jobs = trabalhos_de(kPdf);
     ASSERT_EQ(jobs.size(), antes + 1) << pedidos_vistos().toStdString();
     const int cortado = jobs.back().id;
-    // The cancels the server refused for want of encryption.
+    // The cancels the server refused for want of encryption: only they go to "/jobs/". One
+    // refused at its head is noted before its operation is read.
     const auto recusados = [&proxy] {
       int n = 0;
-      for (const auto& r : proxy.requests()) n += r.operation == kCancelJob && r.httpStatus == 426;
+      for (const auto& r : proxy.requests()) n += r.httpStatus == 426;
       return n;
     };
     EXPECT_EQ(recusados(), 1);
