@@ -166,8 +166,10 @@ class Question {
       const http_status_t status = cupsSendRequest(http_, request, resource.constData(), length);
       returned();
       // Sent (an answer is awaited, or libcups read its head already); not when it failed.
-      if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
+      if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+        watch_.sent = true;
         response = answer(resource, &again);
+      }
     }
     ippDelete(request);
     note(response);
@@ -453,9 +455,10 @@ CancelAnswer cancelJob(const LeftJob& left, bool again) {
       {QStringLiteral("Cancelando o trabalho %1…").arg(left.job), false},
       kCancelDeadlineTimes * answerTime());
   // What the conversation learns once the window gave up reaches nobody: a cancel not heard of
-  // within the wait is one not answered.
-  if (!done) return {};
-  return *answer;
+  // within the wait is one not answered, or not asked at all where it never went.
+  CancelAnswer result = done ? *answer : CancelAnswer{};
+  if (result.kind == CancelAnswer::Unanswered && !watch->sent) result.kind = CancelAnswer::NotSent;
+  return result;
 }
 
 // Whether the scheduler's job of a left job's number is that job: made by the scheduler's clock
@@ -744,7 +747,10 @@ QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, in
        "pode ter sido impresso: %2"},
       {"; o trabalho %1 ainda pode ser impresso quando ele voltar a responder",
        "o cancelamento foi pedido, mas o serviço de impressão (CUPS) não o confirmou; o trabalho "
-       "%1 ainda pode ser impresso quando ele voltar a responder"}};
+       "%1 ainda pode ser impresso quando ele voltar a responder"},
+      {"; o trabalho %1 ainda pode ser impresso quando ele voltar a responder",
+       "o cancelamento não pôde ser pedido ao serviço de impressão (CUPS); o trabalho %1 ainda "
+       "pode ser impresso quando ele voltar a responder"}};
   return (byOperator ? QString() : kNoAnswer) +
          QString::fromUtf8(told[answer.kind][byOperator ? 1 : 0])
              .replace(QStringLiteral("%1"), n)

@@ -92,7 +92,8 @@ Handover submit(const QString& destination, const QString& path, const QString& 
 
 // What the scheduler answered to the cancel of a job whose hand-over was cut short.
 struct CancelAnswer {
-  enum Kind { Confirmed, Refused, Unanswered };
+  // Unanswered: it went, and no answer came; NotSent: it never went (no connection, say).
+  enum Kind { Confirmed, Refused, Unanswered, NotSent };
   Kind kind = Unanswered;
   // The scheduler's own words with a refusal (a job already printed cannot be cancelled).
   QString words;
@@ -103,7 +104,8 @@ struct CancelAnswer {
 // its job's cancel was answered: a job none of whose document reached the scheduler printed
 // nothing, and the reason stands, with the scheduler's words where it refused the cancel; one
 // that may have had it whole was cancelled and printed nothing, or may have printed (the
-// scheduler refused the cancel, in its words), or may still print (no answer came).
+// scheduler refused the cancel, in its words), or may still print (no answer came, or the
+// cancel could not even be asked).
 QString cutShortReason(const QString& reason, bool byOperator, bool mayPrint, int job,
                        const CancelAnswer& answer);
 

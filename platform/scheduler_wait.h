@@ -168,6 +168,8 @@ struct Watch {
   bool cancelled = false;
   // The conversation ended in a failure nobody expected: its outcome is not known.
   std::atomic<bool> threw{false};
+  // A request of the conversation's went out whole.
+  std::atomic<bool> sent{false};
 
   // The job a conversation made, and what the scheduler answered to its document: from that
   // answer on, the job is the scheduler's, and nothing (silence, the deadline, the operator,

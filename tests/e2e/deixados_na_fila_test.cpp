@@ -123,9 +123,8 @@ TEST_F(DeixadosNaFila, SoOProprioTrabalhoECancelado) {
   arquivo.close();
   int outro = 0;
   while (outro < deixado) {
-    const auto saida =
-        testtools::run(QStringLiteral("lp"), {"-d", kPdf, "-H", "hold", "-t", nome.front(),
-                                              arquivo.fileName()});
+    const auto saida = testtools::run(
+        QStringLiteral("lp"), {"-d", kPdf, "-H", "hold", "-t", nome.front(), arquivo.fileName()});
     ASSERT_TRUE(saida);
     outro = trabalhos_de(kPdf).back().id;
   }

@@ -850,6 +850,38 @@ TEST_F(EsperaNaFila, CancelamentoRecusadoNaoEDitoFeito) {
   }
 }
 
+// Cancelar once the whole document reached a print server that then takes no new connection:
+// the cancel never goes, and the operator hears it could not be asked, not that it was, and that
+// the job may still print.
+TEST_F(EsperaNaFila, CancelamentoQueNaoFoiNaoEDitoPedido) {
+  abre_na_fila(kTipoFrenteCaixa);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.withholdAnswer(kSendDocument);
+  // Long enough for the operator to see "Aguardando a resposta…" and press Cancelar.
+  scheduler::setAnswerTime(std::chrono::milliseconds(3000));
+  const NaEspera emEspera(
+      [&proxy](QWidget* espera) {
+        proxy.stopAccepting();
+        clica_cancelar(espera);
+      },
+      [](QWidget* espera) {
+        return cancelar(espera) && texto_da_espera(espera).contains(u"Aguardando a resposta");
+      });
+  mensagens_.clear();
+  imprime();
+  EXPECT_TRUE(emEspera.feito());
+  scheduler::setAnswerTime(kResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  bool cancelou = false;
+  for (const auto& r : proxy.requests()) cancelou = cancelou || r.operation == kCancelJob;
+  EXPECT_FALSE(cancelou) << pedidos_vistos().toStdString();
+  sem_proxy();
+  um_aviso(QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: o cancelamento "
+                          "não pôde ser pedido ao serviço de impressão (CUPS); o trabalho %1 "
+                          "ainda pode ser impresso quando ele voltar a responder.")
+               .arg(trabalhos_de(kPdf).back().id));
+}
+
 // Cancelar once the document's end was written but before it got across to a slow reader: the
 // end never reaches the scheduler, the operator hears nothing was printed, and the job is
 // cancelled.
