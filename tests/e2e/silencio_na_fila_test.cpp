@@ -1,9 +1,10 @@
 // Silence as what the print server does not do, through the operator's door, on a private
 // scheduler of this target's own behind the tests' IPP proxy: a server whose machine is gone (its
-// connect left at the ceiling too), a reader slow but steady and one that stops, nothing sent once
-// the window gave up, what the operator is told of a job cut short, a server that leaves after the
-// whole document, a document refused in the scheduler's words, an answer trickled past the
-// deadline, a job whose number came after the window gave up, and keys typed during a wait.
+// connect left at the ceiling too), a reader slow but steady (the window's thread held up
+// meanwhile, too) and one that stops, nothing sent once the window gave up, what the operator is
+// told of a job cut short, a server that leaves after the whole document, a document refused in
+// the scheduler's words, an answer trickled past the deadline, a job whose number came after the
+// window gave up, and keys typed during a wait.
 
 #include "tests/e2e/fila_com_falhas.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -142,6 +144,83 @@ TEST_F(SilencioNaFila, LeitorLentoNaoESilencioOQueParaE) {
     sem_proxy();
     janela_.reset();
   }
+}
+
+// A print server that takes the document slowly but steadily over a narrow link, 2 KB a second,
+// while the window's thread is held up (as a loaded machine holds it) from the document's
+// request until the server has answered it. The program's kernel, its send buffer full, has room
+// for the next piece only every two seconds or so, past the bound (a second here), while it sees
+// the server acknowledge what it reads about twice a second: with the window's looks stopped,
+// only the conversation's own look, from libcups's wait for room, sees that, and it is no
+// silence. The job prints once, with no message, its document whole. Once the server has read
+// 16 KiB of the document at that pace (eight seconds, several waits for room past the bound),
+// it reads the rest at once: what is left proves nothing more.
+TEST_F(SilencioNaFila, LeitorLentoComAJanelaRetidaNaoESilencio) {
+  constexpr auto kLimite = std::chrono::milliseconds(1000);
+  constexpr qint64 kLidoDevagar = 16 * 1024;
+  // The most the window's thread is held: a few times the slow reading's time.
+  constexpr qint64 kRetidaNoMaximoMs = 30000;
+  abre_na_fila(kTipoFrenteCaixa);
+  // About 180 KB: far more than the two kernels take before the server has read it slowly.
+  c().txtnumero[0]->setText("40");
+  c().txtnumero[1]->setText("40");
+  scheduler::setAnswerTime(kLimite);
+  testtools::IppProxy& proxy = por_proxy_na_rede();
+  proxy.readRequestsAt(2 * 1024, testtools::IppProxy::SlowLink::Narrow);
+  // The document answered (the program then asks the queue's state), or its connection left.
+  const auto documentoAcabado = [&proxy] {
+    bool documento = false;
+    for (const auto& r : proxy.requests()) {
+      if (r.operation == kSendDocument && r.clientLeftAt) return true;
+      documento = documento || r.operation == kSendDocument;
+      if (documento && r.operation == kGetPrinterAttributes) return true;
+    }
+    return false;
+  };
+  bool retida = false;
+  bool acabouNaRetencao = false;
+  QTimer olho;
+  QObject::connect(&olho, &QTimer::timeout, [&] {
+    if (retida || !proxy.firstSeen(kSendDocument)) return;
+    retida = true;
+    const qint64 antes = proxy.bytesReadFromClients();
+    bool depressa = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!documentoAcabado() && relogio.elapsed() < kRetidaNoMaximoMs) {
+      if (!depressa && proxy.bytesReadFromClients() - antes >= kLidoDevagar) {
+        depressa = true;
+        proxy.readRequestsAt(0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    acabouNaRetencao = documentoAcabado();
+  });
+  olho.start(20);
+  mensagens_.clear();
+  {
+    const Guarda guarda(proxy_, kRetidaNoMaximoMs + 10 * kLimite.count());
+    imprime();
+    EXPECT_FALSE(guarda.passou());
+  }
+  olho.stop();
+  nenhuma_mensagem();
+  EXPECT_TRUE(retida);
+  EXPECT_TRUE(acabouNaRetencao) << "the document not answered after " << kRetidaNoMaximoMs
+                                << " ms of the window held";
+  scheduler::setAnswerTime(kResposta);
+  ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  sem_proxy();
+  EXPECT_EQ(trabalhos(), (Jobs{{kPdf, 1}, {kRaw, 0}}));
+  const auto feitos = trabalhos_de(kPdf);
+  ASSERT_EQ(feitos.size(), 1u);
+  EXPECT_NE(feitos.front().estado, IPP_JSTATE_CANCELED);
+  // Whole: a PDF to its end, whose pages pdfinfo reads.
+  QFile documento(QDir(pasta()).filePath(
+      QStringLiteral("spool/d%1-001").arg(feitos.front().id, 5, 10, QLatin1Char('0'))));
+  ASSERT_TRUE(documento.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(documento.readAll().trimmed().endsWith("%%EOF"));
+  EXPECT_FALSE(testtools::pdfPageSizesPt(documento.fileName()).empty());
 }
 
 // "Aguardando a resposta…" is said only once the whole document has left this side: a job whose
