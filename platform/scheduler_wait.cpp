@@ -491,10 +491,7 @@ void askQuestions() {
 bool Watch::keepsWaiting() {
   if (abandoned) return false;
   look();
-  if (!quiet()) return true;
-  // Given up here as the window gives it up, whose thread may be held up: nothing more is sent.
-  abandon(*this);
-  return false;
+  return !quiet();
 }
 
 bool waiting() { return waitDepth > 0; }

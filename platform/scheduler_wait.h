@@ -131,8 +131,9 @@ struct Watch {
   // wait says that silence (keepsWaiting).
   bool silent() const;
   // Whether a wait of the conversation's (libcups's after a bound, the program's own for an
-  // answer at each look) waits on; it looks at the connection itself, whatever the window does,
-  // and at a silence gives the wait up as the window does.
+  // answer at each look) waits on; it looks at the connection itself, whatever the window does.
+  // A silence it finds ends that request's wait: the question then sends nothing more, and
+  // cuts a document not sent whole itself.
   bool keepsWaiting();
 
   // Time that counts for no deadline, on the conversation's clock: the operator answering a

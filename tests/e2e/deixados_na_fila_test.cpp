@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kGetJobAttributes = 0x0009;
-// More requests than a case sends.
-constexpr int kTodos = 1000;
 
 class DeixadosNaFila : public FalhaNaFila {
  protected:
@@ -46,7 +44,7 @@ class DeixadosNaFila : public FalhaNaFila {
 TEST_F(DeixadosNaFila, CancelamentoSemRespostaNaoSeguraOClique) {
   abre_na_fila(kTipoFrenteCaixa);
   // While they are left, the clicks that leave the later ones cannot cancel the earlier.
-  por_proxy().hold(kGetJobAttributes, kTodos);
+  por_proxy().hold(kGetJobAttributes, testtools::IppProxy::kEvery);
   std::vector<int> deixados;
   for (int i = 0; i < 3; ++i) deixados.push_back(deixa_um_trabalho());
   sem_proxy();
@@ -67,7 +65,7 @@ TEST_F(DeixadosNaFila, CancelamentoSemRespostaNaoSeguraOClique) {
     EXPECT_EQ(impressos(), clique);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     EXPECT_EQ(cancelados(), 2) << pedidos_vistos().toStdString();
-    proxy.hold(kCancelJob, kTodos);
+    proxy.hold(kCancelJob, testtools::IppProxy::kEvery);
   }
   sem_proxy();
   imprime();

@@ -794,9 +794,9 @@ IppProxy::Decision IppProxy::decide(int operation, int onConnection) {
   }
   if (operation == holdOperation_ && holdSkip_ > 0) {
     --holdSkip_;
-  } else if (operation == holdOperation_ && holdCount_ > 0) {
+  } else if (operation == holdOperation_ && (holdCount_ > 0 || holdCount_ == kEvery)) {
     seen.held = true;
-    --holdCount_;
+    if (holdCount_ > 0) --holdCount_;
   }
   if (!seen.held && operation == answerOperation_) {
     answerOperation_ = -1;
