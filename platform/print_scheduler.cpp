@@ -224,12 +224,6 @@ class Question {
       message_ = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
   }
   std::optional<ipp_status_t> status() const { return status_; }
-  // The scheduler's clock when it answered the last request, in seconds; 0 when it did not say.
-  qint64 answeredAt() const {
-    const char* date = http_ ? httpGetField(http_, HTTP_FIELD_DATE) : nullptr;
-    return date && *date ? httpGetDateTime(date) : 0;
-  }
-
   // A document's bytes handed to libcups so far.
   void handing(qint64 bytes) { handed_ += bytes; }
   // The connection libcups uses now, as the window sees it.
@@ -648,7 +642,9 @@ void handOver(Watch& watch, const HandoverJob& in, HandoverResult& out) {
       question.ask(createJobRequest(in.queue, in.title, in.options), "/printers/" + in.queue);
   const int job = createdJob(created);
   ippDelete(created);
-  const LeftJob left{in.queue, job, in.title.toUtf8(), question.answeredAt()};
+  // The scheduler's clock when it answered, in seconds; 0 where it did not say.
+  const LeftJob left{in.queue, job, in.title.toUtf8(),
+                     httpGetDateTime(httpGetField(question.http(), HTTP_FIELD_DATE))};
   if (job <= 0) {
     QString refused = question.failure();
     // A queue that rejects jobs may carry the administrator's reason for it.

@@ -524,7 +524,7 @@ void start(const std::shared_ptr<Watch>& watch, std::function<void()> conversati
 
 // Whether the window is done waiting: the conversation ended, or is given up now for silence
 // or at its deadline.
-bool over(Watch& watch, std::chrono::milliseconds deadline) {
+bool waitOver(Watch& watch, std::chrono::milliseconds deadline) {
   if (watch.finished || watch.abandoned) return true;
   watch.look();
   const bool giveUp = watch.silent() || watch.counted() >= deadline.count();
@@ -540,7 +540,7 @@ void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> convers
   auto* looks = new QTimer(QCoreApplication::instance());
   looks->setInterval(kTick);
   QObject::connect(looks, &QTimer::timeout, [watch, deadline, looks] {
-    if (over(*watch, deadline)) looks->deleteLater();
+    if (waitOver(*watch, deadline)) looks->deleteLater();
   });
   looks->start();
 }
@@ -548,7 +548,7 @@ void runAside(const std::shared_ptr<Watch>& watch, std::function<void()> convers
 bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conversation,
                 const WaitText& text, std::chrono::milliseconds deadline) {
   start(watch, std::move(conversation));
-  const auto done = [&] { return over(*watch, deadline); };
+  const auto done = [&] { return waitOver(*watch, deadline); };
 
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || QThread::currentThread() != app->thread()) {
@@ -610,16 +610,12 @@ bool runWatched(const std::shared_ptr<Watch>& watch, std::function<void()> conve
       const qint64 total = socket->documentSize;
       if (total <= 0) return;
       // What the scheduler took: what went into the socket less what the socket still holds.
-      taken = std::max(taken, socket->documentInSocket - socket->held());
-      taken = std::min(taken, total);
+      taken = std::clamp(socket->documentInSocket - socket->held(), taken, total);
       window->setProgress(static_cast<int>(100 * taken / total));
-      if (socket->documentWritten && taken >= total) {
-        window->setLabel(kAwaitingAnswer);
-      } else {
-        window->setLabel(
-            text.label +
-            QStringLiteral("\n%1 de %2 KB enviados").arg(kilobytes(taken), kilobytes(total)));
-      }
+      window->setLabel(socket->documentWritten && taken >= total
+                           ? kAwaitingAnswer
+                           : text.label + QStringLiteral("\n%1 de %2 KB enviados")
+                                              .arg(kilobytes(taken), kilobytes(total)));
     });
     tick.start();
     // Events are processed here until the wait is over, whatever else asks every event loop
