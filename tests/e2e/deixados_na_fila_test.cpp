@@ -5,6 +5,8 @@
 
 #include "tests/e2e/fila_com_falhas.h"
 
+#include <QScopeGuard>
+
 #include <thread>
 
 namespace {
@@ -28,6 +30,17 @@ class DeixadosNaFila : public FalhaNaFila {
     EXPECT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     mensagens_.clear();
     return numerado;
+  }
+  // A job another program queued held on the label queue, with lp, of this name: its number.
+  static int outro_trabalho(const QString& nome) {
+    QTemporaryFile arquivo;
+    if (!arquivo.open()) return 0;
+    arquivo.write("%!PS\nshowpage\n");
+    arquivo.close();
+    const auto saida = testtools::run(QStringLiteral("lp"),
+                                      {"-d", kPdf, "-H", "hold", "-t", nome, arquivo.fileName()});
+    const auto jobs = trabalhos_de(kPdf);
+    return saida && !jobs.empty() ? jobs.back().id : 0;
   }
   // The jobs of the label queue that print: not cancelled, with their document.
   static int impressos() {
@@ -115,16 +128,10 @@ TEST_F(DeixadosNaFila, SoOProprioTrabalhoECancelado) {
   ASSERT_EQ(nome.size(), 1);
   ASSERT_TRUE(agenda({"start", pasta()}));
   QDir(pasta()).mkpath(QStringLiteral("home"));
-  QTemporaryFile arquivo;
-  ASSERT_TRUE(arquivo.open());
-  arquivo.write("%!PS\nshowpage\n");
-  arquivo.close();
   int outro = 0;
   while (outro < deixado) {
-    const auto saida = testtools::run(
-        QStringLiteral("lp"), {"-d", kPdf, "-H", "hold", "-t", nome.front(), arquivo.fileName()});
-    ASSERT_TRUE(saida);
-    outro = trabalhos_de(kPdf).back().id;
+    outro = outro_trabalho(nome.front());
+    ASSERT_GT(outro, 0);
   }
   ASSERT_EQ(outro, deixado);
   ASSERT_EQ(atributo_do_trabalho(outro, "job-name"), nome);
@@ -143,6 +150,42 @@ TEST_F(DeixadosNaFila, SoOProprioTrabalhoECancelado) {
   EXPECT_EQ(perguntas, 1) << pedidos_vistos().toStdString();
   sem_proxy();
   EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
+}
+
+// A job left; then the program pointed at another print server, made a moment before, whose job
+// of that number, made by then, is another's (of another name): left alone, and not asked after
+// again.
+TEST_F(DeixadosNaFila, OutroServidorComOMesmoNumeroDeixadoEmPaz) {
+  const QString outraPasta = pasta() + QStringLiteral("-outro");
+  ASSERT_TRUE(agenda({"start", outraPasta}));
+  const auto para = qScopeGuard([&outraPasta] {
+    agenda({"stop", outraPasta});
+    qputenv("CUPS_SERVER", QDir(pasta()).filePath("cups.sock").toLocal8Bit());
+    cupsSetServer(nullptr);
+  });
+  // The scheduler the program, lp and the test's own questions reach.
+  const auto servidor = [](const QString& pasta) {
+    const QByteArray socket = QDir(pasta).filePath("cups.sock").toLocal8Bit();
+    qputenv("CUPS_SERVER", socket);
+    cupsSetServer(socket.constData());
+  };
+  servidor(outraPasta);
+  const int outro = outro_trabalho(QStringLiteral("outro"));
+  servidor(pasta());
+  abre_na_fila(kTipoFrenteCaixa);
+  const int deixado = deixa_um_trabalho();
+  ASSERT_EQ(outro, deixado);
+  servidor(outraPasta);
+  for (int clique = 1; clique <= 2; ++clique) {
+    SCOPED_TRACE(clique);
+    mensagens_.clear();
+    imprime();
+    nenhuma_mensagem();
+    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+  }
+  EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
+  servidor(pasta());
+  EXPECT_NE(estado_do_trabalho(deixado), IPP_JSTATE_CANCELED);
 }
 
 }  // namespace
