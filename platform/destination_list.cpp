@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -71,26 +74,55 @@ QByteArray optionValue(ipp_attribute_t* attribute) {
   return text;
 }
 
-// Whether an attribute is a default a queue's destination carries as an option, under its name
-// without "-default" (where `end` is found).
-bool defaultOption(ipp_attribute_t* attribute, const char*& end) {
+// What libcups adds to a queue's destination of its description, as options under their own
+// names (cups_get_dests, libcups 2.4): a saved option of such a name, in any case of letters,
+// then merges into it, and libcups's encoding of a job leaves these names out, as lp's leaves
+// them out.
+constexpr const char* kDescription[] = {
+    // What it is and where, and who may print on it.
+    "printer-info", "printer-location", "printer-make-and-model", "device-uri",
+    "printer-uri-supported", "printer-type", "printer-commands", "printer-is-shared",
+    "printer-is-temporary", "auth-info-required", "printer-mandatory-job-attributes",
+    // Its state.
+    "printer-state", "printer-state-reasons", "printer-state-change-time",
+    "printer-is-accepting-jobs",
+    // Its supplies.
+    "marker-names", "marker-types", "marker-colors", "marker-levels", "marker-low-levels",
+    "marker-high-levels", "marker-message", "marker-change-time"};
+
+// The name a queue's attribute has among its destination's options, as libcups names it: a
+// description under its own name, a default under its name without "-default"; none for any
+// other attribute, or a value libcups does not take.
+std::optional<QByteArray> optionName(ipp_attribute_t* attribute) {
   const char* name = ippGetName(attribute);
-  switch (ippGetValueTag(attribute)) {
+  const ipp_tag_t tag = ippGetValueTag(attribute);
+  switch (tag) {
     case IPP_TAG_BOOLEAN:
     case IPP_TAG_ENUM:
     case IPP_TAG_INTEGER:
     case IPP_TAG_KEYWORD:
     case IPP_TAG_NAME:
     case IPP_TAG_RANGE:
+    case IPP_TAG_NAMELANG:
+    case IPP_TAG_TEXT:
+    case IPP_TAG_TEXTLANG:
+    case IPP_TAG_URI:
       break;
     default:
-      return false;
+      return std::nullopt;
   }
-  end = std::strstr(name, "-default");
-  return end && std::strncmp(name, "notify-", 7) && std::strncmp(name, "print-quality-", 14);
+  for (const char* description : kDescription)
+    if (!std::strcmp(name, description)) return QByteArray(name);
+  // A default's value is a name, keyword, number, range or truth value.
+  const char* end = std::strstr(name, "-default");
+  if (!end || tag == IPP_TAG_NAMELANG || tag == IPP_TAG_TEXT || tag == IPP_TAG_TEXTLANG ||
+      tag == IPP_TAG_URI || !std::strncmp(name, "notify-", 7) ||
+      !std::strncmp(name, "print-quality-", 14))
+    return std::nullopt;
+  return QByteArray(name, end - name);
 }
 
-// The queues of a CUPS-Get-Printers answer, each with its type and defaults as options.
+// The queues of a CUPS-Get-Printers answer, each with its description and defaults as options.
 void readQueues(ipp_t* printers, Dests& queues) {
   ipp_attribute_t* attribute = ippFirstAttribute(printers);
   while (attribute) {
@@ -104,16 +136,12 @@ void readQueues(ipp_t* printers, Dests& queues) {
     cups_option_t* options = nullptr;
     for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER && ippGetName(attribute);
          attribute = ippNextAttribute(printers)) {
-      const char* attr = ippGetName(attribute);
-      const char* end = nullptr;
-      if (!std::strcmp(attr, "printer-name") && ippGetValueTag(attribute) == IPP_TAG_NAME) {
+      if (!std::strcmp(ippGetName(attribute), "printer-name") &&
+          ippGetValueTag(attribute) == IPP_TAG_NAME) {
         name = ippGetString(attribute, 0, nullptr);
-      } else if (!std::strcmp(attr, "printer-type")) {
-        count = cupsAddOption(attr, optionValue(attribute).constData(), count, &options);
-      } else if (defaultOption(attribute, end)) {
-        const QByteArray option(attr, end - attr);
+      } else if (const auto option = optionName(attribute)) {
         count =
-            cupsAddOption(option.constData(), optionValue(attribute).constData(), count, &options);
+            cupsAddOption(option->constData(), optionValue(attribute).constData(), count, &options);
       }
     }
     cups_dest_t* queue = name.isEmpty() ? nullptr : queues.add(name.constData(), nullptr);
@@ -209,20 +237,73 @@ QByteArray homeFolder() {
 // Duplex over its sides) and misplace every label, so none goes with a job, in any case of
 // letters. How the printer makes the pages (copies, priority, resolution, darkness, media type
 // and source, a cutter) is what the user saved.
+// The scheduler also gives a job its queue's default of each option the job does not name (a
+// queue shared with documents, set to print two pages a sheet in landscape), and the filters
+// (cups-filters' pdftopdf) lay the labels out by it. Where a queue has such a default, a job
+// names `plain`: the value that prints the page as the queue does with no default of it. Its
+// size and sides are what the job names of them (its media; its sides where the list gives
+// them). Any other name without `plain` changes nothing of a job of one label a page (the
+// layout of several pages a sheet, the scaling of pictures and text, the margins only a fit to
+// the page uses).
+struct PageOption {
+  const char* name;
+  const char* plain = nullptr;
+};
+constexpr PageOption kPage[] = {
+    // Its size and sides.
+    {"media"},
+    {"media-col"},
+    {"PageSize"},
+    {"PageRegion"},
+    {"sides"},
+    {"Duplex"},
+    {"even-duplex"},
+    // Which pages print, and how they lie on the medium.
+    {"page-ranges", "1-"},
+    {"page-set", "all"},
+    {"number-up", "1"},
+    {"number-up-layout"},
+    {"page-border", "none"},
+    {"page-label", ""},
+    {"booklet", "false"},
+    {"fit-to-page", "false"},
+    {"fitplot", "false"},
+    {"fill", "false"},
+    {"crop-to-fit"},
+    {"print-scaling", "auto"},
+    {"scaling"},
+    {"natural-scaling"},
+    {"ppi"},
+    {"position", "center"},
+    {"orientation-requested", "3"},
+    {"landscape", "false"},
+    {"mirror", "false"},
+    {"MirrorPrint"},
+    {"page-left"},
+    {"page-right"},
+    {"page-top"},
+    {"page-bottom"},
+    // How the document is read.
+    {"raw"},
+    {"document-format"}};
+
+// Whether an option, in any case of letters, makes the page.
 bool pageOption(const char* name) {
-  static const char* const page[] = {
-      // Its size and sides.
-      "media", "media-col", "PageSize", "PageRegion", "sides", "Duplex", "even-duplex",
-      // Which pages print, and how they lie on the medium.
-      "page-ranges", "page-set", "number-up", "number-up-layout", "page-border", "page-label",
-      "booklet", "fit-to-page", "fitplot", "fill", "crop-to-fit", "print-scaling", "scaling",
-      "natural-scaling", "ppi", "position", "orientation-requested", "landscape", "mirror",
-      "MirrorPrint", "page-left", "page-right", "page-top", "page-bottom",
-      // How the document is read.
-      "raw", "document-format"};
-  for (const char* p : page)
-    if (qstricmp(name, p) == 0) return true;
+  for (const PageOption& page : kPage)
+    if (qstricmp(name, page.name) == 0) return true;
   return false;
+}
+
+// What a job on a queue names of its page against the queue's own defaults (see kPage): none
+// on a queue whose defaults are the plain values, so its jobs name nothing more.
+PrinterOptions plainPage(const cups_dest_t& queue) {
+  PrinterOptions named;
+  for (const PageOption& page : kPage) {
+    const char* value = cupsGetOption(page.name, queue.num_options, queue.options);
+    if (page.plain && value && std::strcmp(value, page.plain) != 0)
+      named.emplace_back(page.name, page.plain);
+  }
+  return named;
 }
 
 // A destination's options as libcups builds them for lp: its queue's defaults, then each
@@ -255,9 +336,10 @@ int savedFor(const QByteArray& key, const cups_dest_t& queue, const OptionsFile&
 }
 
 // What a destination takes, from its options as lp has them: its printer type's colour bit,
-// and its sides.
-DestinationTraits traitsOf(int count, cups_option_t* options) {
+// and its sides; and what a job on it names against its queue's defaults (`page`).
+DestinationTraits traitsOf(int count, cups_option_t* options, PrinterOptions page) {
   DestinationTraits traits;
+  traits.page = std::move(page);
   if (const char* type = cupsGetOption("printer-type", count, options))
     traits.color = (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
   if (const char* sides = cupsGetOption("sides", count, options); sides && *sides)
@@ -278,10 +360,12 @@ std::optional<QString> shownName(const char* name) {
 }  // namespace
 
 ipp_t* printersRequest() {
-  static const char* const wanted[] = {"printer-name", "printer-type", "printer-defaults"};
+  // What libcups asks for lp: the queue's description, name and defaults.
+  std::vector<const char*> wanted(std::begin(kDescription), std::end(kDescription));
+  wanted.insert(wanted.end(), {"job-sheets-default", "printer-defaults", "printer-name"});
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                std::size(wanted), nullptr, wanted);
+                static_cast<int>(wanted.size()), nullptr, wanted.data());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
   return request;
@@ -321,7 +405,7 @@ PrinterList destinationList(ipp_t* printers, bool& askScheduler) {
       const int count =
           savedFor(destinationKey(queue.name, instance), queue, system, user, &options, job);
       list.names.append(name);
-      list.traits[name] = traitsOf(count, options);
+      list.traits[name] = traitsOf(count, options, plainPage(queue));
       if (!job.empty()) list.savedOptions[name] = std::move(job);
       cupsFreeOptions(count, options);
     }

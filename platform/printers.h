@@ -17,13 +17,18 @@ using PrinterOptions = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // What a destination takes, as its saved options and else the scheduler's list say it: Qt's
 // own printing drew in grey for a queue that prints no colour, and sent the destination's own
-// sides.
+// sides; and what a job on it names against its queue's defaults.
 struct DestinationTraits {
   bool color = true;
   // The sides the destination saves, else its queue's default in the list. Empty when neither
   // names any: the queue's own default applies (a driver's two-sided default is not in the
   // list, so naming one-sided here would override it).
   QByteArray sides;
+  // What a job names of its page where its queue's own defaults would change it (a queue
+  // shared with documents printing two pages a sheet, in landscape): each such option with the
+  // value that prints the page as the queue does with no default of it. Empty where the queue
+  // has none.
+  PrinterOptions page;
 };
 
 // What one read of the system's printers found.

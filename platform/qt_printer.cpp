@@ -239,6 +239,9 @@ bool QtPrinter::finishDocument() {
   // none and the queue prints on its own default.
   scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())}};
   if (!traits().sides.isEmpty()) options.emplace_back("sides", traits().sides);
+  // The queue's own defaults of the page (two pages a sheet, say) would lay out a job that
+  // names none of them: the job names the plain value of each.
+  options.insert(options.end(), traits().page.begin(), traits().page.end());
   // The destination's saved options as the click's read of the printers found them: asking
   // the scheduler again here could only make a job without them.
   const auto& saved = printers::lastRead().savedOptions;

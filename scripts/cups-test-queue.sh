@@ -22,6 +22,11 @@
 #                                  adds queue NAME on the scheduler's sample ZPL label driver
 #                                  (zebra.ppd, 203 dpi), its ZPL filed as ETIQUETAS_RAW_QUEUE
 #                                  files its jobs
+#   cups-test-queue.sh queue DIR add-supplies NAME
+#                                  adds a raw queue NAME whose printer says its supplies (a
+#                                  ribbon at 40%) with each job it prints, as a label printer's
+#                                  backend reports them: the scheduler lists them once a job
+#                                  has printed on it
 #   cups-test-queue.sh queue DIR add-duplex NAME
 #                                  adds queue NAME whose driver prints on both sides by default
 #                                  (the label queue's PPD with a Duplex option defaulting to the
@@ -122,7 +127,7 @@ case $cmd in
     launch
     exit 0 ;;
   queue)
-    action=${3:?delete, reject, disable, add, add-password, add-zpl or add-duplex}
+    action=${3:?delete, reject, disable, add, add-password, add-zpl, add-supplies or add-duplex}
     name=${4:?queue name}
     reason=(${5+-r "$5"})
     export CUPS_SERVER=$sock
@@ -134,6 +139,9 @@ case $cmd in
       # A ZPL label printer at 203 dpi on the scheduler's own sample driver (rastertolabel):
       # the job's ZPL is filed as the raw queue files its jobs.
       add-zpl) lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -m drv:///sample.drv/zebra.ppd ;;
+      # A raw queue whose backend says the printer's supplies with each job, as a label
+      # printer's does: the scheduler lists them once a job has printed on it.
+      add-supplies) lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw/supplies ;;
       # A raw queue whose jobs need a user and password (the policy "senha" below); the peer
       # credentials of the local socket are not taken for one.
       add-password)
@@ -150,7 +158,7 @@ case $cmd in
 *Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"\
 *CloseUI: *Duplex' "$ppd" > "$duplex_ppd"
         lpadmin_sem_aviso -p "$name" -E -v etiquetas-teste:/raw -P "$duplex_ppd" ;;
-      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl|add-duplex NAME [REASON]" >&2; exit 2 ;;
+      *) echo "usage: $0 queue DIR delete|reject|disable|add|add-password|add-zpl|add-supplies|add-duplex NAME [REASON]" >&2; exit 2 ;;
     esac
     exit 0 ;;
   tls)
@@ -199,7 +207,8 @@ cat > "$backend" <<'BACKEND'
 # Files each job in the folder its device URI names (etiquetas-teste:/pdf or
 # etiquetas-teste:/raw under the test scheduler's folder): "pdf" turns the PostScript it gets
 # into a PDF, "raw" keeps the bytes as they came. The file appears whole, under its final
-# name, only once it is complete.
+# name, only once it is complete. A URI ending in "/supplies" (etiquetas-teste:/raw/supplies)
+# also says the printer's supplies, a ribbon at 40%, as a label printer's backend does.
 #   etiquetas-teste job-id user title copies options [file]
 if [ $# -eq 0 ]; then
   echo 'file etiquetas-teste "Unknown" "Etiquetas test output"'
@@ -208,6 +217,11 @@ fi
 [ $# -ge 5 ] || { echo "ERROR: usage: $0 job-id user title copies options [file]" >&2; exit 1; }
 umask 022
 kind=${DEVICE_URI#*:/}
+if [ "${kind%/supplies}" != "$kind" ]; then
+  kind=${kind%/supplies}
+  echo "ATTR: marker-names=Fita marker-types=ribbon-wax marker-colors=#000000" >&2
+  echo "ATTR: marker-levels=40 marker-low-levels=10 marker-high-levels=100" >&2
+fi
 out="@DIR@/$kind"
 [ -d "$out" ] || { echo "ERROR: no output folder $out" >&2; exit 1; }
 name=$(printf '%s' "$3" | tr -c 'A-Za-z0-9._-' '_')

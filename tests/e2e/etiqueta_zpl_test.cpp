@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <ostream>
@@ -172,10 +173,10 @@ TEST_F(EtiquetaZpl, CadaPaginaTemOsPontosDaPaginaDesenhada) {
 }
 
 // A label size saved for the queue, the way its users save one, or any other saved option that
-// makes the page (its size, scale, orientation, layout on the medium, sides), in any case of
-// letters, leaves the labels as drawn: the driver would take a saved PageSize over the job's
-// page. Each label comes out dot for dot as with nothing saved; what the printer makes of it
-// (its darkness) is still what was saved.
+// makes the page (its size, scale, orientation, layout on the medium, which pages print, how
+// the document is read), in any case of letters, leaves the labels as drawn: the driver would
+// take a saved PageSize over the job's page. Each label comes out dot for dot as with nothing
+// saved; what the printer makes of it (its darkness) is still what was saved.
 TEST_F(EtiquetaZpl, OpcoesSalvasDaPaginaNaoMudamAsEtiquetas) {
   const struct {
     const char* trabalho;
@@ -193,6 +194,11 @@ TEST_F(EtiquetaZpl, OpcoesSalvasDaPaginaNaoMudamAsEtiquetas) {
        "~SD20"},
       {"escala", {}, "Dest etiquetas-zpl Scaling=50 Print-Scaling=fill Page-Left=72\n"},
       {"espelho", {}, "Dest etiquetas-zpl Mirror=true\n"},
+      // Odd pages alone, turned a quarter, and the document marked to go past the driver's
+      // filters (which libcups's encoding leaves out of a job's creation as well).
+      {"impares", {}, "Dest etiquetas-zpl page-set=odd\n"},
+      {"deitada", {}, "Dest etiquetas-zpl landscape=true\n"},
+      {"bruta", {}, "Dest etiquetas-zpl raw\n"},
   };
   const QString arquivo = QDir(pasta()).filePath(QStringLiteral("home/.cups/lpoptions"));
   QList<QByteArray> semNada;
@@ -215,6 +221,68 @@ TEST_F(EtiquetaZpl, OpcoesSalvasDaPaginaNaoMudamAsEtiquetas) {
     if (semNada.isEmpty()) semNada = graficos;
     EXPECT_EQ(graficos.size(), 2);
     EXPECT_TRUE(graficos == semNada) << "the labels' dots are not those printed with nothing saved";
+  }
+}
+
+// A queue shared with documents, whose administrator set it to lay pages out its own way
+// (`lpadmin -o name-default=value`): the scheduler gives a job each default the job does not
+// name, and the driver's filters lay the labels out by it (two a sheet, turned, framed, odd
+// pages alone, under a label, scaled to the medium). Each label still comes out dot for dot
+// as on the queue as set up, as many as set up. A box-front job of five labels, three pages;
+// the tag's page is wider than the driver's largest, so a default that scales it shows.
+TEST_F(EtiquetaZpl, PadroesDaFilaNaoMudamAsEtiquetas) {
+  const struct {
+    const char* trabalho;
+    QStringList padroes;  // the queue's, as its administrator sets them
+    bool tag = false;
+  } casos[] = {
+      {"duas-por-folha", {"number-up-default=2", "orientation-requested-default=4"}},
+      {"paisagem", {"orientation-requested-default=4"}},
+      {"deitada", {"landscape-default=true"}},
+      {"moldura", {"page-border-default=double"}},
+      {"impares", {"page-set-default=odd"}},
+      {"intervalo", {"page-ranges-default=1-2"}},
+      {"espelho", {"mirror-default=true"}},
+      {"rotulo", {"page-label-default=Expedicao"}},
+      {"livreto", {"booklet-default=true"}},
+      {"escala", {"print-scaling-default=fit"}, true},
+      {"ajuste", {"fit-to-page-default=true"}, true},
+      {"fitplot", {"fitplot-default=true"}, true},
+      {"preenche", {"fill-default=true"}, true},
+      {"posicao", {"position-default=top-left"}, true},
+  };
+  const auto administra = [](const QStringList& argumentos) {
+    QProcess lpadmin;
+    lpadmin.start(QStringLiteral("/usr/sbin/lpadmin"), QStringList{"-p", kZpl} + argumentos);
+    return lpadmin.waitForFinished(60000) && lpadmin.exitStatus() == QProcess::NormalExit &&
+           lpadmin.exitCode() == 0;
+  };
+  // The job of each kind, and what the queue as set up prints of it.
+  const auto imprime_tipo = [this](bool tag, const char* trabalho) {
+    abre_na_fila(tag ? kTipoTag : kTipoFrenteCaixa, trabalho);
+    if (tag) escolhe(c().cmb_referencia, 1);
+    quantidades(c(), tag ? QStringList{"1"} : QStringList{"2", "3"});
+    return imprime_e_le();
+  };
+  const std::vector<EtiquetaZplLida> frente = imprime_tipo(false, "frente");
+  const QList<QByteArray> graficosFrente = graficos_zpl(zpl_);
+  ASSERT_EQ(frente, std::vector<EtiquetaZplLida>(3, {1269, 375}));
+  const std::vector<EtiquetaZplLida> tag = imprime_tipo(true, "tag");
+  const QList<QByteArray> graficosTag = graficos_zpl(zpl_);
+  ASSERT_EQ(tag, (std::vector<EtiquetaZplLida>{{1692, 1198}}));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trabalho);
+    QStringList define, desfaz;
+    for (const QString& padrao : caso.padroes) {
+      define << "-o" << padrao;
+      desfaz << "-R" << padrao.section(u'=', 0, 0);
+    }
+    ASSERT_TRUE(administra(define));
+    // The list is read again at the click.
+    EXPECT_EQ(imprime_tipo(caso.tag, caso.trabalho), caso.tag ? tag : frente);
+    EXPECT_TRUE(graficos_zpl(zpl_) == (caso.tag ? graficosTag : graficosFrente))
+        << "the labels' dots are not those of the queue as set up";
+    ASSERT_TRUE(administra(desfaz));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -23,22 +24,104 @@
 
 namespace {
 
-// The scheduler's answer to the list's request: each queue with its type and sides by default,
-// one copy and priority 50 by default, in the order given.
-ipp_t* resposta(std::initializer_list<std::pair<const char*, int>> filas) {
+// An attribute of a queue's answer, by its syntax as the scheduler gives it.
+struct Atributo {
+  const char* nome;
+  ipp_tag_t sintaxe;
+  const char* valor;  // several separated by commas
+};
+
+// Adds an attribute to the queue the answer lists last.
+void poe(ipp_t* r, const Atributo& a) {
+  const QList<QByteArray> valores = QByteArray(a.valor).split(',');
+  ipp_attribute_t* posto = nullptr;
+  for (const QByteArray& v : valores) {
+    switch (a.sintaxe) {
+      case IPP_TAG_INTEGER:
+      case IPP_TAG_ENUM:
+        if (posto) {
+          ippSetInteger(r, &posto, ippGetCount(posto), v.toInt());
+        } else {
+          posto = ippAddInteger(r, IPP_TAG_PRINTER, a.sintaxe, a.nome, v.toInt());
+        }
+        break;
+      case IPP_TAG_BOOLEAN:
+        if (posto) {
+          ippSetBoolean(r, &posto, ippGetCount(posto), v == "true");
+        } else {
+          posto = ippAddBoolean(r, IPP_TAG_PRINTER, a.nome, v == "true");
+        }
+        break;
+      case IPP_TAG_NOVALUE:
+        ippAddOutOfBand(r, IPP_TAG_PRINTER, IPP_TAG_NOVALUE, a.nome);
+        return;
+      default:
+        if (posto) {
+          ippSetString(r, &posto, ippGetCount(posto), v.constData());
+        } else {
+          posto = ippAddString(r, IPP_TAG_PRINTER, a.sintaxe, a.nome, nullptr, v.constData());
+        }
+    }
+  }
+}
+
+// A queue of the scheduler's answer: its name and type, and attributes of its own beyond what
+// every queue of the answer has.
+struct Fila {
+  const char* nome;
+  int tipo = 0;
+  std::vector<Atributo> proprios = {};
+};
+
+// What a queue of a printer that says its supplies (a ribbon) adds to its answer.
+const std::vector<Atributo> kSuprimentos = {
+    {"marker-colors", IPP_TAG_NAME, "#000000"},
+    {"marker-high-levels", IPP_TAG_INTEGER, "100"},
+    {"marker-levels", IPP_TAG_INTEGER, "40"},
+    {"marker-low-levels", IPP_TAG_INTEGER, "10"},
+    {"marker-message", IPP_TAG_TEXT, "fita acabando"},
+    {"marker-names", IPP_TAG_NAME, "Fita"},
+    {"marker-types", IPP_TAG_KEYWORD, "ribbon-wax"},
+};
+
+// The scheduler's answer to the list's request, in the shape cupsd 2.4 gives it: each queue
+// with its description, its type, sides by default, one copy, priority 50 and one page a sheet
+// by default and no orientation, then what it has of its own, in the order given.
+ipp_t* resposta(std::initializer_list<Fila> filas) {
   ipp_t* r = ippNew();
   ippSetStatusCode(r, IPP_STATUS_OK);
   ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr, "utf-8");
   bool primeira = true;
-  for (const auto& [nome, tipo] : filas) {
+  for (const Fila& fila : filas) {
     if (!primeira) ippAddSeparator(r);
     primeira = false;
-    ippAddString(r, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, nome);
-    ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-type", tipo);
-    ippAddString(r, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "sides-default", nullptr,
-                 "two-sided-long-edge");
-    ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 1);
-    ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-priority-default", 50);
+    const QByteArray uri = QByteArray("ipp://localhost/printers/") + fila.nome;
+    const QByteArray tipo = QByteArray::number(fila.tipo);
+    for (const Atributo& a : std::initializer_list<Atributo>{
+             {"marker-change-time", IPP_TAG_INTEGER, "0"},
+             {"printer-is-accepting-jobs", IPP_TAG_BOOLEAN, "true"},
+             {"printer-is-shared", IPP_TAG_BOOLEAN, "true"},
+             {"printer-is-temporary", IPP_TAG_BOOLEAN, "false"},
+             {"printer-state", IPP_TAG_ENUM, "3"},
+             {"printer-state-change-time", IPP_TAG_INTEGER, "1797508851"},
+             {"printer-state-reasons", IPP_TAG_KEYWORD, "none"},
+             {"printer-type", IPP_TAG_ENUM, tipo.constData()},
+             {"printer-uri-supported", IPP_TAG_URI, uri.constData()},
+             {"printer-name", IPP_TAG_NAME, fila.nome},
+             {"printer-location", IPP_TAG_TEXT, "expedição"},
+             {"printer-info", IPP_TAG_TEXT, fila.nome},
+             {"job-sheets-default", IPP_TAG_NAME, "none,none"},
+             {"device-uri", IPP_TAG_URI, "socket://10.0.0.9:9100"},
+             {"sides-default", IPP_TAG_KEYWORD, "two-sided-long-edge"},
+             {"copies-default", IPP_TAG_INTEGER, "1"},
+             {"job-priority-default", IPP_TAG_INTEGER, "50"},
+             {"number-up-default", IPP_TAG_INTEGER, "1"},
+             {"orientation-requested-default", IPP_TAG_NOVALUE, ""},
+             {"printer-make-and-model", IPP_TAG_TEXT, "Zebra ZPL Label Printer"},
+             {"printer-commands", IPP_TAG_KEYWORD, "none"},
+         })
+      poe(r, a);
+    for (const Atributo& a : fila.proprios) poe(r, a);
   }
   return r;
 }
@@ -264,6 +347,16 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
        filas,
        {},
        ""},
+      // The merge keeps the options in name order: a saved one whose name sorts after every
+      // other, the queue's own included, goes as well.
+      {"a saved option whose name sorts last",
+       "",
+       "Dest meio zePrintRate=3 copies=2\n",
+       nullptr,
+       nullptr,
+       filas,
+       {"meio: copies=2 zePrintRate=3"},
+       ""},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -273,6 +366,202 @@ TEST(ListaDeDestinos, OpcoesSalvasComoAsDoLp) {
     EXPECT_EQ(l.names.join(u' ').toStdString(), caso.nomes);
     EXPECT_EQ(salvas(l), caso.salvas);
     EXPECT_EQ(l.defaultName.value_or(QString()).toStdString(), caso.padrao);
+  }
+}
+
+// The attributes libcups's encoding makes of a destination's saved options in a job's
+// creation, as the hand-over encodes them: "name=value", in order.
+std::string enviadas(const PrinterList& l, const QString& destino) {
+  int n = 0;
+  cups_option_t* opcoes = nullptr;
+  if (const auto salvas = l.savedOptions.find(destino); salvas != l.savedOptions.end()) {
+    for (const auto& [nome, valor] : salvas->second)
+      n = cupsAddOption(nome.constData(), valor.constData(), n, &opcoes);
+  }
+  ipp_t* pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+  cupsEncodeOptions2(pedido, n, opcoes, IPP_TAG_OPERATION);
+  cupsEncodeOptions2(pedido, n, opcoes, IPP_TAG_JOB);
+  cupsFreeOptions(n, opcoes);
+  std::string texto;
+  for (ipp_attribute_t* a = ippFirstAttribute(pedido); a; a = ippNextAttribute(pedido)) {
+    const std::string nome = ippGetName(a);
+    if (nome == "attributes-charset" || nome == "attributes-natural-language") continue;
+    char valor[512];
+    ippAttributeString(a, valor, sizeof valor);
+    texto += (texto.empty() ? "" : " ") + nome + '=' + valor;
+  }
+  ippDelete(pedido);
+  return texto;
+}
+
+// The queues of the cases on the queue's description: zebra's printer says its supplies and
+// needs a password, as the scheduler's answer then lists them.
+PrinterList lista_com_descricao() {
+  std::vector<Atributo> zebra = kSuprimentos;
+  zebra.push_back({"auth-info-required", IPP_TAG_KEYWORD, "username,password"});
+  ipp_t* r = resposta({{"zebra", CUPS_PRINTER_COLOR, zebra}, {"Alfa"}, {"meio"}});
+  bool pergunta = false;
+  PrinterList l = scheduler::destinationList(r, pergunta);
+  ippDelete(r);
+  return l;
+}
+
+// The queue's description as lp has it: libcups adds it to the queue's options under its own
+// names, a saved option of such a name in any case of letters takes its place, and the
+// encoding of a job leaves those names out. A job carries what lp's carries: each row's
+// expectation is what lp sent (libcups 2.4.2) with the same files, as the scheduler recorded
+// the job.
+TEST(ListaDeDestinos, DescricaoDaFilaComoADoLp) {
+  const struct {
+    const char* caso;
+    QByteArray sistema;
+    QByteArray usuario;
+    const char* destino;
+    const char* salvas;    // "destination: option=value…"
+    const char* enviadas;  // the job's attributes
+  } casos[] = {
+      {"a queue's line written by hand", "",
+       "Dest meio Printer-Info=x Printer-Location=y Device-Uri=file:/x copies=2\n", "meio",
+       "meio: copies=2 device-uri=file:/x printer-info=x printer-location=y", "copies=2"},
+      {"an instance's line", "",
+       "Dest meio/i Printer-Make-And-Model=m PRINTER-STATE=5 Printer-Is-Shared=false copies=2\n",
+       "meio/i",
+       "meio/i: copies=2 printer-is-shared=false printer-make-and-model=m printer-state=5",
+       "copies=2"},
+      {"the system's name capitalised, the user's in lower case",
+       "Dest meio Printer-Info=x copies=3\n", "Dest meio printer-info=y\n", "meio",
+       "meio: copies=3 printer-info=y", "copies=3"},
+      {"supplies on a queue that reports them", "",
+       "Dest zebra Marker-Levels=90 Marker-Names=Ribbon copies=2\n", "zebra",
+       "zebra: copies=2 marker-levels=90 marker-names=Ribbon", "copies=2"},
+      // lp sends them too: its destination has no such option for them to merge into.
+      {"supplies on a queue that reports none", "", "Dest meio Marker-Levels=90 copies=2\n", "meio",
+       "meio: copies=2 Marker-Levels=90", "copies=2 Marker-Levels=90"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const Ambiente ambiente(caso.sistema, caso.usuario);
+    const PrinterList l = lista_com_descricao();
+    EXPECT_EQ(salvas(l), std::vector<std::string>{caso.salvas});
+    EXPECT_EQ(enviadas(l, QString::fromUtf8(caso.destino)), caso.enviadas);
+  }
+}
+
+// Every name of the description libcups adds, saved capitalised or in capitals on a queue that
+// reports it, goes with no job. Not "printer-mandatory-job-attributes": libcups's encoding does
+// not know it, and lp sends it as any other option.
+TEST(ListaDeDestinos, NenhumNomeDaDescricaoVai) {
+  const char* const nomes[] = {
+      // What it is and where, and who may print on it.
+      "printer-info", "printer-location", "printer-make-and-model", "device-uri",
+      "printer-uri-supported", "printer-type", "printer-commands", "printer-is-shared",
+      "printer-is-temporary", "auth-info-required",
+      // Its state.
+      "printer-state", "printer-state-reasons", "printer-state-change-time",
+      "printer-is-accepting-jobs",
+      // Its supplies.
+      "marker-names", "marker-types", "marker-colors", "marker-levels", "marker-low-levels",
+      "marker-high-levels", "marker-message", "marker-change-time"};
+  for (const char* nome : nomes) {
+    QByteArray capitalizado = nome;
+    for (qsizetype i = 0; i < capitalizado.size(); ++i) {
+      if (i == 0 || capitalizado[i - 1] == '-')
+        capitalizado[i] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(capitalizado[i])));
+    }
+    for (const QByteArray& salvo : {capitalizado, QByteArray(nome).toUpper()}) {
+      SCOPED_TRACE(salvo.toStdString());
+      const Ambiente ambiente("", "Dest zebra " + salvo + "=1 copies=2\n");
+      EXPECT_EQ(enviadas(lista_com_descricao(), "zebra"), "copies=2");
+    }
+  }
+}
+
+// Every option that makes the page, saved in any case of letters, goes with no job: the
+// program's page is its own.
+TEST(ListaDeDestinos, NenhumaOpcaoDaPaginaVai) {
+  const char* const nomes[] = {
+      // Its size and sides.
+      "media", "media-col", "PageSize", "PageRegion", "sides", "Duplex", "even-duplex",
+      // Which pages print, and how they lie on the medium.
+      "page-ranges", "page-set", "number-up", "number-up-layout", "page-border", "page-label",
+      "booklet", "fit-to-page", "fitplot", "fill", "crop-to-fit", "print-scaling", "scaling",
+      "natural-scaling", "ppi", "position", "orientation-requested", "landscape", "mirror",
+      "MirrorPrint", "page-left", "page-right", "page-top", "page-bottom",
+      // How the document is read.
+      "raw", "document-format"};
+  for (const char* nome : nomes) {
+    for (const QByteArray& salvo : {QByteArray(nome), QByteArray(nome).toUpper()}) {
+      SCOPED_TRACE(salvo.toStdString());
+      const Ambiente ambiente("", "Dest meio " + salvo + "=1 copies=2\n");
+      bool pergunta = false;
+      EXPECT_EQ(salvas(lista(pergunta)), std::vector<std::string>{"meio: copies=2"});
+    }
+  }
+}
+
+// What a job names of its page against its queue's own defaults, which the scheduler would
+// give a job that names none of them: for each default that changes the page (as cups-filters'
+// pdftopdf lays pages out), the value that prints it as a queue without it does; nothing on a
+// queue whose defaults are those values, nor for a default that changes nothing of a job of one
+// label a page. Every destination of the queue names the same; what a line saves of the page
+// changes none of it.
+TEST(ListaDeDestinos, PaginaContraOsPadroesDaFila) {
+  const struct {
+    const char* caso;
+    std::vector<Atributo> padroes;  // the queue's own, as `lpadmin -o name-default=` sets them
+    const char* pagina;             // what a job names, "name=value…"
+  } casos[] = {
+      {"a queue as set up", {}, ""},
+      {"two pages a sheet, in landscape",
+       {{"number-up-default", IPP_TAG_INTEGER, "2"},
+        {"orientation-requested-default", IPP_TAG_ENUM, "4"}},
+       "number-up=1 orientation-requested=3"},
+      {"every default that changes the page",
+       {{"booklet-default", IPP_TAG_BOOLEAN, "true"},
+        {"fill-default", IPP_TAG_BOOLEAN, "true"},
+        {"fit-to-page-default", IPP_TAG_BOOLEAN, "true"},
+        {"fitplot-default", IPP_TAG_BOOLEAN, "true"},
+        {"landscape-default", IPP_TAG_BOOLEAN, "true"},
+        {"mirror-default", IPP_TAG_BOOLEAN, "true"},
+        {"page-border-default", IPP_TAG_NAME, "double"},
+        {"page-label-default", IPP_TAG_NAME, "Sala 2"},
+        {"page-ranges-default", IPP_TAG_NAME, "1-3"},
+        {"page-set-default", IPP_TAG_NAME, "odd"},
+        {"position-default", IPP_TAG_NAME, "top-left"},
+        {"print-scaling-default", IPP_TAG_KEYWORD, "fill"}},
+       "page-ranges=1- page-set=all page-border=none page-label= booklet=false fit-to-page=false "
+       "fitplot=false fill=false print-scaling=auto position=center landscape=false "
+       "mirror=false"},
+      {"defaults that are the plain values",
+       {{"mirror-default", IPP_TAG_BOOLEAN, "false"},
+        {"page-set-default", IPP_TAG_NAME, "all"},
+        {"print-scaling-default", IPP_TAG_KEYWORD, "auto"},
+        {"orientation-requested-default", IPP_TAG_ENUM, "3"}},
+       ""},
+      {"defaults that change nothing of a label a page",
+       {{"crop-to-fit-default", IPP_TAG_BOOLEAN, "true"},
+        {"natural-scaling-default", IPP_TAG_NAME, "50"},
+        {"number-up-layout-default", IPP_TAG_KEYWORD, "btlr"},
+        {"page-left-default", IPP_TAG_NAME, "72"},
+        {"scaling-default", IPP_TAG_NAME, "50"}},
+       ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const Ambiente ambiente("", "Dest meio number-up=4 landscape=true\nDest meio/i copies=2\n");
+    ipp_t* r = resposta({{"Alfa"}, {"meio", 0, caso.padroes}});
+    bool pergunta = false;
+    const PrinterList l = scheduler::destinationList(r, pergunta);
+    ippDelete(r);
+    for (const char* destino : {"meio", "meio/i"}) {
+      SCOPED_TRACE(destino);
+      std::string pagina;
+      for (const auto& [nome, valor] : l.traits.at(destino).page)
+        pagina += (pagina.empty() ? "" : " ") + nome.toStdString() + '=' + valor.toStdString();
+      EXPECT_EQ(pagina, caso.pagina);
+    }
+    EXPECT_TRUE(l.traits.at("Alfa").page.empty());
   }
 }
 
