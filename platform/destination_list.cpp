@@ -240,11 +240,12 @@ QByteArray homeFolder() {
 // The scheduler also gives a job its queue's default of each option the job does not name (a
 // queue shared with documents, set to print two pages a sheet in landscape), and the filters
 // (cups-filters' pdftopdf) lay the labels out by it. Where a queue has such a default, a job
-// names `plain`: the value that prints the page as the queue does with no default of it. Its
-// size and sides are what the job names of them (its media; its sides where the list gives
-// them). Any other name without `plain` changes nothing of a job of one label a page (the
-// layout of several pages a sheet, the scaling of pictures and text, the margins only a fit to
-// the page uses).
+// names `plain`: the value that prints the page as the queue does with no default of it. A
+// driver takes a default PageSize or PageRegion over the job's media, so against one the job
+// names its own size (DestinationTraits::kJobMedia, filled in with its media); its sides are
+// what it names of them where the list gives them. Any other name without `plain` changes
+// nothing of a job of one label a page (the layout of several pages a sheet, the scaling of
+// pictures and text, the margins only a fit to the page uses).
 struct PageOption {
   const char* name;
   const char* plain = nullptr;
@@ -253,8 +254,8 @@ constexpr PageOption kPage[] = {
     // Its size and sides.
     {"media"},
     {"media-col"},
-    {"PageSize"},
-    {"PageRegion"},
+    {"PageSize", DestinationTraits::kJobMedia},
+    {"PageRegion", DestinationTraits::kJobMedia},
     {"sides"},
     {"Duplex"},
     {"even-duplex"},

@@ -11,8 +11,9 @@
 // What makes the label's page (its size, sides, which pages print and how they lie on the
 // medium) is the program's: no saved value of it goes with a job, and where the queue's own
 // default of it would change the page, a job names the value that prints it as the queue does
-// with no such default. An entry whose queue the scheduler does not list is left out, and so
-// is one whose name is not UTF-8 (two such names would show as one).
+// with no such default (against a page size of the queue's own, the job's media). An entry
+// whose queue the scheduler does not list is left out, and so is one whose name is not UTF-8
+// (two such names would show as one).
 // Only regular files are read: a FIFO or a device in an options file's place, which libcups
 // would wait on or read for ever, counts as no file. Nothing here asks the scheduler anything.
 

@@ -26,9 +26,11 @@ struct DestinationTraits {
   QByteArray sides;
   // What a job names of its page where its queue's own defaults would change it (a queue
   // shared with documents printing two pages a sheet, in landscape): each such option with the
-  // value that prints the page as the queue does with no default of it. Empty where the queue
-  // has none.
+  // value that prints the page as the queue does with no default of it, kJobMedia for the
+  // job's own size. Empty where the queue has none.
   PrinterOptions page;
+  // Stands in `page` for the media the job names (its label's size), known only at the job.
+  static constexpr char kJobMedia[] = "<the job's media>";
 };
 
 // What one read of the system's printers found.

@@ -237,11 +237,13 @@ bool QtPrinter::finishDocument() {
   // The options Qt's own hand-over gave: the page size named as the scheduler keeps it, and
   // the destination's own sides where the list names them; where it does not, the job names
   // none and the queue prints on its own default.
-  scheduler::Options options{{"media", schedulerMedia(qprinter().pageLayout().pageSize())}};
+  const QByteArray media = schedulerMedia(qprinter().pageLayout().pageSize());
+  scheduler::Options options{{"media", media}};
   if (!traits().sides.isEmpty()) options.emplace_back("sides", traits().sides);
-  // The queue's own defaults of the page (two pages a sheet, say) would lay out a job that
-  // names none of them: the job names the plain value of each.
-  options.insert(options.end(), traits().page.begin(), traits().page.end());
+  // The queue's own defaults of the page (two pages a sheet, its own page size, say) would lay
+  // out a job that names none of them: the job names the plain value of each, its own size.
+  for (const auto& [name, value] : traits().page)
+    options.emplace_back(name, value == DestinationTraits::kJobMedia ? media : value);
   // The destination's saved options as the click's read of the printers found them: asking
   // the scheduler again here could only make a job without them.
   const auto& saved = printers::lastRead().savedOptions;

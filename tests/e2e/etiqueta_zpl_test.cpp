@@ -227,9 +227,10 @@ TEST_F(EtiquetaZpl, OpcoesSalvasDaPaginaNaoMudamAsEtiquetas) {
 // A queue shared with documents, whose administrator set it to lay pages out its own way
 // (`lpadmin -o name-default=value`): the scheduler gives a job each default the job does not
 // name, and the driver's filters lay the labels out by it (two a sheet, turned, framed, odd
-// pages alone, under a label, scaled to the medium). Each label still comes out dot for dot
-// as on the queue as set up, as many as set up. A box-front job of five labels, three pages;
-// the tag's page is wider than the driver's largest, so a default that scales it shows.
+// pages alone, under a label, scaled to the medium, on a page size of its own). Each label
+// still comes out dot for dot as on the queue as set up, as many as set up, with no message. A
+// box-front job of five labels, three pages; the tag's page is wider than the driver's largest,
+// so a default that scales it shows.
 TEST_F(EtiquetaZpl, PadroesDaFilaNaoMudamAsEtiquetas) {
   const struct {
     const char* trabalho;
@@ -250,6 +251,13 @@ TEST_F(EtiquetaZpl, PadroesDaFilaNaoMudamAsEtiquetas) {
       {"fitplot", {"fitplot-default=true"}, true},
       {"preenche", {"fill-default=true"}, true},
       {"posicao", {"position-default=top-left"}, true},
+      // A page size of its own, which the driver takes over the job's media: the job names its
+      // own size, one the driver has (the box front's) or one wider than its largest (the
+      // tag's, whose page the driver keeps as drawn).
+      {"pagesize", {"PageSize-default=w288h432"}},
+      {"pagesize-tag", {"PageSize-default=w288h432"}, true},
+      {"pageregion", {"PageRegion-default=w288h432"}},
+      {"pageregion-tag", {"PageRegion-default=w288h432"}, true},
   };
   const auto administra = [](const QStringList& argumentos) {
     QProcess lpadmin;

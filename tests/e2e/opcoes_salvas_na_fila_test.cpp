@@ -244,10 +244,11 @@ TEST_F(OpcoesSalvasNaFila, NomesComoOsDoLp) {
 }
 
 // A queue shared with documents, set to print two pages a sheet in landscape, odd pages alone,
-// each under a label: a job names the plain value of each, so that a queue that lays out no
-// page (the raw one, which keeps the document's bytes) or lays it out its own way (the PDF
-// printer) prints it all the same, with no refusal and no message, and the PDF printer's pages
-// are those it prints with no such defaults.
+// each under a label, on a page size of its own: a job names the plain value of each, and its
+// own size as its media, so that a queue that lays out no page (the raw one, which keeps the
+// document's bytes) or lays it out its own way (the PDF printer) prints it all the same, with
+// no refusal and no message, and the PDF printer's pages are those it prints with no such
+// defaults.
 TEST_F(OpcoesSalvasNaFila, PadroesDaPaginaNaoImpedemAImpressao) {
   // The job's number once the queue printed it.
   const auto impresso = [this](const QString& fila) {
@@ -281,12 +282,18 @@ TEST_F(OpcoesSalvasNaFila, PadroesDaPaginaNaoImpedemAImpressao) {
     const int comoPosta = impresso(fila);
     ASSERT_TRUE(
         administra(fila, {"-o", "number-up-default=2", "-o", "orientation-requested-default=4",
-                          "-o", "page-set-default=odd", "-o", "page-label-default=Expedicao"}));
+                          "-o", "page-set-default=odd", "-o", "page-label-default=Expedicao", "-o",
+                          "PageSize-default=A5", "-o", "PageRegion-default=A5"}));
     const int id = impresso(fila);
     EXPECT_EQ(atributo_do_trabalho(id, "number-up"), QStringList{"1"});
     EXPECT_EQ(atributo_do_trabalho(id, "orientation-requested"), QStringList{"portrait"});
     EXPECT_EQ(atributo_do_trabalho(id, "page-set"), QStringList{"all"});
     EXPECT_EQ(atributo_do_trabalho(id, "page-label"), QStringList{""});
+    const QStringList media = atributo_do_trabalho(id, "media");
+    ASSERT_EQ(media.size(), 1);
+    EXPECT_TRUE(media.front().startsWith(u"Custom.")) << media.front().toStdString();
+    EXPECT_EQ(atributo_do_trabalho(id, "PageSize"), media);
+    EXPECT_EQ(atributo_do_trabalho(id, "PageRegion"), media);
     const QString arquivo = filado(fila, id);
     ASSERT_FALSE(arquivo.isEmpty()) << "nothing filed of job " << id;
     if (fila == kPdf) {

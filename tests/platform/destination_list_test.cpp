@@ -502,15 +502,19 @@ TEST(ListaDeDestinos, NenhumaOpcaoDaPaginaVai) {
 
 // What a job names of its page against its queue's own defaults, which the scheduler would
 // give a job that names none of them: for each default that changes the page (as cups-filters'
-// pdftopdf lays pages out), the value that prints it as a queue without it does; nothing on a
+// pdftopdf lays pages out), the value that prints it as a queue without it does, and against a
+// page size of the queue's own, the job's (filled in where its media is known); nothing on a
 // queue whose defaults are those values, nor for a default that changes nothing of a job of one
 // label a page. Every destination of the queue names the same; what a line saves of the page
 // changes none of it.
 TEST(ListaDeDestinos, PaginaContraOsPadroesDaFila) {
+  static const std::string kTamanhoDoTrabalho = std::string("PageSize=") +
+                                                DestinationTraits::kJobMedia +
+                                                " PageRegion=" + DestinationTraits::kJobMedia;
   const struct {
     const char* caso;
     std::vector<Atributo> padroes;  // the queue's own, as `lpadmin -o name-default=` sets them
-    const char* pagina;             // what a job names, "name=value…"
+    std::string pagina;             // what a job names, "name=value…"
   } casos[] = {
       {"a queue as set up", {}, ""},
       {"two pages a sheet, in landscape",
@@ -533,6 +537,11 @@ TEST(ListaDeDestinos, PaginaContraOsPadroesDaFila) {
        "page-ranges=1- page-set=all page-border=none page-label= booklet=false fit-to-page=false "
        "fitplot=false fill=false print-scaling=auto position=center landscape=false "
        "mirror=false"},
+      // A driver takes a default page size over the job's media: the job names its own.
+      {"a page size of the queue's own",
+       {{"PageRegion-default", IPP_TAG_KEYWORD, "w288h432"},
+        {"PageSize-default", IPP_TAG_KEYWORD, "w288h432"}},
+       kTamanhoDoTrabalho},
       {"defaults that are the plain values",
        {{"mirror-default", IPP_TAG_BOOLEAN, "false"},
         {"page-set-default", IPP_TAG_NAME, "all"},
