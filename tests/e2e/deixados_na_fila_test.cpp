@@ -42,6 +42,16 @@ class DeixadosNaFila : public FalhaNaFila {
     const auto jobs = trabalhos_de(kPdf);
     return saida && !jobs.empty() ? jobs.back().id : 0;
   }
+  // `cliques` clicks that print with no message, each waited for to its left cancels' end.
+  void imprime_sem_aviso(int cliques) {
+    for (int clique = 1; clique <= cliques; ++clique) {
+      SCOPED_TRACE(clique);
+      mensagens_.clear();
+      imprime();
+      nenhuma_mensagem();
+      ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
+    }
+  }
   // The jobs of the label queue that print: not cancelled, with their document.
   static int impressos() {
     int n = 0;
@@ -136,13 +146,7 @@ TEST_F(DeixadosNaFila, SoOProprioTrabalhoECancelado) {
   ASSERT_EQ(outro, deixado);
   ASSERT_EQ(atributo_do_trabalho(outro, "job-name"), nome);
   testtools::IppProxy& proxy = por_proxy();
-  for (int clique = 1; clique <= 2; ++clique) {
-    SCOPED_TRACE(clique);
-    mensagens_.clear();
-    imprime();
-    nenhuma_mensagem();
-    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  }
+  imprime_sem_aviso(2);
   int perguntas = 0;
   for (const auto& r : proxy.requests())
     perguntas += r.operation == kGetJobAttributes || r.operation == kCancelJob;
@@ -176,13 +180,7 @@ TEST_F(DeixadosNaFila, OutroServidorComOMesmoNumeroDeixadoEmPaz) {
   const int deixado = deixa_um_trabalho();
   ASSERT_EQ(outro, deixado);
   servidor(outraPasta);
-  for (int clique = 1; clique <= 2; ++clique) {
-    SCOPED_TRACE(clique);
-    mensagens_.clear();
-    imprime();
-    nenhuma_mensagem();
-    ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
-  }
+  imprime_sem_aviso(2);
   EXPECT_EQ(estado_do_trabalho(outro), IPP_JSTATE_HELD);
   servidor(pasta());
   EXPECT_NE(estado_do_trabalho(deixado), IPP_JSTATE_CANCELED);

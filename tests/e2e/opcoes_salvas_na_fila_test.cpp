@@ -4,6 +4,7 @@
 // and what a job names of its page on a queue whose administrator gave it defaults of the page.
 
 #include "tests/e2e/fila_com_falhas.h"
+#include "tests/support/descricao_da_fila.h"
 
 #include <QProcess>
 
@@ -72,25 +73,12 @@ QStringList nomes_do_trabalho(int id) {
   return nomes;
 }
 
-// The queue's description as libcups adds it to a destination for lp, which lp's jobs never
-// carry, in any case of letters.
-const QStringList kDescricao = {
-    // What it is and where, and who may print on it.
-    "printer-info", "printer-location", "printer-make-and-model", "device-uri",
-    "printer-uri-supported", "printer-type", "printer-commands", "printer-is-shared",
-    "printer-is-temporary", "auth-info-required",
-    // Its state.
-    "printer-state", "printer-state-reasons", "printer-state-change-time",
-    "printer-is-accepting-jobs",
-    // Its supplies.
-    "marker-names", "marker-types", "marker-colors", "marker-levels", "marker-low-levels",
-    "marker-high-levels", "marker-message", "marker-change-time"};
-
 // The names of the queue's description among a job's attributes, in any case of letters.
 QStringList descricao_no_trabalho(int id) {
   QStringList achados;
   for (const QString& nome : nomes_do_trabalho(id)) {
-    if (kDescricao.contains(nome, Qt::CaseInsensitive)) achados << nome;
+    for (const char* descricao : testtools::kDescricaoDaFila)
+      if (nome.compare(QLatin1String(descricao), Qt::CaseInsensitive) == 0) achados << nome;
   }
   return achados;
 }

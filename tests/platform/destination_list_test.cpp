@@ -3,6 +3,8 @@
 // (CUPS_SERVERROOT, HOME).
 #include "platform/destination_list.h"
 
+#include "tests/support/descricao_da_fila.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -451,18 +453,7 @@ TEST(ListaDeDestinos, DescricaoDaFilaComoADoLp) {
 // reports it, goes with no job. Not "printer-mandatory-job-attributes": libcups's encoding does
 // not know it, and lp sends it as any other option.
 TEST(ListaDeDestinos, NenhumNomeDaDescricaoVai) {
-  const char* const nomes[] = {
-      // What it is and where, and who may print on it.
-      "printer-info", "printer-location", "printer-make-and-model", "device-uri",
-      "printer-uri-supported", "printer-type", "printer-commands", "printer-is-shared",
-      "printer-is-temporary", "auth-info-required",
-      // Its state.
-      "printer-state", "printer-state-reasons", "printer-state-change-time",
-      "printer-is-accepting-jobs",
-      // Its supplies.
-      "marker-names", "marker-types", "marker-colors", "marker-levels", "marker-low-levels",
-      "marker-high-levels", "marker-message", "marker-change-time"};
-  for (const char* nome : nomes) {
+  for (const char* nome : testtools::kDescricaoDaFila) {
     QByteArray capitalizado = nome;
     for (qsizetype i = 0; i < capitalizado.size(); ++i) {
       if (i == 0 || capitalizado[i - 1] == '-')
