@@ -368,11 +368,11 @@ TEST_F(EsperaNaFila, SenhaDigitadaSobreAEsperaImprime) {
 // have been taking the document) is sent again by the next click, which cancels the job rather
 // than leaving it held for the scheduler's own time-out. One the scheduler answers "not
 // possible", as it does for a job that has ended (cancelled by an administrator meanwhile), is
-// settled: no later question (the list opened, the next click) sends it again; so is one
-// refused in HTTP (403, or a password asked for, as a remote scheduler that lets only a
+// settled: no later read of the printers (the list opened, the next click) sends it again; so is
+// one refused in HTTP (403, or a password asked for, as a remote scheduler that lets only a
 // logged-in owner cancel), said once in its words: the job, without its document, never
-// prints, and the scheduler ends it itself; a password its cancel is asked for at a question of
-// another kind (the list opened) is never asked of the operator. Frozen while
+// prints, and the scheduler ends it itself; a password its cancel is asked for beside a later
+// read of the printers (the list opened) is never asked of the operator. Frozen while
 // the window's thread is held up (from the document's request on, as a window a loaded machine
 // stalls), with the conversation still writing the document or with its end written into our
 // kernel and the answer awaited: the conversation's own wait finds the silence and ends the
@@ -385,7 +385,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     const char* caso;
     Corte corte;
     Cancelamento cancelamento;
-    int depois;  // the cancels the later questions send: the list opened, the next click
+    int depois;  // the cancels the later reads send: the list opened, the next click
     bool janelaRetida = false;
     // 100, about half a megabyte: far more than the server's kernel takes for it, however late
     // the server reads up to the cut on a loaded machine. 27, about 90 KB: all of it goes into
@@ -488,7 +488,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
     }
     scheduler::setAnswerTime(kResposta);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
-    // The cancels sent from here on, by the later questions.
+    // The cancels sent from here on, beside the later reads of the printers.
     const auto desde = std::chrono::steady_clock::now();
     const QString vistos = pedidos_vistos();
     const auto jobs = trabalhos_de(kPdf);
@@ -500,7 +500,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
         EXPECT_EQ(jobs.back().estado, IPP_JSTATE_CANCELED) << vistos.toStdString();
         break;
       case Cancelamento::Recusado:
-        // The refusal in the scheduler's words; and at the next question (the list opened) it
+        // The refusal in the scheduler's words; and at the next read (the list opened) it
         // is refused again, and asked again at the one after.
         um_aviso(kSemResposta.chopped(1) +
                  QStringLiteral("; o cancelamento do trabalho %1 foi recusado: Not authorized.")
@@ -514,7 +514,7 @@ TEST_F(EsperaNaFila, DocumentoCortadoNoMeioCancelaOTrabalho) {
                      .arg(cortado));
         break;
       case Cancelamento::SenhaDepois:
-        // Not answered: the job is left for the next question, whose cancel is then asked for a
+        // Not answered: the job is left for the next read, whose cancel is then asked for a
         // password.
         um_aviso(kSemResposta);
         proxy.requirePassword("segredo", false, "/jobs/");
@@ -676,7 +676,7 @@ TEST_F(EsperaNaFila, ProgressoContaOQueOServicoRecebeu) {
 // answer a byte at a time: the window stops waiting at the silence, and the cancel it then
 // sends, whose answer trickles too, ends by its own deadline however the server goes on. The
 // operator hears once that the scheduler did not answer, the window closes when asked, and the
-// job, whose document never went whole, is cancelled by the next question at the latest.
+// job, whose document never went whole, is cancelled beside the next click at the latest.
 TEST_F(EsperaNaFila, CancelamentoAosPingosAcabaNoPrazo) {
   abre_na_fila(kTipoFrenteCaixa);
   // A document larger than what the server's kernel takes for it (cut to 4 KiB by a read

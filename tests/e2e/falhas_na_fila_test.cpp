@@ -426,7 +426,7 @@ TEST_F(FalhaNaFila, PrimeiraImpressoraEscolhidaContinuaEscolhida) {
 
 // The scheduler stops answering in the middle of a hand-over: before the document went, the
 // job has nothing to print, the operator is told it did not print, and the job is cancelled
-// at the next question that reaches the scheduler, that job and no other; once the whole
+// beside the next click that reaches the scheduler, that job and no other; once the whole
 // document may have gone, the operator is told the job, by its number, may still print when
 // the scheduler answers again. The wait cursor shows meanwhile; once the scheduler goes on,
 // the next click prints.
