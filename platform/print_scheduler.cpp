@@ -468,18 +468,21 @@ bool sameJob(ipp_t* attributes, const LeftJob& left) {
   return at <= left.createdBy && at > left.createdBy - kCreationSeconds;
 }
 
-// Cancels a left job, on a conversation's thread, once the scheduler shows it is the program's;
-// whether that settles it: cancelled, gone, ended, refused in HTTP, or another's job of its
-// number (which is left alone).
+// Cancels a left job, on a conversation's thread, once the scheduler shows it is the program's
+// and not ended; whether that settles it: cancelled, gone, ended, refused in HTTP, or another's
+// job of its number (which is left alone).
 bool cancelLeftJob(Watch& watch, const LeftJob& left) {
   Question question(watch);
   ipp_t* attributes = question.ask(queueRequest(IPP_OP_GET_JOB_ATTRIBUTES, left.queue, left.job,
-                                                {"job-name", "time-at-creation"}),
+                                                {"job-name", "time-at-creation", "job-state"}),
                                    "/");
   const bool ours = sameJob(attributes, left);
+  // A cancel whose answer never came may have been carried out: it is not sent again.
+  ipp_attribute_t* state = ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM);
+  const bool ended = state && ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED;
   ippDelete(attributes);
   if (!answered(question.status())) return question.refusedInHttp();
-  if (!ours) return true;
+  if (!ours || ended) return true;
   ippDelete(question.ask(queueRequest(IPP_OP_CANCEL_JOB, left.queue, left.job), "/jobs/"));
   return settles(question);
 }

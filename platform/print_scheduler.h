@@ -12,7 +12,7 @@
 // program's own jobs are ever cancelled: by the number the scheduler gave them, and a job left
 // for a later click only once the scheduler shows it is still that job (its name, and its
 // creation by the scheduler's clock), as a scheduler restarted without its history numbers
-// jobs again from 1.
+// jobs again from 1, and not ended (its cancel carried out, its answer lost).
 
 #include "printers.h"
 

@@ -128,6 +128,21 @@ TEST_F(DeixadosNaFila, CancelarDoOperadorComUmCancelamentoDeixadoSemResposta) {
   EXPECT_NE(estado_do_trabalho(deixado), IPP_JSTATE_CANCELED);
 }
 
+// A job left, whose cancel the scheduler carries out but whose answer never comes: the next
+// click sees the job ended and does not send its cancel again.
+TEST_F(DeixadosNaFila, CancelamentoFeitoSemRespostaNaoVaiDeNovo) {
+  abre_na_fila(kTipoFrenteCaixa);
+  const int deixado = deixa_um_trabalho();
+  testtools::IppProxy& proxy = por_proxy();
+  proxy.withholdAnswer(kCancelJob);
+  imprime_sem_aviso(1);
+  const auto desde = std::chrono::steady_clock::now();
+  imprime_sem_aviso(1);
+  EXPECT_FALSE(visto_desde(proxy, kCancelJob, desde)) << pedidos_vistos().toStdString();
+  sem_proxy();
+  EXPECT_EQ(estado_do_trabalho(deixado), IPP_JSTATE_CANCELED);
+}
+
 // A job left; the scheduler then made anew without its history (a print server rebuilt), so
 // that its numbers began again from 1, and another program queued a held job of the same
 // number and name: the next click leaves that job alone, and no later click asks after it.
