@@ -223,13 +223,6 @@ TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
   };
   ASSERT_TRUE(sem_cifra()) << "this scheduler encrypts: no upgrade fails here";
   abre_na_fila(kTipoFrenteCaixa);
-  // The jobs of the label queue that are not cancelled and have their document.
-  const auto impressos = [] {
-    int n = 0;
-    for (const Trabalho& job : trabalhos_de(kPdf))
-      n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
-    return n;
-  };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     // 100 pages, about half a megabyte: far more than the server's kernel takes before the cut.
@@ -239,7 +232,7 @@ TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
     caso.exige(proxy, true);
     proxy.resetAfterBodyBytes(40000);
     const size_t antes = trabalhos_de(kPdf).size();
-    const int jaImpressos = impressos();
+    const int jaImpressos = vivos();
     mensagens_.clear();
     imprime();
     um_aviso(kSemResposta);
@@ -263,7 +256,7 @@ TEST_F(CifradaNaFila, CancelamentoQueNaoSeCifraNaoParaAsImpressoes) {
       imprime();
       nenhuma_mensagem();
       ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kDitoEmMs)));
-      EXPECT_EQ(impressos(), jaImpressos + clique);
+      EXPECT_EQ(vivos(), jaImpressos + clique);
       // The click's read of the printers sent it again, once.
       EXPECT_EQ(recusados(), 1 + clique) << pedidos_vistos().toStdString();
     }

@@ -52,13 +52,6 @@ class DeixadosNaFila : public FalhaNaFila {
       ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     }
   }
-  // The jobs of the label queue that print: not cancelled, with their document.
-  static int impressos() {
-    int n = 0;
-    for (const Trabalho& job : trabalhos_de(kPdf))
-      n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
-    return n;
-  }
 };
 
 // Three jobs left, and the first cancel sent for them never answered, then none: every later
@@ -85,7 +78,7 @@ TEST_F(DeixadosNaFila, CancelamentoSemRespostaNaoSeguraOClique) {
     mensagens_.clear();
     imprime();
     nenhuma_mensagem();
-    EXPECT_EQ(impressos(), clique);
+    EXPECT_EQ(vivos(), clique);
     ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
     EXPECT_EQ(cancelados(), 2) << pedidos_vistos().toStdString();
     proxy.hold(kCancelJob, testtools::IppProxy::kEvery);
@@ -95,7 +88,7 @@ TEST_F(DeixadosNaFila, CancelamentoSemRespostaNaoSeguraOClique) {
   nenhuma_mensagem();
   ASSERT_TRUE(scheduler::waitForLeftConversations(std::chrono::milliseconds(kGuardaMs)));
   EXPECT_EQ(cancelados(), 3);
-  EXPECT_EQ(impressos(), 4);
+  EXPECT_EQ(vivos(), 4);
 }
 
 // Cancelar on a hand-over whose whole document reached a paused queue and whose answer never

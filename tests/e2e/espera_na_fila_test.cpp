@@ -30,13 +30,6 @@ class EsperaNaFila : public FalhaNaFila {
     scheduler::setAnswerTime(std::chrono::milliseconds(3000));
     por_proxy_na_rede().readRequestsAt(5 * 1024);
   }
-  // The jobs of the label queue that are not cancelled and have their document.
-  static int vivos() {
-    int n = 0;
-    for (const Trabalho& job : trabalhos_de(kPdf))
-      n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
-    return n;
-  }
 };
 
 // Return and Space on the wait's window, and Return on the print button as the wait begins,

@@ -351,6 +351,14 @@ struct Trabalho {
   return IPP_JSTATE_PENDING;
 }
 
+// The jobs of the label queue that print: not cancelled, with their document.
+[[maybe_unused]] int vivos() {
+  int n = 0;
+  for (const Trabalho& job : trabalhos_de(kPdf))
+    n += job.estado != IPP_JSTATE_CANCELED && job.kbytes > 0;
+  return n;
+}
+
 void FalhaNaFila::parada_pelo_operador(size_t jobs) {
   um_aviso(
       QStringLiteral("Não foi possível imprimir na impressora etiquetas-pdf: a impressão "
